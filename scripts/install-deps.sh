@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what Dustoria needs to build, run and test on Debian 12, skipping what is present.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-tools-dev-tools
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
+    qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-controls
+    qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+    qml6-module-qttest qml6-module-qtquick-dialogs fonts-material-design-icons-iconfont
+    xvfb xauth dbus dbus-x11 libgl1-mesa-dri imagemagick x11-utils
+    libglib2.0-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

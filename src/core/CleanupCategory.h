@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The fixed catalogue of cleanup categories. Declaration order matters: it is the scan order,
+// the sidebar order, and it decides the group (first seven maintenance, last six developer).
+enum class CleanupCategory {
+    userCaches,
+    derivedData,
+    simulatorCaches,
+    appContainerCaches,
+    logs,
+    trash,
+    oldDownloads,
+    cocoapodsCache,
+    pipCache,
+    huggingfaceCache,
+    ollamaModels,
+    vsCodeStorage,
+    jetbrainsCaches,
+};
+
+enum class CategoryGroup { maintenance, developer };
+
+// Which host's folder layout the roots follow. Linux adds the XDG and Flatpak locations after
+// the macOS ones.
+enum class CatalogueProfile { macOS, linuxDesktop };
+
+// sRGB components, opacity 1. Kept free of QtGui so the domain stays QtCore-only.
+struct AccentColor {
+    double red;
+    double green;
+    double blue;
+    friend bool operator==(const AccentColor&, const AccentColor&) = default;
+};
+
+inline size_t qHash(CleanupCategory c, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(c), seed);
+}
+
+namespace Catalogue {
+
+inline constexpr int categoryCount = 13;
+
+// All categories in declaration order.
+const std::array<CleanupCategory, categoryCount>& allCases();
+const std::array<CategoryGroup, 2>& allGroups();
+
+// The display title; also the stored identity.
+QString title(CleanupCategory category);
+// Exact, case-sensitive match against the thirteen titles.
+std::optional<CleanupCategory> fromTitle(const QString& title);
+QString hint(CleanupCategory category);
+// System symbol name (the interface maps it to its own glyph set).
+QString icon(CleanupCategory category);
+AccentColor accent(CleanupCategory category);
+CategoryGroup group(CleanupCategory category);
+// The section label: "MAINTENANCE" or "DEVELOPER".
+QString groupTitle(CategoryGroup group);
+// The categories of one group, in declaration order.
+QList<CleanupCategory> categories(CategoryGroup group);
+
+// The profile the roots follow: the build host's unless set (tests pick one explicitly).
+CatalogueProfile activeProfile();
+void setActiveProfile(CatalogueProfile profile);
+
+// Root directories as absolute paths, built from the current home on every call; nothing is
+// tested for existence here.
+QList<QByteArray> roots(CleanupCategory category);
+QList<QByteArray> roots(CleanupCategory category, CatalogueProfile profile);
+
+// For a root of appContainerCaches: the folder inside each container entry whose children are
+// the items ("Data/Library/Caches" for app containers, "cache" for Flatpak's ~/.var/app).
+QByteArray containerCachesSubpath(const QByteArray& root);
+
+// Standardized paths of every root of every developer category (active profile). Maintenance
+// scans skip these so e.g. ~/.cache/pip is listed under pip, not under User Caches.
+QSet<QByteArray> specializedRootPaths();
+
+} // namespace Catalogue

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CleanupCategory.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <cstdint>
+
+// One reclaimable file or folder found by a scan. The path is kept as the raw bytes the
+// directory listing returned (absolute, not standardized); convert only for display.
+struct ScanItem {
+    QUuid id;
+    QByteArray path;
+    std::int64_t size = 0;
+    CleanupCategory category = CleanupCategory::userCaches;
+    bool selected = true;
+
+    // The path for display (undecodable bytes shown the way Qt maps file names).
+    QString displayPath() const { return QFile::decodeName(path); }
+    // The last path component as raw bytes.
+    QByteArray name() const { return path.mid(path.lastIndexOf('/') + 1); }
+
+    friend bool operator==(const ScanItem&, const ScanItem&) = default;
+};
+
+inline size_t qHash(const ScanItem& item, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, item.id, item.path, item.size, item.category, item.selected);
+}

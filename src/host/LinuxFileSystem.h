@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FileSystem.h"
+
+namespace host {
+
+// POSIX implementation of the file services (Linux, and macOS later).
+class LinuxFileSystem final : public FileSystem {
+public:
+    QByteArray homeDirectory() const override;
+    QByteArray userDirectory(UserDirectory which) const override;
+    QByteArray standardize(const QByteArray& path) const override;
+    FileKind kind(const QByteArray& path, bool followLinks) const override;
+    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override;
+    std::int64_t treeSize(const QByteArray& path) const override;
+    std::optional<std::int64_t> fileSize(const QByteArray& path) const override;
+    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override;
+    bool canOpenForReading(const QByteArray& path) const override;
+};
+
+} // namespace host

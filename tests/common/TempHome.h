@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A throw-away home directory: HOME and the XDG variables point into it for the lifetime of the
+// fixture and are restored afterwards.
+class TempHome {
+public:
+    TempHome()
+    {
+        root = QFile::encodeName(dir.path());
+        for (const char* name : saved)
+            previous.append(qgetenv(name));
+        qputenv("HOME", root);
+        for (int i = 1; i < int(std::size(saved)); ++i)
+            qunsetenv(saved[i]);
+    }
+    ~TempHome()
+    {
+        for (int i = 0; i < int(std::size(saved)); ++i) {
+            if (previous[i].isNull())
+                qunsetenv(saved[i]);
+            else
+                qputenv(saved[i], previous[i]);
+        }
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    // Absolute path of a home-relative path.
+    QByteArray path(const QByteArray& relative) const { return root + '/' + relative; }
+
+    // Creates a file (and its folders) with `size` bytes of content.
+    QByteArray file(const QByteArray& relative, qint64 size = 1)
+    {
+        const QByteArray p = path(relative);
+        mkdirs(p.left(p.lastIndexOf('/')));
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            qFatal("cannot create %s", p.constData());
+        const QByteArray chunk(4096, 'x');
+        for (qint64 left = size; left > 0;) {
+            const qint64 n = qMin<qint64>(left, chunk.size());
+            if (::write(fd, chunk.constData(), size_t(n)) != n)
+                qFatal("cannot write %s", p.constData());
+            left -= n;
+        }
+        ::close(fd);
+        return p;
+    }
+
+    // Creates a folder (and its parents).
+    QByteArray folder(const QByteArray& relative)
+    {
+        const QByteArray p = path(relative);
+        mkdirs(p);
+        return p;
+    }
+
+    static void mkdirs(const QByteArray& p)
+    {
+        for (qsizetype i = 1; i <= p.size(); ++i) {
+            if (i == p.size() || p[i] == '/')
+                ::mkdir(p.left(i).constData(), 0755);
+        }
+    }
+
+    QTemporaryDir dir;
+    QByteArray root;
+
+private:
+    static constexpr const char* saved[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                                            "XDG_DATA_HOME"};
+    QList<QByteArray> previous;
+};

@@ -1,0 +1,131 @@
+#include "CleanupCategory.h"
+#include "ScanItem.h"
+#include "TempHome.h"
+
+#include <QtTest>
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titlesRoundTripExactly_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("expected"); // -1: no category
+        QTest::newRow("logs") << "User Logs" << int(CleanupCategory::logs);
+        QTest::newRow("lower case") << "user logs" << -1;
+        QTest::newRow("last word") << "Logs" << -1;
+        QTest::newRow("trash") << "Trash" << int(CleanupCategory::trash);
+        QTest::newRow("jetbrains") << "JetBrains Caches" << int(CleanupCategory::jetbrainsCaches);
+        QTest::newRow("empty") << "" << -1;
+    }
+    void titlesRoundTripExactly()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, expected);
+        const auto c = Catalogue::fromTitle(title);
+        QCOMPARE(c ? int(*c) : -1, expected);
+    }
+
+    void everyTitleIsItsOwnIdentity()
+    {
+        for (CleanupCategory c : Catalogue::allCases())
+            QCOMPARE(Catalogue::fromTitle(Catalogue::title(c)), c);
+    }
+
+    void groupsSplitSevenAndSix()
+    {
+        const auto maintenance = Catalogue::categories(CategoryGroup::maintenance);
+        const auto developer = Catalogue::categories(CategoryGroup::developer);
+        QCOMPARE(maintenance.size(), 7);
+        QCOMPARE(developer.size(), 6);
+        QCOMPARE(maintenance.last(), CleanupCategory::oldDownloads);
+        QCOMPARE(developer.first(), CleanupCategory::cocoapodsCache);
+        QCOMPARE(Catalogue::groupTitle(CategoryGroup::maintenance), QStringLiteral("MAINTENANCE"));
+        QCOMPARE(Catalogue::groupTitle(CategoryGroup::developer), QStringLiteral("DEVELOPER"));
+    }
+
+    void hintsKeepTheirDashes()
+    {
+        QVERIFY(Catalogue::hint(CleanupCategory::ollamaModels).contains(QChar(0x2013)));
+        QVERIFY(Catalogue::hint(CleanupCategory::derivedData).contains(QChar(0x2014)));
+    }
+
+    void macProfileIsTheTableLetterForLetter()
+    {
+        TempHome home;
+        const auto userCaches = Catalogue::roots(CleanupCategory::userCaches,
+                                                 CatalogueProfile::macOS);
+        QCOMPARE(userCaches.size(), 7);
+        QCOMPARE(userCaches.first(), home.path("Library/Caches"));
+        QCOMPARE(userCaches.last(), home.path(".gradle/caches"));
+        QCOMPARE(Catalogue::roots(CleanupCategory::appContainerCaches, CatalogueProfile::macOS),
+                 QList<QByteArray>{home.path("Library/Containers")});
+        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::macOS).last(),
+                 home.path("Library/Application Support/Code/logs"));
+    }
+
+    void linuxProfileAppendsItsRoots()
+    {
+        TempHome home;
+        const auto trash = Catalogue::roots(CleanupCategory::trash, CatalogueProfile::linuxDesktop);
+        QCOMPARE(trash, (QList<QByteArray>{home.path(".Trash"), home.path(".local/share/Trash/files")}));
+        const auto caches = Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+        QCOMPARE(caches.size(), 8);
+        QCOMPARE(caches.last(), home.path(".local/share/pnpm/store"));
+        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop).size(), 10);
+    }
+
+    void linuxProfileFollowsXdgVariables()
+    {
+        TempHome home;
+        qputenv("XDG_CACHE_HOME", home.path("xc"));
+        qputenv("XDG_DATA_HOME", home.path("xd"));
+        qputenv("XDG_CONFIG_HOME", "relative/ignored");
+        const auto caches = Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+        QCOMPARE(caches[1], home.path("xc"));
+        QCOMPARE(caches.last(), home.path("xd/pnpm/store"));
+        QCOMPARE(Catalogue::roots(CleanupCategory::pipCache, CatalogueProfile::linuxDesktop)[1],
+                 home.path("xc/pip"));
+        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)[5],
+                 home.path(".config/Code/User/globalStorage"));
+        // The macOS profile never relocates.
+        QCOMPARE(Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::macOS)[1],
+                 home.path(".cache"));
+    }
+
+    void specializedRootsAreDeveloperRootsOnly_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::newRow("macOS") << int(CatalogueProfile::macOS);
+        QTest::newRow("linux") << int(CatalogueProfile::linuxDesktop);
+    }
+    void specializedRootsAreDeveloperRootsOnly()
+    {
+        QFETCH(int, profile);
+        TempHome home;
+        const CatalogueProfile before = Catalogue::activeProfile();
+        Catalogue::setActiveProfile(CatalogueProfile(profile));
+        const QSet<QByteArray> set = Catalogue::specializedRootPaths();
+        Catalogue::setActiveProfile(before);
+        QVERIFY(!set.contains(home.path("Library/Caches")));
+        QVERIFY(!set.contains(home.path(".cache")));
+        QVERIFY(set.contains(home.path("Library/Caches/pip")));
+        QVERIFY(set.contains(home.path("Library/Logs/JetBrains")));
+        QCOMPARE(set.contains(home.path(".cache/JetBrains")), profile == int(CatalogueProfile::linuxDesktop));
+        QCOMPARE(set.size(), profile == int(CatalogueProfile::linuxDesktop) ? 19 : 13);
+    }
+
+    void scanItemsCompareByEveryField()
+    {
+        ScanItem a{QUuid::createUuid(), "/h/x", 5, CleanupCategory::logs, true};
+        ScanItem b = a;
+        QCOMPARE(a, b);
+        b.id = QUuid::createUuid();
+        QVERIFY(!(a == b));
+        QVERIFY(ScanItem{}.selected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
