@@ -1,0 +1,57 @@
+#include "Formatting.h"
+
+#include <QtTest>
+
+using namespace host::formatting;
+
+class TestFormatting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void byteCounts_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0 bytes";
+        QTest::newRow("one") << qint64(1) << "1 byte";
+        QTest::newRow("below a kB") << qint64(999) << "999 bytes";
+        QTest::newRow("one kB") << qint64(1000) << "1 kB";
+        QTest::newRow("decimal not binary") << qint64(1024) << "1.02 kB";
+        QTest::newRow("three digits") << qint64(45'300'000) << "45.3 MB";
+        QTest::newRow("rounds into next unit") << qint64(999'600) << "1 MB";
+        QTest::newRow("gigabytes") << qint64(5'000'000'000) << "5 GB";
+        QTest::newRow("terabytes") << qint64(1'234'000'000'000) << "1.23 TB";
+        QTest::newRow("negative") << qint64(-2500) << "-2.5 kB";
+    }
+    void byteCounts()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(byteCount(bytes), text);
+    }
+
+    void relativeDates_data()
+    {
+        QTest::addColumn<qint64>("offsetSeconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("now") << qint64(0) << "now";
+        QTest::newRow("in minutes") << qint64(5 * 60 + 10) << "in 5 minutes";
+        QTest::newRow("in 3 hours") << qint64(3 * 3600 + 5) << "in 3 hours";
+        QTest::newRow("one hour ago") << qint64(-3600) << "1 hour ago";
+        QTest::newRow("tomorrow") << qint64(30 * 3600) << "tomorrow";
+        QTest::newRow("yesterday") << qint64(-36 * 3600) << "yesterday";
+        QTest::newRow("2 days ago") << qint64(-60 * 3600) << "2 days ago";
+        QTest::newRow("in 2 weeks") << qint64(15 * 86400) << "in 2 weeks";
+    }
+    void relativeDates()
+    {
+        QFETCH(qint64, offsetSeconds);
+        QFETCH(QString, text);
+        // Noon keeps day arithmetic away from midnight.
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+        QCOMPARE(relativeDate(now.addSecs(offsetSeconds), now), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFormatting)
+#include "tst_formatting.moc"
