@@ -108,6 +108,7 @@ std::optional<QString> dockerReclaimableFromTable(const QStringList& lines)
 {
     static const QRegularExpression whitespace(QStringLiteral("\\s+"));
     static const QRegularExpression percentage(QStringLiteral("^\\(\\d+(\\.\\d+)?%\\)$"));
+    static const QRegularExpression unit(QStringLiteral("^(B|kB|KB|MB|GB|TB|PB|EB)$"));
     qsizetype row = 0;
     for (; row < lines.size(); ++row) {
         const QStringList columns = lines[row].split(whitespace, Qt::SkipEmptyParts);
@@ -123,9 +124,13 @@ std::optional<QString> dockerReclaimableFromTable(const QStringList& lines)
         QStringList columns = lines[row].split(whitespace, Qt::SkipEmptyParts);
         if (!columns.isEmpty() && percentage.match(columns.last()).hasMatch())
             columns.removeLast();
-        // TYPE, TOTAL, ACTIVE, SIZE, RECLAIMABLE at the least.
+        // Older releases print a space between number and unit ("11.63 MB").
+        QString reclaimable = columns.isEmpty() ? QString() : columns.takeLast();
+        if (columns.size() >= 2 && unit.match(reclaimable).hasMatch())
+            reclaimable = columns.takeLast() + QLatin1Char(' ') + reclaimable;
+        // TYPE, TOTAL, ACTIVE and SIZE are left of it.
         const std::optional<double> size =
-            columns.size() >= 5 ? parseDockerSize(columns.last()) : std::nullopt;
+            columns.size() >= 4 ? parseDockerSize(reclaimable) : std::nullopt;
         if (!size)
             break;
         total += *size;
@@ -296,7 +301,7 @@ std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text)
 std::optional<double> parseDockerSize(QStringView text)
 {
     static const QRegularExpression size(
-        QStringLiteral("^(\\d+(?:\\.\\d+)?)(B|kB|KB|MB|GB|TB|PB|EB)$"));
+        QStringLiteral("^(\\d+(?:\\.\\d+)?) ?(B|kB|KB|MB|GB|TB|PB|EB)$"));
     const QRegularExpressionMatch match = size.match(text.toString());
     if (!match.hasMatch())
         return std::nullopt;
