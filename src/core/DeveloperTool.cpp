@@ -298,6 +298,13 @@ std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text)
     return std::nullopt;
 }
 
+QString estimateText(const QString& line)
+{
+    QString text = line;
+    text.remove(QStringLiteral("Total reclaimable space:"));
+    return trimSpacesAndTabs(text);
+}
+
 std::optional<double> parseDockerSize(QStringView text)
 {
     static const QRegularExpression size(

@@ -68,6 +68,9 @@ QString transcript(const QString& command, const ShellResult& result);
 // homebrew: the last line mentioning "would free" or "removed". Others: none.
 std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text);
 
+// An estimate line as shown to the user: without the label "Total reclaimable space:", trimmed.
+QString estimateText(const QString& line);
+
 // A size as docker prints it ("212B", "36.37kB", "11.63GB"; decimal units) in bytes.
 std::optional<double> parseDockerSize(QStringView text);
 // Bytes written the way docker writes sizes: four significant digits, decimal units, no space.
