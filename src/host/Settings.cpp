@@ -53,11 +53,19 @@ std::optional<QByteArray> QtSettings::value(const QString& key) const
 
 bool QtSettings::setValue(const QString& key, const QByteArray& bytes)
 {
+    m_settings->sync();
+    const QVariant previous = m_settings->value(key);
     m_settings->setValue(key, bytes);
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;
-    // The file was not replaced; forget the unsaved value so reads keep telling the truth.
+    // The file was not replaced. Unsaved values are shared by every QSettings on the same
+    // file, so put the old one back for reads to keep telling what is stored; a fresh
+    // instance then starts without the sticky error.
+    if (previous.isValid())
+        m_settings->setValue(key, previous);
+    else
+        m_settings->remove(key);
     m_settings = std::make_unique<QSettings>(m_settings->fileName(), m_settings->format());
     m_settings->setAtomicSyncRequired(true);
     return false;
