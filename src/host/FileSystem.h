@@ -43,6 +43,17 @@ public:
     // never followed, unreadable entries are skipped, special files count 0.
     virtual std::int64_t treeSize(const QByteArray& path) const = 0;
 
+    // treeSize of each path, in the same order. Hosts may measure the paths in parallel (and
+    // split a large tree between threads); the result is the same as measuring one by one.
+    virtual std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const
+    {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(paths.size());
+        for (const QByteArray& path : paths)
+            sizes.push_back(treeSize(path));
+        return sizes;
+    }
+
     // Size of one entry without following a link; nullopt when it cannot be read.
     virtual std::optional<std::int64_t> fileSize(const QByteArray& path) const = 0;
 
