@@ -40,7 +40,9 @@ public:
     virtual bool list(const QByteArray& dir, std::vector<QByteArray>& children) const = 0;
 
     // Logical size: the sum of the sizes of all regular files at or under `path`. Links are
-    // never followed, unreadable entries are skipped, special files count 0.
+    // never followed, unreadable entries are skipped, special files count 0. A file with several
+    // hard-linked names counts once per name met: the size is what the names hold, as a file
+    // manager sums it, not what removing them would free.
     virtual std::int64_t treeSize(const QByteArray& path) const = 0;
 
     // treeSize of each path, in the same order. Hosts may measure the paths in parallel (and
