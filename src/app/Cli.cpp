@@ -16,8 +16,10 @@ QString usage()
         "            Scan, then move everything found to the Trash.\n"
         "  tools     [check|clean docker|homebrew] [--yes]\n"
         "            Developer tool cleanups (docker, Homebrew) and recommended commands.\n"
-        "  schedule  show|set|next|run ...\n"
-        "            The scheduled cleanup.\n"
+        "  schedule  show [--json] | next [--after ISO-8601] | run\n"
+        "            set [--enabled true|false] [--frequency daily|weekly] [--time HH:MM]\n"
+        "                [--weekday 1-7|sun..sat] [--categories \"Title,Title,...\"]\n"
+        "            The scheduled cleanup: its settings, the next run, a run now.\n"
         "\n"
         "  --help     Show this help.\n"
         "  --version  Show the version.\n");
