@@ -167,10 +167,10 @@ ListView {
                 Layout.topMargin: 12
                 Layout.bottomMargin: 12
                 spacing: 8
-                CheckBox {
+                SelectionBox {
+                    accent: detail.accent
                     id: selectAll
                     objectName: "selectAllCheck"
-                    padding: 0
                     checked: detail.allSelected
                     Accessible.name: detail.allSelected ? "Deselect all" : "Select all"
                     onToggled: {
@@ -198,8 +198,6 @@ ListView {
                 color: Qt.rgba(1, 1, 1, 0.1)
             }
         }
-        // No gap between the control row and the first item row.
-        Item { Layout.preferredHeight: 0; Layout.topMargin: -20 }
     }
 
     delegate: ItemRowView {

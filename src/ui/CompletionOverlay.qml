@@ -93,6 +93,7 @@ Item {
             ColumnLayout {
                 spacing: 6
                 Layout.fillWidth: true
+                Layout.maximumWidth: Number.POSITIVE_INFINITY
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Cleanup complete"
@@ -138,6 +139,7 @@ Item {
                 border.color: Theme.withAlpha(Theme.systemOrange, 0.25)
                 ColumnLayout {
                     id: supportContent
+                    Layout.maximumWidth: Number.POSITIVE_INFINITY
                     anchors.fill: parent
                     anchors.margins: 14
                     spacing: 8

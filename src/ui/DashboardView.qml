@@ -88,12 +88,14 @@ Flickable {
                 Behavior on border.color { ColorAnimation { duration: 200 } }
             }
         }
-        contentItem: ColumnLayout {
+        // Fixed 180-point card: icon and titles from the top, figures and bar from the bottom.
+        contentItem: Item {
             anchors.fill: parent
             anchors.margins: 16
-            spacing: 12
             RowLayout {
-                Layout.fillWidth: true
+                id: iconRow
+                anchors.left: parent.left
+                anchors.right: parent.right
                 Rectangle {
                     Layout.preferredWidth: 36
                     Layout.preferredHeight: 36
@@ -111,30 +113,35 @@ Flickable {
                     transform: Translate { x: card.hovered ? 2 : 0; y: card.hovered ? -2 : 0 }
                 }
             }
-            ColumnLayout {
+            Column {
+                anchors.top: iconRow.bottom
+                anchors.topMargin: 10
+                anchors.left: parent.left
+                anchors.right: parent.right
                 spacing: 2
-                Layout.fillWidth: true
                 Text {
+                    width: parent.width
                     text: Catalogue.title(card.category)
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: Theme.textPrimary
                     elide: Text.ElideRight
-                    Layout.fillWidth: true
                 }
                 Text {
+                    width: parent.width
                     text: Catalogue.hint(card.category)
                     font.pixelSize: 11
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    Layout.fillWidth: true
                 }
             }
-            Item { Layout.fillHeight: true }
             RowLayout {
-                Layout.fillWidth: true
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: bar.top
+                anchors.bottomMargin: 10
                 Text {
                     objectName: "cardSize"
                     text: card.sizeText
@@ -151,9 +158,12 @@ Flickable {
                 }
             }
             Rectangle {
+                id: bar
                 objectName: "cardBar"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 4
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 4
                 radius: 2
                 color: Qt.rgba(1, 1, 1, 0.08)
                 Rectangle {
@@ -185,6 +195,8 @@ Flickable {
 
         ColumnLayout {
             Layout.fillWidth: true
+            // Let the block take the full width so its children can centre in it.
+            Layout.maximumWidth: Number.POSITIVE_INFINITY
             Layout.topMargin: dashboard.scanStore.fullDiskAccess === "denied" ? 0 : 16
             spacing: 20
             HeroGauge {
@@ -237,6 +249,7 @@ Flickable {
                     category: index
                     position: index
                     Layout.fillWidth: true
+                    Layout.preferredHeight: 180
                     Layout.preferredWidth: 220
                     Layout.minimumWidth: 220
                 }

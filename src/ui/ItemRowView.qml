@@ -53,14 +53,14 @@ AbstractButton {
         anchors.rightMargin: 16
         spacing: 12
 
-        CheckBox {
+        SelectionBox {
+            accent: row.accent
             id: check
             objectName: "itemCheck"
             checked: row.selected
             // The store flips the flag; the box only reflects it.
             onToggled: { checked = Qt.binding(() => row.selected); row.flip() }
             Accessible.name: row.name
-            padding: 0
         }
         ColumnLayout {
             spacing: 4

@@ -210,8 +210,9 @@ Rectangle {
                 readonly property Item row: sidebar.selectedRow && sidebar.selectedRow.isSelected
                                             ? sidebar.selectedRow : null
                 visible: row !== null
-                x: list.x + (row ? row.x : 0)
-                y: list.y + (row ? row.y : 0)
+                // Rows sit in nested columns; the list's height changes with any re-layout.
+                x: list.x + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).x : 0)
+                y: list.y + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).y : 0)
                 width: row ? row.width : 0
                 height: row ? row.height : 0
                 radius: 9
