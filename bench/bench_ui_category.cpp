@@ -83,9 +83,21 @@ int main(int argc, char** argv)
     const QString firstId = store.items(category).constFirst().id.toString(QUuid::WithoutBraces);
     const double toggle = timed(window, [&] { store.toggle(index, firstId); });
 
-    std::printf("items %d\nopen %.1f ms\ndeselect all %.1f ms\nselect all %.1f ms\n"
-                "toggle one %.1f ms\n",
-                count, open, deselect, select, toggle);
+    // Opening again: the screen's QML is compiled by then, as on every visit after the first.
+    delete view;
+    const double reopen = timed(window, [&] {
+        view = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("scanStore"), QVariant::fromValue(&store)},
+             {QStringLiteral("category"), index}}));
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+    });
+    const double frame = timed(window, [] {});
+
+    std::printf("items %d\nopen (first, incl. QML compilation) %.1f ms\nopen again %.1f ms\n"
+                "deselect all %.1f ms\nselect all %.1f ms\ntoggle one %.1f ms\n"
+                "(each includes one rendered frame with read-back: %.1f ms)\n",
+                count, open, reopen, deselect, select, toggle, frame);
     delete view;
     return 0;
 }
