@@ -1,0 +1,175 @@
+#include "MenuBarModel.h"
+
+#include "Formatting.h"
+#include "MenuBarSummary.h"
+#include "ScanStore.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+std::int64_t sumSizes(const QList<ScanItem>& items)
+{
+    std::int64_t sum = 0;
+    for (const ScanItem& item : items)
+        sum += item.size;
+    return sum;
+}
+
+} // namespace
+
+MenuBarModel::MenuBarModel(QObject* parent) : QObject(parent) {}
+
+QObject* MenuBarModel::scanStoreObject() const
+{
+    return m_scan.data();
+}
+
+QObject* MenuBarModel::scheduleStoreObject() const
+{
+    return nullptr;
+}
+
+void MenuBarModel::connectStore(QObject* store)
+{
+    if (!store)
+        return;
+    // Every notifying property of the store may change a readout.
+    const QMetaObject* meta = store->metaObject();
+    const QMetaMethod onChange = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            connect(store, method, this, onChange);
+    }
+    connect(store, &QObject::destroyed, this, &MenuBarModel::changed);
+}
+
+void MenuBarModel::setScanStore(QObject* store)
+{
+    auto* scan = qobject_cast<ScanStore*>(store);
+    if (scan == m_scan)
+        return;
+    if (m_scan)
+        disconnect(m_scan, nullptr, this, nullptr);
+    m_scan = scan;
+    connectStore(scan);
+    emit storesChanged();
+    emit changed();
+}
+
+void MenuBarModel::setScheduleStore(QObject*) {}
+
+bool MenuBarModel::hasEntries() const
+{
+    return m_scan && !m_scan->itemsByCategory().empty();
+}
+
+double MenuBarModel::foundBytes() const
+{
+    return m_scan ? double(sumSizes(m_scan->allItems())) : 0.0;
+}
+
+double MenuBarModel::selectedBytes() const
+{
+    return m_scan ? double(sumSizes(m_scan->selectedItems())) : 0.0;
+}
+
+double MenuBarModel::gaugeProgress() const
+{
+    if (!m_scan)
+        return 0.0;
+    return MenuBarSummary::gaugeProgress(sumSizes(m_scan->allItems()),
+                                         sumSizes(m_scan->selectedItems()));
+}
+
+QString MenuBarModel::subtitle() const
+{
+    if (!m_scan)
+        return MenuBarSummary::subtitle(false, std::nullopt, std::nullopt, false);
+    std::optional<QDateTime> lastRun;
+    return MenuBarSummary::subtitle(m_scan->isScanning(), m_scan->scanningCategory(), lastRun,
+                                    hasEntries());
+}
+
+QString MenuBarModel::reclaimableText() const
+{
+    if (!hasEntries())
+        return QString(MenuBarSummary::noValue);
+    return host::formatting::byteCount(sumSizes(m_scan->selectedItems()));
+}
+
+QString MenuBarModel::foundText() const
+{
+    if (!hasEntries())
+        return QString(MenuBarSummary::noValue);
+    return host::formatting::byteCount(sumSizes(m_scan->allItems()));
+}
+
+QString MenuBarModel::itemsText() const
+{
+    if (!m_scan)
+        return MenuBarSummary::itemsText(0, 0);
+    return MenuBarSummary::itemsText(m_scan->selectedItems().size(), m_scan->allItems().size());
+}
+
+QVariantList MenuBarModel::topCategories() const
+{
+    QVariantList list;
+    if (!m_scan)
+        return list;
+    for (const auto& entry : MenuBarSummary::topCategories(m_scan->itemsByCategory())) {
+        list.append(QVariantMap{{QStringLiteral("category"), int(entry.category)},
+                                {QStringLiteral("title"), Catalogue::title(entry.category)},
+                                {QStringLiteral("size"), double(entry.size)}});
+    }
+    return list;
+}
+
+double MenuBarModel::topMax() const
+{
+    if (!m_scan)
+        return 1.0;
+    const auto top = MenuBarSummary::topCategories(m_scan->itemsByCategory());
+    return top.isEmpty() ? 1.0 : double(top.first().size);
+}
+
+bool MenuBarModel::showPermissionChip() const
+{
+    return m_scan && m_scan->fullDiskAccess() == PermissionStatus::denied;
+}
+
+bool MenuBarModel::isScanning() const
+{
+    return m_scan && m_scan->isScanning();
+}
+
+bool MenuBarModel::showScheduleStrip() const
+{
+    return MenuBarSummary::showScheduleStrip(scheduleEnabled(), false);
+}
+
+bool MenuBarModel::scheduleEnabled() const
+{
+    return false;
+}
+
+bool MenuBarModel::scheduleHasNext() const
+{
+    return false;
+}
+
+QString MenuBarModel::scheduleLine() const
+{
+    return MenuBarSummary::scheduleLine(scheduleEnabled(), std::nullopt);
+}
+
+QString MenuBarModel::lastFreedText() const
+{
+    return {};
+}
+
+bool MenuBarModel::scheduleRunning() const
+{
+    return false;
+}
