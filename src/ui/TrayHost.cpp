@@ -78,6 +78,12 @@ bool TrayHost::panelVisible() const
     return m_panel && m_panel->isVisible();
 }
 
+void TrayHost::setStores(QObject* scanStore, QObject* scheduleStore)
+{
+    m_scanStore = scanStore;
+    m_scheduleStore = scheduleStore;
+}
+
 void TrayHost::setMainWindow(QWindow* window)
 {
     if (m_mainWindow)
@@ -148,10 +154,12 @@ void TrayHost::openMainWindow()
 
 void TrayHost::ensurePanel()
 {
-    if (m_panel || !m_engine)
+    if (m_panel || !m_engine || !m_scanStore || !m_scheduleStore)
         return;
     QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/PanelWindow.qml")));
-    QObject* object = component.create();
+    QObject* object = component.createWithInitialProperties(
+        {{QStringLiteral("store"), QVariant::fromValue(m_scanStore.data())},
+         {QStringLiteral("schedule"), QVariant::fromValue(m_scheduleStore.data())}});
     if (!object) {
         qWarning().noquote() << component.errorString();
         return;

@@ -43,6 +43,8 @@ public:
     bool panelVisible() const;
     QQuickWindow* panelWindow() const { return m_panel; }
 
+    // The shared stores the panel shows (the panel is made on first use).
+    Q_INVOKABLE void setStores(QObject* scanStore, QObject* scheduleStore);
     // The main window whose close is watched; openMainWindow() finds windows by itself.
     void setMainWindow(QWindow* window);
     // Follows the desktop: shows or drops the tray icon, and never leaves the process without
@@ -83,6 +85,8 @@ private:
     QQmlEngine* m_engine = nullptr;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
+    QPointer<QObject> m_scanStore;
+    QPointer<QObject> m_scheduleStore;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     host::TrayPresence* m_presence = nullptr;
