@@ -2,7 +2,7 @@
 
 #include "MenuBarModel.h"
 
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 // The tray panel's model, made by the panel itself.
 struct MenuBarModelForeign {

@@ -14,7 +14,7 @@ Window {
     width: 320
     height: content.implicitHeight
     color: Theme.panelBackground
-    title: "Dustoria"
+    title: "Dustoria panel"
 
     onActiveChanged: if (!active && visible) TrayHost.panelDeactivated()
 

@@ -28,6 +28,7 @@ class TrayHost : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY panelVisibleChanged)
+    Q_PROPERTY(QQuickWindow* panelWindow READ panelWindow NOTIFY panelVisibleChanged)
 
 public:
     // `watchTray` false leaves the desktop's tray alone (tests drive availability by hand).
