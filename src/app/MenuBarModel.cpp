@@ -3,6 +3,7 @@
 #include "Formatting.h"
 #include "MenuBarSummary.h"
 #include "ScanStore.h"
+#include "ScheduleStore.h"
 
 #include <QMetaMethod>
 
@@ -27,7 +28,7 @@ QObject* MenuBarModel::scanStoreObject() const
 
 QObject* MenuBarModel::scheduleStoreObject() const
 {
-    return nullptr;
+    return m_schedule.data();
 }
 
 void MenuBarModel::connectStore(QObject* store)
@@ -58,7 +59,18 @@ void MenuBarModel::setScanStore(QObject* store)
     emit changed();
 }
 
-void MenuBarModel::setScheduleStore(QObject*) {}
+void MenuBarModel::setScheduleStore(QObject* store)
+{
+    auto* schedule = qobject_cast<ScheduleStore*>(store);
+    if (schedule == m_schedule)
+        return;
+    if (m_schedule)
+        disconnect(m_schedule, nullptr, this, nullptr);
+    m_schedule = schedule;
+    connectStore(schedule);
+    emit storesChanged();
+    emit changed();
+}
 
 bool MenuBarModel::hasEntries() const
 {
@@ -88,6 +100,8 @@ QString MenuBarModel::subtitle() const
     if (!m_scan)
         return MenuBarSummary::subtitle(false, std::nullopt, std::nullopt, false);
     std::optional<QDateTime> lastRun;
+    if (m_schedule && m_schedule->lastRun())
+        lastRun = m_schedule->lastRun()->dateTime();
     return MenuBarSummary::subtitle(m_scan->isScanning(), m_scan->scanningCategory(), lastRun,
                                     hasEntries());
 }
@@ -146,30 +160,35 @@ bool MenuBarModel::isScanning() const
 
 bool MenuBarModel::showScheduleStrip() const
 {
-    return MenuBarSummary::showScheduleStrip(scheduleEnabled(), false);
+    return MenuBarSummary::showScheduleStrip(scheduleEnabled(),
+                                             m_schedule && m_schedule->lastRun().has_value());
 }
 
 bool MenuBarModel::scheduleEnabled() const
 {
-    return false;
+    return m_schedule && m_schedule->config().enabled;
 }
 
 bool MenuBarModel::scheduleHasNext() const
 {
-    return false;
+    return scheduleEnabled() && m_schedule->nextRun().has_value();
 }
 
 QString MenuBarModel::scheduleLine() const
 {
-    return MenuBarSummary::scheduleLine(scheduleEnabled(), std::nullopt);
+    return MenuBarSummary::scheduleLine(scheduleEnabled(),
+                                        m_schedule ? m_schedule->nextRun() : std::nullopt);
 }
 
 QString MenuBarModel::lastFreedText() const
 {
-    return {};
+    if (!m_schedule || !m_schedule->lastRun())
+        return {};
+    return QStringLiteral("Last freed ") +
+           host::formatting::byteCount(m_schedule->lastRun()->freedBytes);
 }
 
 bool MenuBarModel::scheduleRunning() const
 {
-    return false;
+    return m_schedule && m_schedule->isRunning();
 }

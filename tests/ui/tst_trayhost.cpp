@@ -81,7 +81,6 @@ private slots:
         QFETCH(bool, quits);
         TrayHost host(nullptr, false);
         if (tray) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
             host.setTrayAvailable(true);
         }
         QCOMPARE(QGuiApplication::quitOnLastWindowClosed(), !tray);
@@ -101,7 +100,6 @@ private slots:
     void trayVanishingBringsTheHiddenWindowBack()
     {
         TrayHost host(nullptr, false);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
         host.setTrayAvailable(true);
         QSignalSpy changed(&host, &TrayHost::trayAvailableChanged);
         QWindow main;
