@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScanStore.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class ScanStore;
 template <typename T> class QFutureWatcher;
 
 namespace host {
