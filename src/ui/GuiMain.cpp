@@ -1,6 +1,7 @@
 #include "GuiMain.h"
 
 #include "ScanStore.h"
+#include "TrayHost.h"
 #ifdef DUSTORIA_HAVE_SCHEDULESTORE
 #include "ScheduleStore.h"
 #endif
@@ -30,14 +31,25 @@ int runGui(int& argc, char** argv)
     QObject* schedule = nullptr;
 #endif
 
+    // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
+    // before the engine so that it outlives it.
+    TrayHost tray(nullptr);
+    TrayHost::setApplicationInstance(&tray);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    tray.setEngine(&engine);
+    tray.setStores(&scanStore, schedule);
+    QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     engine.setInitialProperties({{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
                                  {QStringLiteral("scheduleStore"), QVariant::fromValue(schedule)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        tray.setMainWindow(window);
         window->show();
+    }
     return app.exec();
 }

@@ -303,7 +303,7 @@ Item {
                 bottomPadding: 9
                 text: summary.isScanning ? "Scanning\u2026" : "Scan now"
                 scale: view.hoverScan ? 1.02 : 1.0
-                Behavior on scale { SpringAnimation { spring: 4.5; damping: 0.3; epsilon: 0.0005 } }
+                Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
                 onHoveredChanged: view.hoverScan = hovered
                 onClicked: view.store.startScan()
                 Accessible.role: Accessible.Button
@@ -319,17 +319,19 @@ Item {
                         samples: 21
                         color: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
                     }
-                    Rectangle {
+                    GradientFill {
                         id: scanFill
                         anchors.fill: parent
                         radius: 9
-                        border.width: scanButton.visualFocus ? 1 : 0
+                        stops: Theme.brandGradient
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 9
+                        color: "transparent"
+                        visible: scanButton.visualFocus
+                        border.width: 1
                         border.color: "white"
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Theme.accentBlue }
-                            GradientStop { position: 1; color: Theme.accentViolet }
-                        }
                     }
                 }
                 contentItem: Item {
@@ -366,7 +368,7 @@ Item {
                 bottomPadding: 9
                 text: "Open window"
                 scale: view.hoverOpen ? 1.02 : 1.0
-                Behavior on scale { SpringAnimation { spring: 4.5; damping: 0.3; epsilon: 0.0005 } }
+                Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
                 onHoveredChanged: view.hoverOpen = hovered
                 onClicked: view.openMainWindow()
                 Accessible.role: Accessible.Button

@@ -20,7 +20,7 @@ Item {
     // The drawn fraction follows `progress` with a critically damped spring.
     property real shownProgress: gauge.clampedProgress
     Behavior on shownProgress {
-        SpringAnimation { spring: 3.2; damping: 0.5; epsilon: 0.001 }
+        Spring { spring: Theme.spring(0.7, 1.0) }
     }
 
     readonly property real radius: (gauge.size - gauge.lineWidth) / 2
@@ -53,7 +53,7 @@ Item {
         transparentBorder: true
         scale: gauge.glowScale
         Behavior on scale {
-            SpringAnimation { spring: 2.8; damping: 0.55; epsilon: 0.001 }
+            Spring { spring: Theme.spring(0.6, 1.0) }
         }
     }
 

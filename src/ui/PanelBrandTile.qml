@@ -15,29 +15,27 @@ Item {
     implicitHeight: 30
     Accessible.ignored: true
 
-    Rectangle {
-        id: mask
+    GradientFill {
+        id: fill
         anchors.fill: parent
         radius: 9
+        diagonal: true
+        stops: Theme.brandGradient
         visible: false
     }
     DropShadow {
-        anchors.fill: mask
-        source: mask
+        anchors.fill: fill
+        source: fill
         verticalOffset: 2
         radius: 6
         samples: 13
         color: Theme.withAlpha(Theme.accentBlue, 0.4)
     }
-    LinearGradient {
+    GradientFill {
         anchors.fill: parent
-        source: mask
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.accentBlue }
-            GradientStop { position: 1; color: Theme.accentViolet }
-        }
+        radius: 9
+        diagonal: true
+        stops: Theme.brandGradient
     }
     SymbolIcon {
         objectName: "tileSymbol"

@@ -13,7 +13,7 @@ Window {
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     width: 320
     height: content.implicitHeight
-    color: Theme.panelBackground
+    color: Theme.windowBackground
     title: "Dustoria panel"
 
     onActiveChanged: if (!active && visible) TrayHost.panelDeactivated()

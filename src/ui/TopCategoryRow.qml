@@ -11,7 +11,7 @@ AbstractButton {
     property real size: 0
     property real max: 1
 
-    readonly property var info: Catalogue.categories[row.category]
+    readonly property var info: Catalogue.categories[Math.max(0, Math.min(Catalogue.count - 1, row.category))]
     // Full at `max`; empty when `max` is below one byte.
     readonly property real fraction: row.max >= 1 ? Math.max(0, Math.min(1, row.size / row.max)) : 0
 
@@ -90,7 +90,7 @@ AbstractButton {
                     radius: height / 2
                     width: track.width * row.fraction
                     Behavior on width {
-                        SpringAnimation { spring: 2.8; damping: 0.55; epsilon: 0.25 }
+                        Spring { spring: Theme.spring(0.6, 1.0) }
                     }
                     gradient: Gradient {
                         orientation: Gradient.Horizontal

@@ -1,6 +1,7 @@
 #include "TrayHost.h"
 
 #include "PanelPlacement.h"
+#include "Symbols.h"
 #include "TrayPresence.h"
 
 #include <QApplication>
@@ -19,9 +20,6 @@
 namespace {
 
 TrayHost* applicationInstance = nullptr;
-
-// The glyph of "square.stack.3d.up" in the Material Icons font.
-const QString traySymbol = QStringLiteral("layers");
 
 // A click on the tray icon while the panel is open first takes focus from the panel, which
 // closes it; the click that follows must not open it again.
@@ -49,6 +47,9 @@ TrayHost::TrayHost(QQmlEngine* engine, bool watchTray, QObject* parent)
     }
     if (!m_trayAvailable)
         QGuiApplication::setQuitOnLastWindowClosed(true);
+    // The panel is a QML object: it goes before its engine does.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_panel; });
 }
 
 TrayHost::~TrayHost()
@@ -78,10 +79,19 @@ bool TrayHost::panelVisible() const
     return m_panel && m_panel->isVisible();
 }
 
+void TrayHost::setEngine(QQmlEngine* engine)
+{
+    m_engine = engine;
+}
+
 void TrayHost::setStores(QObject* scanStore, QObject* scheduleStore)
 {
     m_scanStore = scanStore;
     m_scheduleStore = scheduleStore;
+    if (m_panel) {
+        m_panel->setProperty("store", QVariant::fromValue(scanStore));
+        m_panel->setProperty("schedule", QVariant::fromValue(scheduleStore));
+    }
 }
 
 void TrayHost::setMainWindow(QWindow* window)
@@ -104,7 +114,8 @@ void TrayHost::setTrayAvailable(bool available)
     QGuiApplication::setQuitOnLastWindowClosed(!available);
     if (available) {
         if (!m_tray) {
-            m_tray = new QSystemTrayIcon(symbolIcon(traySymbol), this);
+            m_tray = new QSystemTrayIcon(
+                symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up"))), this);
             m_tray->setToolTip(QStringLiteral("Dustoria"));
             m_trayMenu = new QMenu;
             m_trayMenu->addAction(QStringLiteral("Open window"), this, &TrayHost::openMainWindow);
@@ -258,7 +269,7 @@ QImage TrayHost::renderSymbol(const QString& ligature, int size)
     tile.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
     painter.fillPath(tile, gradient);
 
-    QFont font(QStringLiteral("Material Icons"));
+    QFont font(Symbols::fontFamily());
     // Whole pixels keep the glyph's strokes on the pixel grid at small sizes.
     font.setPixelSize(qMax(8, qRound(size * 0.75)));
     font.setHintingPreference(QFont::PreferFullHinting);

@@ -44,6 +44,8 @@ public:
     bool panelVisible() const;
     QQuickWindow* panelWindow() const { return m_panel; }
 
+    // The engine that makes the panel from QML.
+    void setEngine(QQmlEngine* engine);
     // The shared stores the panel shows (the panel is made on first use).
     Q_INVOKABLE void setStores(QObject* scanStore, QObject* scheduleStore);
     // The main window whose close is watched; openMainWindow() finds windows by itself.
@@ -83,7 +85,7 @@ private:
     void showPanelAt(const QRect& anchor);
     static bool canBecomeMain(const QWindow* window);
 
-    QQmlEngine* m_engine = nullptr;
+    QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
     QPointer<QObject> m_scanStore;

@@ -1,3 +1,4 @@
+#include "Symbols.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ private slots:
         QVERIFY(QFontMetrics(font).horizontalAdvance(QStringLiteral("layers")) <= 26);
 
         for (int size : {16, 22, 32}) {
-            const QImage image = TrayHost::renderSymbol(QStringLiteral("layers"), size);
+            const QImage image =
+                TrayHost::renderSymbol(Symbols::glyph(QStringLiteral("square.stack.3d.up")), size);
             QCOMPARE(image.size(), QSize(size, size));
             // Rounded tile: the corner stays transparent, the tile edge is opaque.
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
@@ -38,7 +40,9 @@ private slots:
             QVERIFY2(white > size * size / 10, qPrintable(QString::number(white)));
             QVERIFY2(white < size * size / 2, qPrintable(QString::number(white)));
         }
-        QVERIFY(!TrayHost::symbolIcon(QStringLiteral("layers")).availableSizes().isEmpty());
+        QVERIFY(!TrayHost::symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up")))
+                     .availableSizes()
+                     .isEmpty());
     }
 
     void openMainWindowRaisesTheMainWindowAndCreatesNone()

@@ -81,6 +81,11 @@ public:
     // Runs a full scan of the scan store and returns when it has finished (false on timeout).
     Q_INVOKABLE bool scanAndWait(int timeoutMs = 30000);
     Q_INVOKABLE void clearDesktop();
+    // An environment variable of the test run ("" when unset), e.g. where to save screenshots.
+    Q_INVOKABLE static QString environment(const QString& name)
+    {
+        return qEnvironmentVariable(name.toLocal8Bit().constData());
+    }
 
 signals:
     void resetDone();
