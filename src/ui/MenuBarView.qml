@@ -108,7 +108,7 @@ Item {
                     visible: summary.showPermissionChip
                     text: "FDA"
                     color: Theme.systemOrange
-                    icon: "exclamationmark.shield.fill"
+                    symbol: "exclamationmark.shield.fill"
                     onClicked: view.show("permissions")
                 }
             }
@@ -263,6 +263,7 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 AbstractButton {
+                    id: scheduleButton
                     objectName: "scheduleButton"
                     focusPolicy: Qt.StrongFocus
                     implicitWidth: 20
@@ -274,7 +275,7 @@ Item {
                     background: Rectangle {
                         radius: 4
                         color: "transparent"
-                        border.width: parent.visualFocus ? 1 : 0
+                        border.width: scheduleButton.visualFocus ? 1 : 0
                         border.color: Theme.textSecondary
                     }
                     contentItem: SymbolIcon {

@@ -7,7 +7,7 @@ AbstractButton {
     id: chip
 
     property color color: Theme.systemOrange
-    property string icon: "exclamationmark.shield.fill"
+    property string symbol: "exclamationmark.shield.fill"
     readonly property string tooltip: "Full Disk Access not granted \u2014 open Permissions"
 
     hoverEnabled: true
@@ -37,7 +37,7 @@ AbstractButton {
         spacing: 4
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
-            name: chip.icon
+            name: chip.symbol
             size: 9
             color: chip.color
             pulsing: true

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Dustoria
 import Dustoria.Test
@@ -69,6 +70,9 @@ TestCase {
 
     function init() {
         home.reset()
+        // Qt keeps its shader cache under ~/.cache, which would show up as User Caches; a plain
+        // file there keeps the caches out and leaves the cache categories empty.
+        home.file(".cache", 0)
     }
 
     // --- Components -----------------------------------------------------------------------
@@ -184,10 +188,10 @@ TestCase {
     }
 
     function fillHome() {
-        home.file(".cache/some-app/blob.bin", 8000)        // User Caches
-        home.file(".cache/pip/http/wheel.bin", 5000)       // pip Cache
-        home.file(".cache/huggingface/hub/model.bin", 5000) // Hugging Face Cache, tied with pip
-        home.file(".ollama/models/blobs/weights.bin", 100) // a fourth category
+        home.file(".local/share/Trash/files/old-video.bin", 8000)    // Trash
+        home.file(".var/app/org.example.App/cache/blob.bin", 5000)    // App Container Caches
+        home.file(".ollama/models/blobs/weights.bin", 5000)           // Ollama Models, a tie
+        home.file(".config/Code/CachedData/data.bin", 100)            // VS Code Storage, fourth
     }
 
     function test_tiesAndSelection() {
@@ -195,14 +199,14 @@ TestCase {
         const panel = makePanel()
         verify(home.scanAndWait())
         // Ties keep catalogue order; the fourth largest is not listed.
-        compare(topTitles(panel), ["User Caches=8000", "pip Cache=5000", "Hugging Face Cache=5000"])
+        compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "Ollama Models=5000"])
         compare(findChild(panel, "topRows").itemAt(0).max, 8000)
         compare(text(panel, "foundLine").value, Format.byteCount(18100))
         compare(text(panel, "itemsLine").value, "4 of 4")
         compare(text(panel, "gauge").progress, 1)
 
         // Deselecting a category empties that share of the ring.
-        home.scanStore.selectAll(0, false)
+        home.scanStore.selectAll(5, false)
         compare(text(panel, "reclaimableLine").value, Format.byteCount(10100))
         compare(text(panel, "itemsLine").value, "3 of 4")
         fuzzyCompare(text(panel, "gauge").progress, 10100 / 18100, 1e-9)
@@ -214,13 +218,13 @@ TestCase {
 
         // A row opens that category in the main window.
         mouseClick(findChild(panel, "topRows").itemAt(1))
-        compare(home.scanStore.selection, "pip Cache")
+        compare(home.scanStore.selection, "App Container Caches")
     }
 
     function test_recordedRun() {
         fillHome()
         const schedule = home.scheduleStore
-        schedule.applyConfig({ enabled: true, includedCategories: ["User Caches"] })
+        schedule.applyConfig({ enabled: true, includedCategories: ["Ollama Models"] })
         schedule.attach(home.scanStore)
         const panel = makePanel()
         verify(text(panel, "scheduleStrip").visible)
@@ -228,12 +232,12 @@ TestCase {
         verify(!text(panel, "lastFreedLine").visible)
 
         schedule.runNow()
-        tryVerify(() => schedule.lastRun !== null && !schedule.isRunning, 30000)
+        tryVerify(() => !!schedule.lastRun && !schedule.isRunning, 30000)
         // A recorded run wins over "Ready to clean".
         verify(text(panel, "subtitle").text.startsWith("Last run "), text(panel, "subtitle").text)
-        compare(text(panel, "lastFreedLine").text, "Last freed " + Format.byteCount(8000))
+        compare(text(panel, "lastFreedLine").text, "Last freed " + Format.byteCount(5000))
         verify(text(panel, "lastFreedLine").visible)
-        compare(topTitles(panel), ["pip Cache=5000", "Hugging Face Cache=5000", "Ollama Models=100"])
+        compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "VS Code Storage=100"])
         shoot(panel, "recorded-run")
 
         // Paused with a recorded run: the strip stays, saying so.
@@ -264,10 +268,10 @@ TestCase {
         tryVerify(() => !home.scanStore.isScanning, 30000)
         compare(button.text, "Scan now")
         // The main window's sidebar shows what the panel's scan found.
-        const row = findChild(root, "sidebarRow_0")
+        const row = findChild(root, "sidebarRow_5")
         verify(row)
         tryCompare(row, "size", 8000, 2000)
-        compare(topTitles(panel)[0], "User Caches=8000")
+        compare(topTitles(panel)[0], "Trash=8000")
     }
 
     function test_scanFromSidebarShowsInPanel() {
