@@ -35,6 +35,12 @@ Item {
         scheduleStore: view.schedule
     }
 
+    // The panel's own base, so the content reads the same in any window (and in a grab).
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowBackground
+    }
+
     // Backdrop: a faint brand tint over the whole column.
     LinearGradient {
         anchors.fill: parent
