@@ -1,6 +1,7 @@
 #include "GuiMain.h"
 
 #include "ScanStore.h"
+#include "ScreenshotTour.h"
 #include "TrayHost.h"
 #ifdef DUSTORIA_HAVE_SCHEDULESTORE
 #include "ScheduleStore.h"
@@ -50,6 +51,7 @@ int runGui(int& argc, char** argv)
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
         window->show();
+        ScreenshotTour::startIfRequested(window, &scanStore);
     }
     return app.exec();
 }

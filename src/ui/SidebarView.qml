@@ -226,6 +226,7 @@ Rectangle {
 
         Flickable {
             id: scroller
+            objectName: "sidebarScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -264,7 +265,7 @@ Rectangle {
                     title: "Overview"
                     accent: Theme.systemBlue
                     isSelected: sidebar.selection === "overview"
-                    readonly property double size: (sidebar.scanStore.revision, sidebar.scanStore.totalSelectedSize ?? 0)
+                    readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.totalSelectedSize ?? 0)
                     readonly property bool showsSize: sidebar.hasResults && size >= 1
                     sizeText: showsSize ? Format.byteCount(size) : ""
                     accessibleDetail: sizeText
@@ -294,7 +295,7 @@ Rectangle {
                                 readonly property bool scanning: sidebar.isScanning
                                                                  && sidebar.scanStore.scanningCategory === category
                                 pulsing: scanning
-                                readonly property double size: (sidebar.scanStore.revision, sidebar.scanStore.size
+                                readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.size
                                                                 ? sidebar.scanStore.size(category) : 0)
                                 readonly property bool showsSize: sidebar.hasResults && size >= 1
                                 busy: scanning
