@@ -404,7 +404,8 @@ TrashOutcome LinuxTrash::moveToTrash(const QByteArray& path)
     Can can;
     const QByteArray home = homeTrashPath();
     if (deviceOfNearest(home) == st.st_dev) {
-        makeParents(home);
+        if (struct stat trashStat; ::lstat(home.constData(), &trashStat) != 0 && errno == ENOENT)
+            makeParents(home);
         if (QString reason = openCan(home, can); !reason.isEmpty())
             return TrashOutcome::failed(reason);
     } else if (QString reason = openTopdirCan(mountRootOf(*realParent), can); !reason.isEmpty()) {
