@@ -187,6 +187,26 @@ TestCase {
         shoot(panel, "empty-scan")
     }
 
+    function test_permissionChip_data() {
+        return [
+            { tag: "denied", status: "denied", shown: true },
+            { tag: "unknown", status: "unknown", shown: false },
+            { tag: "granted", status: "granted", shown: false },
+        ]
+    }
+    function test_permissionChip(data) {
+        const panel = makePanel()
+        home.setFullDiskAccess(data.status)
+        compare(home.scanStore.fullDiskAccess, data.status)
+        const chip = text(panel, "fdaChip")
+        compare(chip.visible, data.shown)
+        if (data.shown) {
+            compare(chip.text, "FDA")
+            mouseClick(chip)
+            compare(home.scanStore.selection, "permissions")
+        }
+    }
+
     function fillHome() {
         home.file(".local/share/Trash/files/old-video.bin", 8000)    // Trash
         home.file(".var/app/org.example.App/cache/blob.bin", 5000)    // App Container Caches
