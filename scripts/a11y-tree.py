@@ -75,8 +75,10 @@ def main():
             if node is window:
                 continue
             role = node.getRoleName()
-            line = f"{'  ' * depth}{role}: {node.name}"
-            if checked and node.getRole() in CHECKED_ROLES and not node.name.strip():
+            showing = node.getState().contains(pyatspi.STATE_SHOWING)
+            line = f"{'  ' * depth}{role}: {node.name}" + ("" if showing else "   (hidden)")
+            # Hidden sections (the schedule strip before a run, ...) are not read out.
+            if checked and showing and node.getRole() in CHECKED_ROLES and not node.name.strip():
                 line += "   <-- no name"
                 failures += 1
             print(line)
