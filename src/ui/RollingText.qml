@@ -8,7 +8,6 @@ Item {
     property int pixelSize: 11
     property int weight: Font.Normal
     property color color: "white"
-    readonly property alias baselineOffsetOfText: current.baselineOffset
 
     implicitWidth: current.implicitWidth
     implicitHeight: current.implicitHeight
