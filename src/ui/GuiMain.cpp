@@ -2,6 +2,7 @@
 
 #include "ScanStore.h"
 #include "ScreenshotTour.h"
+#include "TrayHost.h"
 #ifdef DUSTORIA_HAVE_SCHEDULESTORE
 #include "ScheduleStore.h"
 #endif
@@ -31,14 +32,24 @@ int runGui(int& argc, char** argv)
     QObject* schedule = nullptr;
 #endif
 
+    // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
+    // before the engine so that it outlives it.
+    TrayHost tray(nullptr);
+    TrayHost::setApplicationInstance(&tray);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    tray.setEngine(&engine);
+    tray.setStores(&scanStore, schedule);
+    QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     engine.setInitialProperties({{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
                                  {QStringLiteral("scheduleStore"), QVariant::fromValue(schedule)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
+        tray.setMainWindow(window);
         window->show();
         ScreenshotTour::startIfRequested(window, &scanStore);
     }

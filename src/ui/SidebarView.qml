@@ -184,6 +184,38 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
+            // Without a system tray the status panel opens from here.
+            AbstractButton {
+                id: panelButton
+                objectName: "panelButton"
+                visible: !TrayHost.trayAvailable
+                implicitWidth: 24
+                implicitHeight: 24
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.text: "Status panel"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Show status panel"
+                Accessible.onPressAction: clicked()
+                onClicked: {
+                    const origin = panelButton.mapToGlobal(0, 0)
+                    TrayHost.togglePanel(Qt.rect(origin.x, origin.y, width, height))
+                }
+                background: Rectangle {
+                    radius: 6
+                    color: Theme.withAlpha(Theme.textPrimary,
+                                           panelButton.hovered || TrayHost.panelVisible ? 0.1 : 0)
+                    border.width: panelButton.visualFocus ? 1 : 0
+                    border.color: Theme.textSecondary
+                }
+                contentItem: SymbolIcon {
+                    name: "chevron.down"
+                    size: 12
+                    color: Theme.textSecondary
+                }
+            }
         }
 
         Rectangle {

@@ -130,6 +130,11 @@ public:
     // Runs a full scan of the scan store and returns when it has finished (false on timeout).
     Q_INVOKABLE bool scanAndWait(int timeoutMs = 30000);
     Q_INVOKABLE void clearDesktop();
+    // An environment variable of the test run ("" when unset), e.g. where to save screenshots.
+    Q_INVOKABLE static QString environment(const QString& name)
+    {
+        return qEnvironmentVariable(name.toLocal8Bit().constData());
+    }
     // What the disk-access probe finds from now on ("granted", "denied", "unknown"), then
     // re-runs it through the scan store as the window does on activation (unless `refresh` is
     // false: then only the next probe sees it).

@@ -1,0 +1,194 @@
+#include "MenuBarModel.h"
+
+#include "Formatting.h"
+#include "MenuBarSummary.h"
+#include "ScanStore.h"
+#include "ScheduleStore.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+std::int64_t sumSizes(const QList<ScanItem>& items)
+{
+    std::int64_t sum = 0;
+    for (const ScanItem& item : items)
+        sum += item.size;
+    return sum;
+}
+
+} // namespace
+
+MenuBarModel::MenuBarModel(QObject* parent) : QObject(parent) {}
+
+QObject* MenuBarModel::scanStoreObject() const
+{
+    return m_scan.data();
+}
+
+QObject* MenuBarModel::scheduleStoreObject() const
+{
+    return m_schedule.data();
+}
+
+void MenuBarModel::connectStore(QObject* store)
+{
+    if (!store)
+        return;
+    // Every notifying property of the store may change a readout.
+    const QMetaObject* meta = store->metaObject();
+    const QMetaMethod onChange = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            connect(store, method, this, onChange);
+    }
+    connect(store, &QObject::destroyed, this, &MenuBarModel::changed);
+}
+
+void MenuBarModel::setScanStore(QObject* store)
+{
+    auto* scan = qobject_cast<ScanStore*>(store);
+    if (scan == m_scan)
+        return;
+    if (m_scan)
+        disconnect(m_scan, nullptr, this, nullptr);
+    m_scan = scan;
+    connectStore(scan);
+    emit storesChanged();
+    emit changed();
+}
+
+void MenuBarModel::setScheduleStore(QObject* store)
+{
+    auto* schedule = qobject_cast<ScheduleStore*>(store);
+    if (schedule == m_schedule)
+        return;
+    if (m_schedule)
+        disconnect(m_schedule, nullptr, this, nullptr);
+    m_schedule = schedule;
+    connectStore(schedule);
+    emit storesChanged();
+    emit changed();
+}
+
+bool MenuBarModel::hasEntries() const
+{
+    return m_scan && !m_scan->itemsByCategory().empty();
+}
+
+double MenuBarModel::foundBytes() const
+{
+    return m_scan ? double(sumSizes(m_scan->allItems())) : 0.0;
+}
+
+double MenuBarModel::selectedBytes() const
+{
+    return m_scan ? double(sumSizes(m_scan->selectedItems())) : 0.0;
+}
+
+double MenuBarModel::gaugeProgress() const
+{
+    if (!m_scan)
+        return 0.0;
+    return MenuBarSummary::gaugeProgress(sumSizes(m_scan->allItems()),
+                                         sumSizes(m_scan->selectedItems()));
+}
+
+QString MenuBarModel::subtitle() const
+{
+    if (!m_scan)
+        return MenuBarSummary::subtitle(false, std::nullopt, std::nullopt, false);
+    std::optional<QDateTime> lastRun;
+    if (m_schedule && m_schedule->lastRun())
+        lastRun = m_schedule->lastRun()->dateTime();
+    return MenuBarSummary::subtitle(m_scan->isScanning(), m_scan->scanningCategory(), lastRun,
+                                    hasEntries());
+}
+
+QString MenuBarModel::reclaimableText() const
+{
+    if (!hasEntries())
+        return QString(MenuBarSummary::noValue);
+    return host::formatting::byteCount(sumSizes(m_scan->selectedItems()));
+}
+
+QString MenuBarModel::foundText() const
+{
+    if (!hasEntries())
+        return QString(MenuBarSummary::noValue);
+    return host::formatting::byteCount(sumSizes(m_scan->allItems()));
+}
+
+QString MenuBarModel::itemsText() const
+{
+    if (!m_scan)
+        return MenuBarSummary::itemsText(0, 0);
+    return MenuBarSummary::itemsText(m_scan->selectedItems().size(), m_scan->allItems().size());
+}
+
+QVariantList MenuBarModel::topCategories() const
+{
+    QVariantList list;
+    if (!m_scan)
+        return list;
+    for (const auto& entry : MenuBarSummary::topCategories(m_scan->itemsByCategory())) {
+        list.append(QVariantMap{{QStringLiteral("category"), int(entry.category)},
+                                {QStringLiteral("title"), Catalogue::title(entry.category)},
+                                {QStringLiteral("size"), double(entry.size)}});
+    }
+    return list;
+}
+
+double MenuBarModel::topMax() const
+{
+    if (!m_scan)
+        return 1.0;
+    const auto top = MenuBarSummary::topCategories(m_scan->itemsByCategory());
+    return top.isEmpty() ? 1.0 : double(top.first().size);
+}
+
+bool MenuBarModel::showPermissionChip() const
+{
+    return m_scan && m_scan->fullDiskAccess() == PermissionStatus::denied;
+}
+
+bool MenuBarModel::isScanning() const
+{
+    return m_scan && m_scan->isScanning();
+}
+
+bool MenuBarModel::showScheduleStrip() const
+{
+    return MenuBarSummary::showScheduleStrip(scheduleEnabled(),
+                                             m_schedule && m_schedule->lastRun().has_value());
+}
+
+bool MenuBarModel::scheduleEnabled() const
+{
+    return m_schedule && m_schedule->config().enabled;
+}
+
+bool MenuBarModel::scheduleHasNext() const
+{
+    return scheduleEnabled() && m_schedule->nextRun().has_value();
+}
+
+QString MenuBarModel::scheduleLine() const
+{
+    return MenuBarSummary::scheduleLine(scheduleEnabled(),
+                                        m_schedule ? m_schedule->nextRun() : std::nullopt);
+}
+
+QString MenuBarModel::lastFreedText() const
+{
+    if (!m_schedule || !m_schedule->lastRun())
+        return {};
+    return QStringLiteral("Last freed ") +
+           host::formatting::byteCount(m_schedule->lastRun()->freedBytes);
+}
+
+bool MenuBarModel::scheduleRunning() const
+{
+    return m_schedule && m_schedule->isRunning();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+class ScanStore;
+class ScheduleStore;
+
+// The tray panel's readouts, derived from the shared stores on every read (nothing is kept):
+// whenever either store publishes, `changed` tells the panel to read again.
+class MenuBarModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* scanStore READ scanStoreObject WRITE setScanStore NOTIFY storesChanged)
+    Q_PROPERTY(
+        QObject* scheduleStore READ scheduleStoreObject WRITE setScheduleStore NOTIFY storesChanged)
+
+    Q_PROPERTY(bool hasEntries READ hasEntries NOTIFY changed)
+    Q_PROPERTY(double foundBytes READ foundBytes NOTIFY changed)
+    Q_PROPERTY(double selectedBytes READ selectedBytes NOTIFY changed)
+    Q_PROPERTY(double gaugeProgress READ gaugeProgress NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY changed)
+    Q_PROPERTY(QString foundText READ foundText NOTIFY changed)
+    Q_PROPERTY(QString itemsText READ itemsText NOTIFY changed)
+    Q_PROPERTY(QVariantList topCategories READ topCategories NOTIFY changed)
+    Q_PROPERTY(double topMax READ topMax NOTIFY changed)
+    Q_PROPERTY(bool showPermissionChip READ showPermissionChip NOTIFY changed)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY changed)
+
+    Q_PROPERTY(bool showScheduleStrip READ showScheduleStrip NOTIFY changed)
+    Q_PROPERTY(bool scheduleEnabled READ scheduleEnabled NOTIFY changed)
+    Q_PROPERTY(bool scheduleHasNext READ scheduleHasNext NOTIFY changed)
+    Q_PROPERTY(QString scheduleLine READ scheduleLine NOTIFY changed)
+    Q_PROPERTY(QString lastFreedText READ lastFreedText NOTIFY changed)
+    Q_PROPERTY(bool scheduleRunning READ scheduleRunning NOTIFY changed)
+
+public:
+    explicit MenuBarModel(QObject* parent = nullptr);
+
+    QObject* scanStoreObject() const;
+    QObject* scheduleStoreObject() const;
+    void setScanStore(QObject* store);
+    void setScheduleStore(QObject* store);
+
+    bool hasEntries() const;
+    double foundBytes() const;
+    double selectedBytes() const;
+    double gaugeProgress() const;
+    QString subtitle() const;
+    // The selected bytes as text, or the placeholder before anything was scanned.
+    QString reclaimableText() const;
+    QString foundText() const;
+    QString itemsText() const;
+    // [{category: index, title, size}], at most three, largest first.
+    QVariantList topCategories() const;
+    // The size that fills a top-category bar: the largest entry's, 1 when there is none.
+    double topMax() const;
+    bool showPermissionChip() const;
+    bool isScanning() const;
+
+    bool showScheduleStrip() const;
+    bool scheduleEnabled() const;
+    bool scheduleHasNext() const;
+    QString scheduleLine() const;
+    // "Last freed " and the last run's bytes, empty without a recorded run.
+    QString lastFreedText() const;
+    bool scheduleRunning() const;
+
+signals:
+    void storesChanged();
+    void changed();
+
+private:
+    void connectStore(QObject* store);
+
+    QPointer<ScanStore> m_scan;
+    QPointer<ScheduleStore> m_schedule;
+};

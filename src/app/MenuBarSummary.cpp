@@ -1,0 +1,66 @@
+#include "MenuBarSummary.h"
+
+#include "Formatting.h"
+
+#include <algorithm>
+
+namespace MenuBarSummary {
+
+QList<CategorySize> topCategories(const ItemsMap& items)
+{
+    QList<CategorySize> sizes;
+    for (CleanupCategory category : Catalogue::allCases()) {
+        std::int64_t size = 0;
+        if (auto it = items.find(category); it != items.end()) {
+            for (const ScanItem& item : it->second)
+                size += item.size;
+        }
+        if (size >= 1)
+            sizes.append({category, size});
+    }
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const CategorySize& a, const CategorySize& b) { return a.size > b.size; });
+    if (sizes.size() > 3)
+        sizes.resize(3);
+    return sizes;
+}
+
+double gaugeProgress(std::int64_t foundBytes, std::int64_t selectedBytes)
+{
+    if (foundBytes <= 0)
+        return 0.0;
+    const double progress = double(selectedBytes) / double(foundBytes);
+    // A negative selected sum cannot come from a scan, but the ring must not draw backwards.
+    return std::clamp(progress, 0.0, 1.0);
+}
+
+QString subtitle(bool isScanning, std::optional<CleanupCategory> scanningCategory,
+                 const std::optional<QDateTime>& lastRunDate, bool hasEntries, const QDateTime& now)
+{
+    if (isScanning && scanningCategory)
+        return QStringLiteral("Scanning ") + Catalogue::title(*scanningCategory) + QChar(0x2026);
+    if (lastRunDate)
+        return QStringLiteral("Last run ") + host::formatting::relativeDate(*lastRunDate, now);
+    if (!hasEntries)
+        return QStringLiteral("Click Scan to begin");
+    return QStringLiteral("Ready to clean");
+}
+
+QString itemsText(std::int64_t selectedCount, std::int64_t totalCount)
+{
+    return QString::number(selectedCount) + QStringLiteral(" of ") + QString::number(totalCount);
+}
+
+QString scheduleLine(bool enabled, const std::optional<QDateTime>& nextRun, const QDateTime& now)
+{
+    if (enabled && nextRun && nextRun->isValid())
+        return QStringLiteral("Next ") + host::formatting::relativeDate(*nextRun, now);
+    return QStringLiteral("Schedule paused");
+}
+
+bool showScheduleStrip(bool enabled, bool hasLastRun)
+{
+    return enabled || hasLastRun;
+}
+
+} // namespace MenuBarSummary

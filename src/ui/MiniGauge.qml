@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
+import Dustoria
+
+// A ring gauge: a soft glow that grows with the progress, a faint track, the filled arc from
+// the top going clockwise, and a short highlight travelling around the ring every 5 s.
+Item {
+    id: gauge
+
+    property real progress: 0
+    property real size: 78
+    property real lineWidth: 8
+    property color accent: Theme.accentBlue
+    property real shimmer: 0
+
+    readonly property real clampedProgress: Math.max(0, Math.min(1, gauge.progress))
+    readonly property real glowScale: 0.8 + 0.3 * gauge.clampedProgress
+    readonly property bool highlightShown: gauge.clampedProgress > 0
+    // The drawn fraction follows `progress` with a critically damped spring.
+    property real shownProgress: gauge.clampedProgress
+    Behavior on shownProgress {
+        Spring { spring: Theme.spring(0.7, 1.0) }
+    }
+
+    readonly property real radius: (gauge.size - gauge.lineWidth) / 2
+
+    width: gauge.size
+    height: gauge.size
+    implicitWidth: gauge.size
+    implicitHeight: gauge.size
+
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: "Selected share of what was found: " + Math.round(gauge.clampedProgress * 100) + "%"
+
+    // 1. Glow.
+    Item {
+        id: glowSource
+        anchors.fill: parent
+        visible: false
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.withAlpha(gauge.accent, 0.18)
+        }
+    }
+    FastBlur {
+        id: glow
+        objectName: "gaugeGlow"
+        anchors.fill: parent
+        source: glowSource
+        radius: 14 * 2
+        transparentBorder: true
+        scale: gauge.glowScale
+        Behavior on scale {
+            Spring { spring: Theme.spring(0.6, 1.0) }
+        }
+    }
+
+    // 2. Track.
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+        ShapePath {
+            strokeColor: Theme.withAlpha(Theme.textPrimary, 0.08)
+            strokeWidth: gauge.lineWidth
+            fillColor: "transparent"
+            PathAngleArc {
+                centerX: gauge.size / 2
+                centerY: gauge.size / 2
+                radiusX: gauge.radius
+                radiusY: gauge.radius
+                startAngle: 0
+                sweepAngle: 360
+            }
+        }
+    }
+
+    // 3. Arc, coloured by an angular gradient through the accent.
+    Shape {
+        id: arcShape
+        objectName: "gaugeArc"
+        anchors.fill: parent
+        visible: false
+        layer.enabled: true
+        layer.samples: 4
+        readonly property real sweep: 360 * gauge.shownProgress
+        ShapePath {
+            strokeColor: "white"
+            strokeWidth: gauge.lineWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: gauge.size / 2
+                centerY: gauge.size / 2
+                radiusX: gauge.radius
+                radiusY: gauge.radius
+                startAngle: -90
+                sweepAngle: arcShape.sweep
+            }
+        }
+    }
+    ConicalGradient {
+        anchors.fill: parent
+        source: arcShape
+        visible: arcShape.sweep > 0.01
+        angle: 0
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Theme.withAlpha(gauge.accent, 0.85) }
+            GradientStop { position: 0.5; color: Theme.withAlpha(gauge.accent, 0.6) }
+            GradientStop { position: 1.0; color: Theme.withAlpha(gauge.accent, 0.85) }
+        }
+    }
+
+    // 4. Highlight.
+    Shape {
+        objectName: "gaugeHighlight"
+        anchors.fill: parent
+        visible: gauge.highlightShown
+        opacity: 0.5
+        layer.enabled: true
+        layer.samples: 4
+        ShapePath {
+            strokeColor: Qt.rgba(1, 1, 1, 0.7)
+            strokeWidth: gauge.lineWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: gauge.size / 2
+                centerY: gauge.size / 2
+                radiusX: gauge.radius
+                radiusY: gauge.radius
+                startAngle: gauge.shimmer - 90
+                sweepAngle: 360 * 0.025
+            }
+        }
+    }
+
+    NumberAnimation on shimmer {
+        from: 0
+        to: 360
+        duration: 5000
+        loops: Animation.Infinite
+        running: gauge.visible
+    }
+}

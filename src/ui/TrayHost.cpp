@@ -1,0 +1,288 @@
+#include "TrayHost.h"
+
+#include "PanelPlacement.h"
+#include "Symbols.h"
+#include "TrayPresence.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+TrayHost* applicationInstance = nullptr;
+
+// A click on the tray icon while the panel is open first takes focus from the panel, which
+// closes it; the click that follows must not open it again.
+constexpr qint64 reopenGuardMs = 300;
+
+} // namespace
+
+TrayHost::TrayHost(QQmlEngine* engine, bool watchTray, QObject* parent)
+    : QObject(parent), m_engine(engine)
+{
+    if (watchTray) {
+        m_presence = new host::TrayPresence(this);
+        const auto recheck = [this] {
+            setTrayAvailable(qobject_cast<QApplication*>(qApp) &&
+                             QSystemTrayIcon::isSystemTrayAvailable());
+        };
+        connect(m_presence, &host::TrayPresence::appeared, this, [this, recheck] {
+            // A shell restart: register the icon again with the new tray host.
+            setTrayAvailable(false);
+            recheck();
+        });
+        connect(m_presence, &host::TrayPresence::vanished, this,
+                [this] { setTrayAvailable(false); });
+        recheck();
+    }
+    if (!m_trayAvailable)
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    // The panel is a QML object: it goes before its engine does.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_panel; });
+}
+
+TrayHost::~TrayHost()
+{
+    if (applicationInstance == this)
+        applicationInstance = nullptr;
+    delete m_panel;
+    delete m_trayMenu;
+}
+
+TrayHost* TrayHost::create(QQmlEngine* qmlEngine, QJSEngine*)
+{
+    if (applicationInstance) {
+        QJSEngine::setObjectOwnership(applicationInstance, QJSEngine::CppOwnership);
+        return applicationInstance;
+    }
+    return new TrayHost(qmlEngine, false);
+}
+
+void TrayHost::setApplicationInstance(TrayHost* host)
+{
+    applicationInstance = host;
+}
+
+bool TrayHost::panelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+void TrayHost::setEngine(QQmlEngine* engine)
+{
+    m_engine = engine;
+}
+
+void TrayHost::setStores(QObject* scanStore, QObject* scheduleStore)
+{
+    m_scanStore = scanStore;
+    m_scheduleStore = scheduleStore;
+    if (m_panel) {
+        m_panel->setProperty("store", QVariant::fromValue(scanStore));
+        m_panel->setProperty("schedule", QVariant::fromValue(scheduleStore));
+    }
+}
+
+void TrayHost::setMainWindow(QWindow* window)
+{
+    if (m_mainWindow)
+        m_mainWindow->removeEventFilter(this);
+    m_mainWindow = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+void TrayHost::setTrayAvailable(bool available)
+{
+    if (available == m_trayAvailable) {
+        if (available && m_tray)
+            m_tray->show();
+        return;
+    }
+    m_trayAvailable = available;
+    QGuiApplication::setQuitOnLastWindowClosed(!available);
+    if (available) {
+        if (!m_tray) {
+            m_tray = new QSystemTrayIcon(
+                symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up"))), this);
+            m_tray->setToolTip(QStringLiteral("Dustoria"));
+            m_trayMenu = new QMenu;
+            m_trayMenu->addAction(QStringLiteral("Open window"), this, &TrayHost::openMainWindow);
+            m_trayMenu->addSeparator();
+            m_trayMenu->addAction(QStringLiteral("Quit"), this, &TrayHost::quit);
+            m_tray->setContextMenu(m_trayMenu);
+            connect(m_tray, &QSystemTrayIcon::activated, this,
+                    [this](QSystemTrayIcon::ActivationReason reason) {
+                        if (reason == QSystemTrayIcon::Trigger ||
+                            reason == QSystemTrayIcon::DoubleClick)
+                            togglePanel();
+                    });
+        }
+        m_tray->show();
+    } else {
+        if (m_tray)
+            m_tray->hide();
+        // Without a tray a hidden main window could never come back.
+        if (m_mainWindow && !m_mainWindow->isVisible())
+            openMainWindow();
+    }
+    emit trayAvailableChanged();
+}
+
+bool TrayHost::canBecomeMain(const QWindow* window)
+{
+    if (!window || window->transientParent())
+        return false;
+    const Qt::WindowType type = window->type();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+void TrayHost::openMainWindow()
+{
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window == m_panel || !canBecomeMain(window))
+            continue;
+        hidePanel();
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+        return;
+    }
+}
+
+void TrayHost::ensurePanel()
+{
+    if (m_panel || !m_engine || !m_scanStore || !m_scheduleStore)
+        return;
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/PanelWindow.qml")));
+    QObject* object = component.createWithInitialProperties(
+        {{QStringLiteral("store"), QVariant::fromValue(m_scanStore.data())},
+         {QStringLiteral("schedule"), QVariant::fromValue(m_scheduleStore.data())}});
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return;
+    }
+    m_panel = qobject_cast<QQuickWindow*>(object);
+    if (!m_panel) {
+        delete object;
+        return;
+    }
+    connect(m_panel, &QWindow::visibleChanged, this, &TrayHost::panelVisibleChanged);
+}
+
+void TrayHost::togglePanel(QRect anchor)
+{
+    if (panelVisible()) {
+        hidePanel();
+        return;
+    }
+    if (m_sinceAutoHide.isValid() && m_sinceAutoHide.elapsed() < reopenGuardMs) {
+        m_sinceAutoHide.invalidate();
+        return;
+    }
+    if (anchor.isNull() && m_trayAvailable && m_tray) {
+        anchor = m_tray->geometry();
+        // Status-notifier trays do not tell where the icon is; the click was on it.
+        if (anchor.isEmpty())
+            anchor = QRect(QCursor::pos(), QSize(1, 1));
+    }
+    showPanelAt(anchor);
+}
+
+void TrayHost::showPanelAt(const QRect& anchor)
+{
+    ensurePanel();
+    if (!m_panel)
+        return;
+    QScreen* screen = nullptr;
+    if (!anchor.isNull())
+        screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        m_panel->setScreen(screen);
+        m_panel->setPosition(
+            host::panelPosition(anchor, m_panel->size(), screen->availableGeometry()));
+    }
+    m_panel->show();
+    m_panel->raise();
+    m_panel->requestActivate();
+}
+
+void TrayHost::hidePanel()
+{
+    if (m_panel && m_panel->isVisible())
+        m_panel->hide();
+}
+
+void TrayHost::panelDeactivated()
+{
+    if (!panelVisible())
+        return;
+    m_sinceAutoHide.start();
+    hidePanel();
+}
+
+void TrayHost::quit()
+{
+    hidePanel();
+    emit quitRequested();
+}
+
+bool TrayHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow && event->type() == QEvent::Close && !m_trayAvailable) {
+        // No tray to live in: closing the window ends the application, even while the panel
+        // stand-in is open.
+        QMetaObject::invokeMethod(this, &TrayHost::quit, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QImage TrayHost::renderSymbol(const QString& ligature, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The brand gradient, top-leading to bottom-trailing.
+    QLinearGradient gradient(0, 0, size, size);
+    gradient.setColorAt(0, QColor::fromRgbF(0.36f, 0.62f, 1.0f));
+    gradient.setColorAt(1, QColor::fromRgbF(0.66f, 0.45f, 1.0f));
+    const qreal radius = size * 0.22;
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    painter.fillPath(tile, gradient);
+
+    QFont font(Symbols::fontFamily());
+    // Whole pixels keep the glyph's strokes on the pixel grid at small sizes.
+    font.setPixelSize(qMax(8, qRound(size * 0.75)));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, ligature);
+    return image;
+}
+
+QIcon TrayHost::symbolIcon(const QString& ligature)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(renderSymbol(ligature, size)));
+    return icon;
+}
