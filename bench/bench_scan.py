@@ -94,25 +94,29 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--dustoria", help="binary to time (default: a fresh Release build)")
     parser.add_argument("--check", action="store_true", help="compare the total with find's")
+    parser.add_argument("--without", action="append", default=[], choices=["gdu", "one-core"],
+                        help="leave a contender out (gdu is slow on large homes)")
     args = parser.parse_args()
 
     home = os.path.abspath(args.home)
     dustoria = args.dustoria or build_release()
-    have_gdu = ensure_tool("gdu", "gdu")
+    have_gdu = "gdu" not in args.without and ensure_tool("gdu", "gdu")
     ensure_tool("/usr/bin/time", "time")
 
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env["HOME"] = home
     roots = outermost_roots(home)
-    print(f"home {home}: {len(roots)} outermost roots, {os.cpu_count()} cores")
+    print(f"home {home}: {len(roots)} outermost roots, {os.cpu_count()} cores", flush=True)
 
     contenders = {
         "dustoria": lambda: timed([dustoria, "scan", "--json"], env),
-        "dustoria 1 core": lambda: timed(["taskset", "-c", "0", dustoria, "scan", "--json"], env),
         # One du per root: a du given several roots hashes every entry to skip repeats, which
         # would make it slower than the walk itself.
         "du -sb": lambda: run_each([["du", "-sb", r] for r in roots], env),
     }
+    if "one-core" not in args.without:
+        contenders["dustoria 1 core"] = lambda: timed(
+            ["taskset", "-c", "0", dustoria, "scan", "--json"], env)
     if have_gdu:
         contenders["gdu -n"] = lambda: run_each([["gdu", "-n", "-p", "-c", r] for r in roots], env)
 
@@ -124,13 +128,16 @@ def main():
         order = names if i % 2 == 0 else names[::-1]
         for name in order:
             samples[name].append(contenders[name]())
+            print(f"  run {i + 1}: {name} {samples[name][-1]:.3f} s", flush=True)
 
     medians = {name: statistics.median(s) for name, s in samples.items()}
     for name, m in medians.items():
         spread = f"{min(samples[name]):.3f}..{max(samples[name]):.3f}"
         print(f"{name:16s} median {m:7.3f} s  ({spread}, {args.runs} runs)")
     print(f"ratio dustoria / du -sb          = {medians['dustoria'] / medians['du -sb']:.2f}")
-    print(f"ratio dustoria 1 core / du -sb   = {medians['dustoria 1 core'] / medians['du -sb']:.2f}")
+    if "dustoria 1 core" in medians:
+        print(f"ratio dustoria 1 core / du -sb   = "
+              f"{medians['dustoria 1 core'] / medians['du -sb']:.2f}")
     if have_gdu:
         print(f"ratio dustoria / gdu -n          = {medians['dustoria'] / medians['gdu -n']:.2f}")
     print(f"peak RSS dustoria scan --json    = {peak_rss_mb([dustoria, 'scan', '--json'], env):.1f} MB")

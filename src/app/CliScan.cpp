@@ -80,24 +80,17 @@ struct CategoryReport {
     std::int64_t total = 0;
 };
 
-QByteArray jsonReport(const QByteArray& home, const QList<CategoryReport>& reports)
+QByteArray jsonCategory(const CategoryReport& r)
 {
-    QByteArray out = "{\"home\": " + jsonString(home) + ", \"categories\": [";
-    for (qsizetype c = 0; c < reports.size(); ++c) {
-        const CategoryReport& r = reports[c];
-        if (c > 0)
+    QByteArray out = "{\"title\": " + jsonString(Catalogue::title(r.category).toUtf8()) +
+                     ", \"size\": " + QByteArray::number(qint64(r.total)) + ", \"items\": [";
+    for (qsizetype i = 0; i < r.items.size(); ++i) {
+        if (i > 0)
             out += ", ";
-        out += "{\"title\": " + jsonString(Catalogue::title(r.category).toUtf8()) +
-               ", \"size\": " + QByteArray::number(qint64(r.total)) + ", \"items\": [";
-        for (qsizetype i = 0; i < r.items.size(); ++i) {
-            if (i > 0)
-                out += ", ";
-            out += "{\"path\": " + jsonString(r.items[i].path) +
-                   ", \"size\": " + QByteArray::number(qint64(r.items[i].size)) + '}';
-        }
-        out += "]}";
+        out += "{\"path\": " + jsonString(r.items[i].path) +
+               ", \"size\": " + QByteArray::number(qint64(r.items[i].size)) + '}';
     }
-    out += "]}\n";
+    out += "]}";
     return out;
 }
 
@@ -221,6 +214,10 @@ int runScan(const QStringList& args)
     const QList<CleanupCategory>& chosen = options.categories;
 
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+    const QByteArray home = host::fileSystem().homeDirectory();
+    // JSON goes out category by category, so the items of one category are all that is held.
+    if (json)
+        write("{\"home\": " + jsonString(home) + ", \"categories\": [", stdout);
     QList<CategoryReport> reports;
     for (CleanupCategory c : Catalogue::allCases()) {
         if (!chosen.isEmpty() && !chosen.contains(c))
@@ -232,14 +229,18 @@ int runScan(const QStringList& args)
         CategoryReport report{c, DiskScanner::scanNow(c, downloadAgeDays), 0};
         for (const ScanItem& item : report.items)
             report.total += item.size;
+        if (json) {
+            write((reports.isEmpty() ? QByteArray() : QByteArray(", ")) + jsonCategory(report),
+                  stdout);
+            report.items.clear();
+        }
         reports.append(std::move(report));
     }
     if (showProgress)
         write(QByteArray("\r\033[K"), stderr);
 
-    const QByteArray home = host::fileSystem().homeDirectory();
     if (json)
-        write(jsonReport(home, reports), stdout);
+        write(QByteArray("]}\n"), stdout);
     else
         write(humanReport(home, reports), stdout);
     std::fflush(stdout);
