@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// The transcript of a tool's last command: a header that folds it open and copies it, and a
+// scrolling monospaced text while open.
+Rectangle {
+    id: panel
+
+    property string output
+    property string error
+    property bool expanded: false
+    signal toggled
+
+    // 0 → folded, 1 → open; moved by Theme.snap.
+    property real openProgress: panel.expanded ? 1 : 0
+    Behavior on openProgress {
+        SpringAnimation {
+            spring: Theme.snap.spring
+            damping: Theme.snap.damping
+            epsilon: 0.002
+        }
+    }
+
+    implicitHeight: column.implicitHeight
+    radius: 8
+    color: "transparent"
+    border.width: 1
+    border.color: Qt.rgba(1, 1, 1, 0.05)
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.topMargin: 6
+            Layout.bottomMargin: 6
+            spacing: 6
+
+            AbstractButton {
+                id: disclosure
+                objectName: "outputDisclosure"
+                text: "Command output"
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: "Command output"
+                Accessible.description: panel.expanded ? "Expanded" : "Collapsed"
+                Accessible.checkable: true
+                Accessible.checked: panel.expanded
+                onClicked: panel.toggled()
+                contentItem: RowLayout {
+                    spacing: 6
+                    SymbolIcon {
+                        name: panel.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: Theme.textSecondary
+                    }
+                    Text {
+                        text: disclosure.text
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: Theme.textSecondary
+                    }
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    radius: 4
+                    border.width: disclosure.visualFocus ? 2 : 0
+                    border.color: Theme.focusRing
+                }
+            }
+            // How the last command failed ("Exit 1", "Exit 124" after a time-out), readable
+            // without opening the transcript.
+            Text {
+                objectName: "exitText"
+                visible: panel.error !== ""
+                text: panel.error
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Theme.systemOrange
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            AbstractButton {
+                id: copyOutput
+                objectName: "copyOutputButton"
+                focusPolicy: Qt.StrongFocus
+                hoverEnabled: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Copy output"
+                ToolTip.visible: copyOutput.hovered
+                ToolTip.text: "Copy output"
+                onClicked: Desktop.copyText(panel.output)
+                contentItem: SymbolIcon {
+                    name: "doc.on.doc"
+                    size: 11
+                    color: Theme.textSecondary
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    radius: 4
+                    border.width: copyOutput.visualFocus ? 2 : 0
+                    border.color: Theme.focusRing
+                }
+            }
+        }
+
+        Item {
+            objectName: "outputArea"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(200, transcript.item ? transcript.item.contentHeight : 0)
+                                    * panel.openProgress
+            visible: panel.openProgress > 0.001
+            clip: true
+
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(0, 0, 0, 0.25)
+            }
+            // Only laid out while open, so a flood of output costs nothing while folded.
+            Loader {
+                id: transcript
+                anchors.fill: parent
+                active: panel.expanded || panel.openProgress > 0.001
+                sourceComponent: Flickable {
+                    id: flick
+                    contentWidth: width
+                    contentHeight: text.contentHeight + 16
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ScrollBar.vertical: ScrollBar {}
+                    TextEdit {
+                        id: text
+                        objectName: "outputText"
+                        x: 10
+                        y: 8
+                        width: flick.width - 20
+                        text: panel.output
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.WrapAnywhere
+                        font.pixelSize: 11
+                        font.family: Theme.monoFamily
+                        color: Theme.textSecondary
+                        selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Command output"
+                        Accessible.readOnly: true
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Dustoria
+
+// One weekday button of the weekly schedule.
+Button {
+    id: chip
+
+    required property var day // {rawValue, shortName}
+    property bool selected: false
+    property var tapAction: function () {}
+
+    // 0 → unselected look, 1 → selected look, moved by a spring so colours glide.
+    property real selection: chip.selected ? 1 : 0
+    Behavior on selection {
+        SpringAnimation {
+            spring: Theme.springFor(0.3, 0.7).spring
+            damping: Theme.springFor(0.3, 0.7).damping
+            epsilon: 0.002
+        }
+    }
+
+    text: chip.day.shortName
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 7
+    bottomPadding: 7
+    checkable: false
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: chip.day.shortName
+    Accessible.checkable: true
+    Accessible.checked: chip.selected
+    onClicked: chip.tapAction()
+
+    contentItem: Text {
+        text: chip.text
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.mix(Theme.textPrimary, Qt.rgba(1, 1, 1, 1), chip.selection)
+    }
+    background: Rectangle {
+        radius: 8
+        color: Theme.mix(Theme.withAlpha(Theme.textPrimary, 0.06),
+                         Theme.withAlpha(Theme.systemBlue, 0.85), chip.selection)
+        border.width: chip.visualFocus ? 2 : 0
+        border.color: Theme.focusRing
+    }
+}
