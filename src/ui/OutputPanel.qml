@@ -117,7 +117,7 @@ Rectangle {
         Item {
             objectName: "outputArea"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(200, transcript.item ? transcript.item.contentHeight : 0)
+            Layout.preferredHeight: Math.min(200, transcript.item ? transcript.item.contentHeight + 16 : 0)
                                     * panel.openProgress
             visible: panel.openProgress > 0.001
             clip: true
@@ -126,25 +126,31 @@ Rectangle {
                 anchors.fill: parent
                 color: Qt.rgba(0, 0, 0, 0.25)
             }
-            // Only laid out while open, so a flood of output costs nothing while folded.
+            // Built only while open, and a list of rows rather than one text, so a flood of
+            // output costs nothing while folded and scrolls a screenful at a time while open.
             Loader {
                 id: transcript
                 anchors.fill: parent
                 active: panel.expanded || panel.openProgress > 0.001
-                sourceComponent: Flickable {
-                    id: flick
-                    contentWidth: width
-                    contentHeight: text.contentHeight + 16
-                    boundsBehavior: Flickable.StopAtBounds
+                sourceComponent: ListView {
+                    id: lines
+                    objectName: "outputLines"
                     clip: true
+                    topMargin: 8
+                    bottomMargin: 8
+                    boundsBehavior: Flickable.StopAtBounds
+                    reuseItems: true
                     ScrollBar.vertical: ScrollBar {}
-                    TextEdit {
-                        id: text
-                        objectName: "outputText"
-                        x: 10
-                        y: 8
-                        width: flick.width - 20
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Command output"
+                    model: TranscriptModel {
                         text: panel.output
+                    }
+                    delegate: TextEdit {
+                        required property string line
+                        x: 10
+                        width: lines.width - 20
+                        text: line
                         textFormat: TextEdit.PlainText
                         readOnly: true
                         selectByMouse: true
@@ -153,9 +159,8 @@ Rectangle {
                         font.family: Theme.monoFamily
                         color: Theme.textSecondary
                         selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
-                        Accessible.role: Accessible.EditableText
-                        Accessible.name: "Command output"
-                        Accessible.readOnly: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: line
                     }
                 }
             }
