@@ -1,16 +1,175 @@
-#include "Cli.h"
+#include "CliTools.h"
 
-#include <QTextStream>
+#include "Cli.h"
+#include "DeveloperTool.h"
+#include "ShellRunner.h"
+#include "UserSession.h"
+
+#include <QFuture>
 
 #include <cstdio>
+#include <optional>
 
 namespace cli {
 
+namespace {
+
+using namespace DeveloperTools;
+
+constexpr int badInput = 2;
+constexpr int declined = 1;
+// What a shell says when a program cannot be found; the login shell itself could not start.
+constexpr int shellDidNotStart = 127;
+
+QString toolsUsage()
+{
+    return QStringLiteral("Usage: dustoria tools\n"
+                          "       dustoria tools check docker|homebrew\n"
+                          "       dustoria tools clean docker|homebrew [--yes]\n");
+}
+
+int usageError(Console& console, const QString& message)
+{
+    console.err << "dustoria: " << message << "\n\n" << toolsUsage();
+    console.err.flush();
+    return badInput;
+}
+
+int list(Console& console)
+{
+    // Both probes at once: each may take as long as the login shell needs to start.
+    QList<QFuture<bool>> probes;
+    for (DeveloperTool tool : automated())
+        probes.append(ShellRunner::isInstalled(probeName(tool)));
+
+    int probe = 0;
+    bool first = true;
+    for (DeveloperTool tool : allCases()) {
+        if (!first)
+            console.out << '\n';
+        first = false;
+        if (isAutomated(tool)) {
+            const bool installed = probes[probe++].result();
+            const QString name = rawValue(tool);
+            console.out << title(tool) << " \u2014 "
+                        << displayName(installed ? ToolStatus::installed : ToolStatus::notInstalled)
+                        << '\n'
+                        << "  " << summary(tool) << '\n';
+            if (installed) {
+                console.out << "  Check:   dustoria tools check " << name << "   (runs "
+                            << checkCommand(tool) << ")\n"
+                            << "  Cleanup: dustoria tools clean " << name << "   (runs "
+                            << cleanCommand(tool) << ")\n"
+                            << "  " << caution(tool) << '\n';
+            } else {
+                console.out << "  Not installed \u2014 nothing to clean.\n";
+            }
+        } else {
+            console.out << title(tool) << " \u2014 Recommended\n"
+                        << "  " << summary(tool) << '\n'
+                        << "  Run it yourself: " << manualCommand(tool) << '\n';
+        }
+    }
+    console.out.flush();
+    return 0;
+}
+
+bool confirmed(Console& console, DeveloperTool tool)
+{
+    console.out << caution(tool) << '\n'
+                << "Run \u201c" << cleanCommand(tool) << "\u201d now? [y/N] ";
+    console.out.flush();
+    const QString answer = console.in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+int runCommand(Console& console, DeveloperTool tool, bool cleanup)
+{
+    const QString command = cleanup ? cleanCommand(tool) : checkCommand(tool);
+    const QString started = runningTranscript(command);
+    // The command line first: a cleanup may run for a long while.
+    console.out << started;
+    console.out.flush();
+    const ShellResult result =
+        ShellRunner::run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
+                                          : ShellRunner::inspectionTimeoutSeconds)
+            .result();
+    QString rest = transcript(command, result).mid(started.size());
+    if (!rest.isEmpty() && !rest.endsWith(QLatin1Char('\n')))
+        rest += QLatin1Char('\n');
+    console.out << rest;
+    if (!cleanup) {
+        if (const std::optional<QString> line = parseReclaimable(tool, result.stdout))
+            console.out << "\nEstimate: " << estimateText(*line) << '\n';
+        else
+            console.out << "\nNo estimate in the report.\n";
+    }
+    console.out.flush();
+    if (result.status != 0) {
+        console.err << "dustoria: " << title(tool) << ": exit " << result.status << '\n';
+        console.err.flush();
+    }
+    return result.status == -1 ? shellDidNotStart : result.status;
+}
+
+} // namespace
+
+int runTools(const QStringList& args, Console& console)
+{
+    QStringList words = args;
+    const bool yes = words.removeAll(QStringLiteral("--yes")) > 0;
+    if (words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"))) {
+        console.out << toolsUsage();
+        console.out.flush();
+        return 0;
+    }
+    for (const QString& word : std::as_const(words)) {
+        if (word.startsWith(QLatin1Char('-')))
+            return usageError(console, QStringLiteral("unknown option '%1'").arg(word));
+    }
+    if (words.isEmpty())
+        return list(console);
+
+    const QString action = words.takeFirst();
+    const bool cleanup = action == QLatin1String("clean");
+    if (!cleanup && action != QLatin1String("check"))
+        return usageError(console, QStringLiteral("unknown tools command '%1'").arg(action));
+    if (words.size() != 1)
+        return usageError(
+            console, QStringLiteral("'tools %1' takes one tool: docker or homebrew").arg(action));
+    const std::optional<DeveloperTool> tool = fromRawValue(words.first());
+    if (!tool)
+        return usageError(console, QStringLiteral("unknown tool '%1'").arg(words.first()));
+    if (!isAutomated(*tool)) {
+        console.err << "dustoria: " << title(*tool)
+                    << " is not run by Dustoria; run it yourself: " << manualCommand(*tool) << '\n';
+        console.err.flush();
+        return badInput;
+    }
+
+    if (cleanup && !yes) {
+        if (!console.interactive) {
+            console.err << "dustoria: not running \u201c" << cleanCommand(*tool)
+                        << "\u201d without confirmation; pass --yes to run it from a script\n";
+            console.err.flush();
+            return badInput;
+        }
+        if (!confirmed(console, *tool)) {
+            console.out << "Nothing was run.\n";
+            console.out.flush();
+            return declined;
+        }
+    }
+    return runCommand(console, *tool, cleanup);
+}
+
 int runTools(const QStringList& args)
 {
-    Q_UNUSED(args);
-    QTextStream(stderr) << "dustoria: not available yet\n";
-    return 2;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+    Console console{out, err, in, host::userSession().standardInputIsTerminal()};
+    return runTools(args, console);
 }
 
 } // namespace cli

@@ -1,0 +1,173 @@
+#include "DevToolsStore.h"
+
+#include "ShellRunner.h"
+
+#include <QFutureWatcher>
+
+using namespace DeveloperTools;
+
+DevToolsStore::DevToolsStore(QObject* parent) : QObject(parent) {}
+
+ToolState DevToolsStore::state(DeveloperTool tool) const
+{
+    const auto it = m_states.find(tool);
+    return it == m_states.end() ? ToolState() : it->second;
+}
+
+QVariantList DevToolsStore::tools() const
+{
+    QVariantList list;
+    for (DeveloperTool tool : allCases()) {
+        const AccentColor accent = DeveloperTools::accent(tool);
+        list.append(QVariantMap{
+            {QStringLiteral("rawValue"), rawValue(tool)},
+            {QStringLiteral("title"), title(tool)},
+            {QStringLiteral("icon"), icon(tool)},
+            {QStringLiteral("accent"), QVariantList{accent.red, accent.green, accent.blue}},
+            {QStringLiteral("isAutomated"), isAutomated(tool)},
+            {QStringLiteral("summary"), summary(tool)},
+            {QStringLiteral("caution"), caution(tool)},
+            {QStringLiteral("checkCommand"), checkCommand(tool)},
+            {QStringLiteral("cleanCommand"), cleanCommand(tool)},
+            {QStringLiteral("manualCommand"), manualCommand(tool)},
+        });
+    }
+    return list;
+}
+
+namespace {
+
+// A future that is finished by hand; dropping the last holder unfinished cancels it.
+std::shared_ptr<QPromise<void>> startedPromise()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+} // namespace
+
+template <typename T, typename F>
+void DevToolsStore::whenFinished(const QFuture<T>& future, F onResult)
+{
+    // The watcher is a child: destroying the store drops the callback with it. (QFuture::then
+    // with a context object asserts in Qt 6.4 when the context dies first.)
+    auto* watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [watcher, onResult = std::move(onResult)]() mutable {
+                watcher->deleteLater();
+                onResult(watcher->future().result());
+            });
+    watcher->setFuture(future);
+}
+
+QFuture<void> DevToolsStore::refreshInstallStatusAsync()
+{
+    auto done = startedPromise();
+    QFuture<void> future = done->future();
+    probeFrom(0, std::move(done));
+    return future;
+}
+
+void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done)
+{
+    if (index >= automated().size()) {
+        done->finish();
+        return;
+    }
+    const DeveloperTool tool = automated()[index];
+    ToolState checking = state(tool);
+    checking.status = ToolStatus::checking;
+    store(tool, checking);
+    whenFinished(ShellRunner::isInstalled(probeName(tool)),
+                 [this, tool, index, done = std::move(done)](bool installed) mutable {
+                     ToolState probed = state(tool);
+                     probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
+                     store(tool, probed);
+                     probeFrom(index + 1, std::move(done));
+                 });
+}
+
+QFuture<void> DevToolsStore::check(DeveloperTool tool)
+{
+    return runCommand(tool, Action::check);
+}
+
+QFuture<void> DevToolsStore::clean(DeveloperTool tool)
+{
+    return runCommand(tool, Action::clean);
+}
+
+QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
+{
+    if (!isAutomated(tool))
+        return QtFuture::makeReadyFuture();
+    const QString command = action == Action::check ? checkCommand(tool) : cleanCommand(tool);
+    const double limit = action == Action::check ? ShellRunner::inspectionTimeoutSeconds
+                                                 : ShellRunner::cleanupTimeoutSeconds;
+
+    ToolState running = state(tool);
+    running.status = ToolStatus::running;
+    running.output = runningTranscript(command);
+    running.error.reset();
+    store(tool, running);
+
+    auto done = startedPromise();
+    QFuture<void> future = done->future();
+    whenFinished(ShellRunner::run(command, limit), [this, tool, action, command,
+                                                    done](const ShellResult& result) {
+        ToolState finished = state(tool);
+        finished.output = transcript(command, result);
+        finished.lastReclaimable =
+            action == Action::check ? parseReclaimable(tool, result.stdout) : std::nullopt;
+        if (result.status != 0) {
+            finished.status = ToolStatus::installed;
+            finished.error = QStringLiteral("Exit %1").arg(result.status);
+        } else {
+            finished.status = ToolStatus::idle;
+        }
+        store(tool, finished);
+        done->finish();
+    });
+    return future;
+}
+
+void DevToolsStore::store(DeveloperTool tool, const ToolState& state)
+{
+    m_states[tool] = state;
+    ++m_revision;
+    emit statesChanged();
+}
+
+QVariantMap DevToolsStore::state(const QString& tool) const
+{
+    const std::optional<DeveloperTool> known = fromRawValue(tool);
+    const ToolState s = known ? state(*known) : ToolState();
+    auto optional = [](const std::optional<QString>& text) {
+        return text ? QVariant(*text) : QVariant();
+    };
+    return {
+        {QStringLiteral("status"), statusKey(s.status)},
+        {QStringLiteral("statusText"), displayName(s.status)},
+        {QStringLiteral("output"), s.output},
+        {QStringLiteral("lastReclaimable"), optional(s.lastReclaimable)},
+        {QStringLiteral("error"), optional(s.error)},
+    };
+}
+
+void DevToolsStore::refreshInstallStatus()
+{
+    refreshInstallStatusAsync();
+}
+
+void DevToolsStore::check(const QString& tool)
+{
+    if (const std::optional<DeveloperTool> known = fromRawValue(tool))
+        check(*known);
+}
+
+void DevToolsStore::clean(const QString& tool)
+{
+    if (const std::optional<DeveloperTool> known = fromRawValue(tool))
+        clean(*known);
+}

@@ -1,0 +1,236 @@
+#include "ShellRunner.h"
+
+#include "ProcessGroups.h"
+#include "UserSession.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <climits>
+#include <cmath>
+
+namespace ShellRunner {
+
+namespace {
+
+QMutex shellOverrideMutex;
+QString shellOverride;
+
+// Runs outlive any caller's wait (a cleanup may take half an hour), so they get threads of
+// their own rather than the shared pool. Never destroyed: a cleanup still running at quit must
+// not hold the exit up.
+QThreadPool& runnerPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(64);
+        return p;
+    }();
+    return *pool;
+}
+
+// Collects one stream up to the limit and keeps reading past it, so the pipe never fills up.
+struct Capture {
+    QByteArray bytes;
+    bool truncated = false;
+
+    void append(const QByteArray& chunk)
+    {
+        const qsizetype room = outputLimitBytes - bytes.size();
+        if (chunk.size() <= room) {
+            bytes.append(chunk);
+            return;
+        }
+        bytes.append(chunk.constData(), room);
+        truncated = true;
+    }
+
+    // The text, with a cut-off multi-byte character dropped and a note when truncated.
+    QString text() const
+    {
+        QByteArray kept = bytes;
+        if (truncated)
+            dropIncompleteTail(kept);
+        QString decoded = decodeStrict(kept);
+        if (truncated) {
+            if (!decoded.isEmpty() && !decoded.endsWith(QLatin1Char('\n')))
+                decoded += QLatin1Char('\n');
+            decoded += QStringLiteral("[output truncated after %1 MiB]\n")
+                           .arg(outputLimitBytes / (1024 * 1024));
+        }
+        return decoded;
+    }
+
+    static void dropIncompleteTail(QByteArray& data)
+    {
+        qsizetype start = data.size() - 1;
+        while (start > 0 && data.size() - start < 4 && (uchar(data[start]) & 0xC0) == 0x80)
+            --start;
+        if (start < 0)
+            return;
+        const uchar lead = uchar(data[start]);
+        const qsizetype needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (data.size() - start < needed)
+            data.truncate(start);
+    }
+
+    static QString decodeStrict(const QByteArray& data)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        QString text = decoder.decode(data);
+        return decoder.hasError() ? QString() : text;
+    }
+};
+
+QString hostShell()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("/bin/zsh");
+#else
+    const QByteArray shell = host::userSession().loginShell();
+    return shell.isEmpty() ? QStringLiteral("/bin/sh") : QFile::decodeName(shell);
+#endif
+}
+
+QString limitText(double seconds)
+{
+    return QString::number(seconds, 'g', 10);
+}
+
+ShellResult runHere(const QString& shell, const QString& command, double timeoutSeconds)
+{
+    QEventLoop loop;
+    QProcess process;
+    process.setProgram(shell);
+    process.setArguments({QStringLiteral("-l"), QStringLiteral("-c"), commandPrefix() + command});
+    // Nobody answers a prompt during an unattended run: reading input ends at once.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { host::processGroups::startNewSession(); });
+
+    Capture out;
+    Capture err;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
+                     [&] { out.append(process.readAllStandardOutput()); });
+    QObject::connect(&process, &QProcess::readyReadStandardError, &loop,
+                     [&] { err.append(process.readAllStandardError()); });
+    bool finished = false;
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QTimer grace;
+    grace.setSingleShot(true);
+    // Signals go to the group only while the shell is still unreaped: its id is then ours.
+    QObject::connect(&grace, &QTimer::timeout, &loop, [&] {
+        if (process.state() == QProcess::Running)
+            host::processGroups::signalGroup(process.processId(),
+                                             host::processGroups::GroupSignal::kill);
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        if (process.state() != QProcess::Running)
+            return;
+        timedOut = true;
+        host::processGroups::signalGroup(process.processId(),
+                                         host::processGroups::GroupSignal::terminate);
+        grace.start(terminationGraceSeconds * 1000);
+    });
+
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        ShellResult failed;
+        failed.stderr = QLatin1String(launchFailurePrefix) + process.errorString();
+        failed.status = -1;
+        return failed;
+    }
+    if (std::isfinite(timeoutSeconds) && timeoutSeconds > 0)
+        limit.start(int(std::min(timeoutSeconds * 1000.0, double(INT_MAX))));
+    if (!finished && process.state() != QProcess::NotRunning)
+        loop.exec();
+    out.append(process.readAllStandardOutput());
+    err.append(process.readAllStandardError());
+
+    ShellResult result;
+    result.stdout = out.text();
+    result.stderr = err.text();
+    if (timedOut) {
+        result.status = timedOutStatus;
+        if (!result.stderr.isEmpty() && !result.stderr.endsWith(QLatin1Char('\n')))
+            result.stderr += QLatin1Char('\n');
+        result.stderr += QStringLiteral("Timed out after %1 s\n").arg(limitText(timeoutSeconds));
+    } else if (process.exitStatus() == QProcess::CrashExit) {
+        // Qt reports the signal number as the exit code; shells say 128 + signal.
+        result.status = 128 + process.exitCode();
+    } else {
+        result.status = process.exitCode();
+    }
+    return result;
+}
+
+} // namespace
+
+QString shellPath()
+{
+    {
+        QMutexLocker lock(&shellOverrideMutex);
+        if (!shellOverride.isEmpty())
+            return shellOverride;
+    }
+    return hostShell();
+}
+
+void setShellPath(const QString& path)
+{
+    QMutexLocker lock(&shellOverrideMutex);
+    shellOverride = path;
+}
+
+QString commandPrefix()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral(
+        "export PATH=\"/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:$PATH\"; ");
+#else
+    // Homebrew on Linux lives under /home/linuxbrew.
+    return QStringLiteral(
+        "export PATH=\"/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/sbin:"
+        "/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:$PATH\"; ");
+#endif
+}
+
+QString installationProbe(const QString& name)
+{
+    return QStringLiteral("command -v ") + name;
+}
+
+QFuture<ShellResult> run(const QString& command, double timeoutSeconds)
+{
+    const QString shell = shellPath();
+    return QtConcurrent::run(&runnerPool(), [shell, command, timeoutSeconds] {
+        return runHere(shell, command, timeoutSeconds);
+    });
+}
+
+QFuture<bool> isInstalled(const QString& name)
+{
+    // The probe splices the name into a command line: only plain command names may pass.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.+-]*$"));
+    if (!plainName.match(name).hasMatch())
+        return QtFuture::makeReadyFuture(false);
+    return run(installationProbe(name), probeTimeoutSeconds).then([](const ShellResult& result) {
+        return result.status == 0 && !result.stdout.trimmed().isEmpty();
+    });
+}
+
+} // namespace ShellRunner

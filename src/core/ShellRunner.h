@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+
+// What one shell run printed and how it ended.
+struct ShellResult {
+    QString stdout; // standard output, decoded as UTF-8 (empty when it was not valid UTF-8)
+    QString stderr; // standard error, likewise; never mixed with stdout
+    int status = 0; // exit status; 128 + n after signal n; 124 on timeout; -1 when no shell ran
+    friend bool operator==(const ShellResult&, const ShellResult&) = default;
+};
+
+// Runs one command line through the user's login shell ("<shell> -l -c <prefix><command>") on a
+// worker thread of its own, with the package-manager folders first on the search path. Several
+// runs may be in flight; none ever blocks the caller's thread.
+namespace ShellRunner {
+
+inline constexpr char launchFailurePrefix[] = "Failed to launch shell: ";
+
+// Time limits, in seconds.
+inline constexpr double probeTimeoutSeconds = 20;
+inline constexpr double inspectionTimeoutSeconds = 120;
+inline constexpr double cleanupTimeoutSeconds = 30 * 60;
+// Between SIGTERM to the command's process group and SIGKILL.
+inline constexpr int terminationGraceSeconds = 5;
+// Exit status reported when the time limit ran out (as timeout(1) does).
+inline constexpr int timedOutStatus = 124;
+// Each stream keeps at most this much; the rest is read and dropped so the child never stalls.
+inline constexpr qsizetype outputLimitBytes = 16 * 1024 * 1024;
+
+// The shell used: the one set for tests, else the host's ("/bin/zsh" on macOS; on Linux the
+// login shell from the password database, "/bin/sh" when the account names none).
+QString shellPath();
+// Overrides the shell (tests); an empty path restores the host's.
+void setShellPath(const QString& path);
+
+// The text put before every command: exports PATH with the package-manager folders first.
+QString commandPrefix();
+
+// Runs `command` unchanged through the shell. A limit of zero, less, or not finite means none.
+// On timeout the whole process group gets SIGTERM, then SIGKILL after the grace period; the
+// result keeps what was printed, stderr ends with "Timed out after N s" and status is 124.
+// Never fails: a shell that cannot start gives status -1 and the launch failure in stderr.
+QFuture<ShellResult> run(const QString& command, double timeoutSeconds);
+
+// Whether the login shell resolves `name` ("command -v <name>" exits 0 and prints something).
+// A name that is not a plain command name is never passed to the shell and gives false.
+QFuture<bool> isInstalled(const QString& name);
+
+// The installation probe for a command name: "command -v " + name.
+QString installationProbe(const QString& name);
+
+} // namespace ShellRunner

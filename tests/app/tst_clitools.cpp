@@ -1,0 +1,191 @@
+#include "CliTools.h"
+#include "ToolHome.h"
+
+#include <QtTest>
+
+namespace {
+
+const char dockerDf[] = "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
+                        "Images          23        4         16.43GB   9.127GB (55%)\n"
+                        "Containers      6         1         212.3MB   197.1MB (92%)\n";
+
+// Fakes log each call's arguments to ~/calls.
+const char fakeDocker[] = "echo \"$*\" >> \"$HOME/calls\"\n"
+                          "case \"$*\" in\n"
+                          "'system df') cat <<'EOF'\n"
+                          "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
+                          "Images          23        4         16.43GB   9.127GB (55%)\n"
+                          "Containers      6         1         212.3MB   197.1MB (92%)\n"
+                          "EOF\n;;\n"
+                          "*) echo 'Total reclaimed space: 9.3GB' ;;\n"
+                          "esac";
+const char fakeBrew[] = "echo \"$*\" >> \"$HOME/calls\"\n"
+                        "echo 'Would remove: old.tar.gz (1MB)'\n"
+                        "echo 'Error: Permission denied @ rb_sysopen' >&2\n"
+                        "exit 3";
+
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+Run runTools(const QStringList& args, bool interactive, const QString& input = {})
+{
+    QString out;
+    QString err;
+    QString in = input;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    QTextStream inStream(&in);
+    cli::Console console{outStream, errStream, inStream, interactive};
+    const int status = cli::runTools(args, console);
+    return {status, out, err};
+}
+
+QByteArray calls(const ToolHome& home)
+{
+    QFile f(QFile::decodeName(home.path("calls")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCliTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listing()
+    {
+        ToolHome home;
+        home.tool("docker", fakeDocker);
+        const Run run = runTools({}, false);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.contains(QString::fromUtf8("Docker \u2014 Installed\n")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QString::fromUtf8("Homebrew \u2014 Not installed\n")));
+        QVERIFY(run.out.contains(QStringLiteral("Run it yourself: npx npkill\n")));
+        QVERIFY(run.out.contains(QStringLiteral(
+            "Run it yourself: cargo install cargo-sweep && cargo sweep -r -t 30 ~\n")));
+        QVERIFY(run.out.indexOf(QStringLiteral("Docker")) <
+                run.out.indexOf(QStringLiteral("Homebrew")));
+        // Listing only probes; it never runs a tool.
+        QCOMPARE(calls(home), QByteArray());
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("called");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("check: transcript and estimate")
+            << QStringList{"check", "docker"} << false << "" << 0 << QByteArray("system df\n")
+            << QString("$ docker system df\n\n") + dockerDf + "\nEstimate: 9.324GB\n"
+            << "";
+        QTest::newRow("check: tool's exit status and stderr")
+            << QStringList{"check", "homebrew"} << false << "" << 3 << QByteArray("cleanup -n\n")
+            << "$ brew cleanup -n\n\nWould remove: old.tar.gz (1MB)\n\n[stderr]\nError: "
+               "Permission denied @ rb_sysopen\n\nNo estimate in the report.\n"
+            << "dustoria: Homebrew: exit 3\n";
+        QTest::newRow("clean without a terminal and without --yes: refused, nothing run")
+            << QStringList{"clean", "docker"} << false << "y\n"
+            << 2 << QByteArray() << ""
+            << QString::fromUtf8("dustoria: not running \u201cdocker system prune -a --volumes "
+                                 "-f\u201d without confirmation; pass --yes to run it from a "
+                                 "script\n");
+        QTest::newRow("clean --yes without a terminal")
+            << QStringList{"clean", "docker", "--yes"} << false << "" << 0
+            << QByteArray("system prune -a --volumes -f\n")
+            << "$ docker system prune -a --volumes -f\n\nTotal reclaimed space: 9.3GB\n"
+            << "";
+        QTest::newRow("clean on a terminal, confirmed")
+            << QStringList{"clean", "docker"} << true << "yes\n"
+            << 0 << QByteArray("system prune -a --volumes -f\n")
+            << QString::fromUtf8(
+                   "Stops nothing, but removes ALL data not attached to a running container. "
+                   "Make sure your stack is running before cleanup if you depend on a volume.\n"
+                   "Run \u201cdocker system prune -a --volumes -f\u201d now? [y/N] "
+                   "$ docker system prune -a --volumes -f\n\nTotal reclaimed space: 9.3GB\n")
+            << "";
+        QTest::newRow("clean on a terminal, declined")
+            << QStringList{"clean", "homebrew"} << true << "\n"
+            << 1 << QByteArray() << ""
+            << "";
+        QTest::newRow("clean on a terminal, input ends")
+            << QStringList{"clean", "homebrew"} << true << "" << 1 << QByteArray() << ""
+            << "";
+        QTest::newRow("recommended tools are never run")
+            << QStringList{"clean", "npkill", "--yes"} << false << "" << 2 << QByteArray() << ""
+            << "dustoria: node_modules cleanup is not run by Dustoria; run it yourself: npx "
+               "npkill\n";
+    }
+    void commands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, interactive);
+        QFETCH(QString, input);
+        QFETCH(int, status);
+        QFETCH(QByteArray, called);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        ToolHome home;
+        home.tool("docker", fakeDocker);
+        home.tool("brew", fakeBrew);
+        const Run run = runTools(args, interactive, input);
+        QCOMPARE(run.status, status);
+        QCOMPARE(calls(home), called);
+        if (status == 1) {
+            QVERIFY(run.out.endsWith(QStringLiteral("[y/N] Nothing was run.\n")));
+        } else {
+            QCOMPARE(run.out, out);
+        }
+        QCOMPARE(run.err, err);
+    }
+
+    // Nothing from the command line reaches the shell: anything but the exact tool names is
+    // refused before a command runs.
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown action") << QStringList{"prune", "docker"};
+        QTest::newRow("no tool") << QStringList{"check"};
+        QTest::newRow("two tools") << QStringList{"check", "docker", "homebrew"};
+        QTest::newRow("unknown tool") << QStringList{"clean", "podman", "--yes"};
+        QTest::newRow("the probe name is not the tool name") << QStringList{"check", "brew"};
+        QTest::newRow("shell syntax") << QStringList{"clean", "docker; touch ~/pwned", "--yes"};
+        QTest::newRow("unknown option") << QStringList{"clean", "docker", "--force"};
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        ToolHome home;
+        home.tool("docker", fakeDocker);
+        home.tool("brew", fakeBrew);
+        const Run run = runTools(args, true, QStringLiteral("y\n"));
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.startsWith(QStringLiteral("dustoria: ")));
+        QVERIFY(run.err.contains(QStringLiteral("Usage: dustoria tools")));
+        QCOMPARE(calls(home), QByteArray());
+        QVERIFY(!QFile::exists(QFile::decodeName(home.path("pwned"))));
+    }
+
+    void shellThatCannotStart()
+    {
+        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        const Run run = runTools({QStringLiteral("check"), QStringLiteral("docker")}, false);
+        QCOMPARE(run.status, 127);
+        QVERIFY2(run.out.startsWith(
+                     QStringLiteral("$ docker system df\n\n\n[stderr]\nFailed to launch shell: ")),
+                 qPrintable(run.out));
+        QCOMPARE(run.err, QStringLiteral("dustoria: Docker: exit -1\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliTools)
+#include "tst_clitools.moc"

@@ -1,0 +1,269 @@
+#include "DevToolsStore.h"
+#include "ToolHome.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(DeveloperTool)
+Q_DECLARE_METATYPE(ToolStatus)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const char dockerDf[] = "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
+                        "Images          23        4         16.43GB   9.127GB (55%)\n"
+                        "Containers      6         1         212.3MB   197.1MB (92%)\n"
+                        "Local Volumes   5         2         1.207GB   836.2MB (69%)\n"
+                        "Build Cache     112       0         3.281GB   3.281GB\n";
+
+const char brewDryRun[] = "Would remove: /home/linuxbrew/.cache/Homebrew/node--20.1.0 (24.3MB)\n"
+                          "==> This operation would free approximately 52.2MB of disk space.\n";
+
+// A fake that logs its arguments to ~/calls, then prints `out` and `err` and exits.
+QByteArray fake(const QByteArray& out, const QByteArray& err = {}, int status = 0)
+{
+    QByteArray script = "echo \"$*\" >> \"$HOME/calls\"\n";
+    if (!out.isEmpty())
+        script += "cat <<'EOF'\n" + out + "EOF\n";
+    if (!err.isEmpty())
+        script += "cat >&2 <<'EOF'\n" + err + "EOF\n";
+    return script + "exit " + QByteArray::number(status);
+}
+
+QByteArray calls(const ToolHome& home)
+{
+    QFile f(QFile::decodeName(home.path("calls")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDevToolsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshStore()
+    {
+        DevToolsStore store;
+        for (DeveloperTool tool : DeveloperTools::allCases())
+            QCOMPARE(store.state(tool), ToolState());
+        const QVariantMap docker = store.state(QStringLiteral("docker"));
+        QCOMPARE(docker.value("status").toString(), QStringLiteral("unknown"));
+        QCOMPARE(docker.value("statusText").toString(), QStringLiteral("Unknown"));
+        QCOMPARE(docker.value("output").toString(), QString());
+        QVERIFY(docker.contains("lastReclaimable") && docker.value("lastReclaimable").isNull());
+        QVERIFY(docker.contains("error") && docker.value("error").isNull());
+
+        const QVariantList tools = store.tools();
+        QStringList order;
+        for (const QVariant& t : tools)
+            order << t.toMap().value("rawValue").toString();
+        QCOMPARE(order, (QStringList{"docker", "homebrew", "npkill", "cargoSweep"}));
+        const QVariantMap npkill = tools[2].toMap();
+        QCOMPARE(npkill.value("isAutomated").toBool(), false);
+        QCOMPARE(npkill.value("manualCommand").toString(), QStringLiteral("npx npkill"));
+        QCOMPARE(tools[0].toMap().value("accent").toList().size(), 3);
+    }
+
+    // docker first, then Homebrew; each shows "checking" only while its own probe runs.
+    void probesInOrder()
+    {
+        ToolHome home;
+        home.tool("docker", "exit 0");
+        DevToolsStore store;
+        QList<QPair<ToolStatus, ToolStatus>> seen;
+        connect(&store, &DevToolsStore::statesChanged, &store, [&] {
+            seen.append({store.state(DeveloperTool::docker).status,
+                         store.state(DeveloperTool::homebrew).status});
+        });
+        QFuture<void> done = store.refreshInstallStatusAsync();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        using S = ToolStatus;
+        const QList<QPair<S, S>> expected = {{S::checking, S::unknown},
+                                             {S::installed, S::unknown},
+                                             {S::installed, S::checking},
+                                             {S::installed, S::notInstalled}};
+        QCOMPARE(seen, expected);
+        QCOMPARE(store.revision(), 4);
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<DeveloperTool>("tool");
+        QTest::addColumn<bool>("cleanup");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("arguments");
+        QTest::addColumn<ToolStatus>("status");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<std::optional<QString>>("estimate");
+        QTest::addColumn<std::optional<QString>>("error");
+        const std::optional<QString> none;
+        auto some = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+
+        QTest::newRow("docker check: estimate from the df table")
+            << DeveloperTool::docker << false << fake(dockerDf) << QByteArray("system df\n")
+            << ToolStatus::idle << QString("$ docker system df\n\n") + dockerDf
+            << some("Total reclaimable space: 13.44GB") << none;
+        QTest::newRow("homebrew check: the would-free line")
+            << DeveloperTool::homebrew << false << fake(brewDryRun) << QByteArray("cleanup -n\n")
+            << ToolStatus::idle << QString("$ brew cleanup -n\n\n") + brewDryRun
+            << some("==> This operation would free approximately 52.2MB of disk space.") << none;
+        QTest::newRow("failing check: status back to installed, estimate from stdout")
+            << DeveloperTool::homebrew << false
+            << fake("Would free 3MB\n", "Error: permission denied\n", 1)
+            << QByteArray("cleanup -n\n") << ToolStatus::installed
+            << QString("$ brew cleanup -n\n\nWould free 3MB\n\n[stderr]\nError: permission "
+                       "denied\n")
+            << some("Would free 3MB") << some("Exit 1");
+        QTest::newRow("stderr only")
+            << DeveloperTool::docker << false
+            << fake({}, "Cannot connect to the Docker daemon at unix:///var/run/docker.sock.\n", 1)
+            << QByteArray("system df\n") << ToolStatus::installed
+            << QString("$ docker system df\n\n\n[stderr]\nCannot connect to the Docker daemon "
+                       "at unix:///var/run/docker.sock.\n")
+            << none << some("Exit 1");
+        QTest::newRow("docker cleanup: report never read as an estimate")
+            << DeveloperTool::docker << true
+            << fake("Deleted Images:\ndeleted: sha256:4f1c\n\nTotal reclaimable space: 2GB\n")
+            << QByteArray("system prune -a --volumes -f\n") << ToolStatus::idle
+            << QString("$ docker system prune -a --volumes -f\n\nDeleted Images:\ndeleted: "
+                       "sha256:4f1c\n\nTotal reclaimable space: 2GB\n")
+            << none << none;
+        QTest::newRow("homebrew cleanup")
+            << DeveloperTool::homebrew << true << fake("Removed 2 old versions (31.5MB)\n")
+            << QByteArray("cleanup -s\n") << ToolStatus::idle
+            << QString("$ brew cleanup -s\n\nRemoved 2 old "
+                       "versions (31.5MB)\n")
+            << none << none;
+        QTest::newRow("garbage output: empty transcript body, no estimate")
+            << DeveloperTool::homebrew << false
+            << QByteArray("printf 'Would free \\377\\376 MB\\n'") << QByteArray()
+            << ToolStatus::idle << QString("$ brew cleanup -n\n\n") << none << none;
+    }
+    void commands()
+    {
+        QFETCH(DeveloperTool, tool);
+        QFETCH(bool, cleanup);
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, arguments);
+        QFETCH(ToolStatus, status);
+        QFETCH(QString, output);
+        QFETCH(std::optional<QString>, estimate);
+        QFETCH(std::optional<QString>, error);
+        ToolHome home;
+        home.tool(DeveloperTools::probeName(tool).toUtf8(), script);
+        DevToolsStore store;
+        QFuture<void> done = cleanup ? store.clean(tool) : store.check(tool);
+        QCOMPARE(store.state(tool).status, ToolStatus::running);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        const ToolState state = store.state(tool);
+        QCOMPARE(state.status, status);
+        QCOMPARE(state.output, output);
+        QCOMPARE(state.lastReclaimable, estimate);
+        QCOMPARE(state.error, error);
+        QCOMPARE(calls(home), arguments);
+
+        const QVariantMap shown = store.state(DeveloperTools::rawValue(tool));
+        QCOMPARE(shown.value("status").toString(), DeveloperTools::statusKey(status));
+        QCOMPARE(shown.value("lastReclaimable").isNull(), !estimate.has_value());
+        QCOMPARE(shown.value("error").isNull(), !error.has_value());
+    }
+
+    // While a command runs: the transcript holds the command line, the previous error is
+    // cleared, the previous estimate stays. A cleanup then clears the estimate even when it
+    // fails, and a later success clears the error.
+    void estimateAndErrorAcrossCommands()
+    {
+        ToolHome home;
+        home.tool("docker", "case \"$*\" in\n"
+                            "'system df') [ -e \"$HOME/broken\" ] && { echo down >&2; exit 2; }\n"
+                            "  cat <<'EOF'\n" +
+                                QByteArray(dockerDf) +
+                                "EOF\n  ;;\n"
+                                "*) while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done\n"
+                                "  echo pruning failed >&2; exit 1 ;;\nesac");
+        DevToolsStore store;
+        QFuture<void> done = store.check(DeveloperTool::docker);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        const std::optional<QString> estimate = store.state(DeveloperTool::docker).lastReclaimable;
+        QVERIFY(estimate);
+
+        done = store.clean(DeveloperTool::docker);
+        ToolState running = store.state(DeveloperTool::docker);
+        QCOMPARE(running.status, ToolStatus::running);
+        QCOMPARE(running.output, QStringLiteral("$ docker system prune -a --volumes -f\n"));
+        QCOMPARE(running.lastReclaimable, estimate);
+        home.file("go");
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        ToolState failed = store.state(DeveloperTool::docker);
+        QCOMPARE(failed.status, ToolStatus::installed);
+        QCOMPARE(failed.error, QStringLiteral("Exit 1"));
+        QCOMPARE(failed.lastReclaimable, std::nullopt);
+
+        home.file("broken");
+        done = store.check(DeveloperTool::docker);
+        QCOMPARE(store.state(DeveloperTool::docker).error, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QCOMPARE(store.state(DeveloperTool::docker).error, QStringLiteral("Exit 2"));
+        QFile::remove(QFile::decodeName(home.path("broken")));
+        done = store.check(DeveloperTool::docker);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QCOMPARE(store.state(DeveloperTool::docker).status, ToolStatus::idle);
+        QCOMPARE(store.state(DeveloperTool::docker).error, std::nullopt);
+        QCOMPARE(store.state(DeveloperTool::docker).lastReclaimable, estimate);
+    }
+
+    void recommendedToolsAndUnknownNamesChangeNothing()
+    {
+        ToolHome home;
+        DevToolsStore store;
+        QSignalSpy changes(&store, &DevToolsStore::statesChanged);
+        QVERIFY(store.check(DeveloperTool::npkill).isFinished());
+        QVERIFY(store.clean(DeveloperTool::cargoSweep).isFinished());
+        store.check(QStringLiteral("npkill"));
+        store.clean(QStringLiteral("cargoSweep"));
+        store.check(QStringLiteral("Docker"));
+        store.clean(QStringLiteral("docker; rm -rf ~"));
+        QVERIFY(store.states().empty());
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(store.state(QStringLiteral("nonsense")).value("status").toString(),
+                 QStringLiteral("unknown"));
+    }
+
+    void shellThatCannotStart()
+    {
+        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        DevToolsStore store;
+        QFuture<void> done = store.check(DeveloperTool::docker);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        const ToolState state = store.state(DeveloperTool::docker);
+        QCOMPARE(state.status, ToolStatus::installed);
+        QCOMPARE(state.error, QStringLiteral("Exit -1"));
+        QVERIFY2(state.output.startsWith(
+                     QStringLiteral("$ docker system df\n\n\n[stderr]\nFailed to launch shell: ")),
+                 qPrintable(state.output));
+
+        done = store.refreshInstallStatusAsync();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QCOMPARE(store.state(DeveloperTool::docker).status, ToolStatus::notInstalled);
+        QCOMPARE(store.state(DeveloperTool::homebrew).status, ToolStatus::notInstalled);
+        QCOMPARE(store.state(DeveloperTool::docker).output, state.output);
+    }
+
+    // The screen may go away while a command runs: its result must not reach a dead store.
+    void storeGoneBeforeTheResult()
+    {
+        ToolHome home;
+        home.tool("brew", "sleep 0.3; echo late");
+        auto* store = new DevToolsStore;
+        QFuture<void> done = store->check(DeveloperTool::homebrew);
+        QFuture<void> probe = store->refreshInstallStatusAsync();
+        delete store;
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.isFinished(), 30000);
+        QVERIFY(done.isCanceled());
+        QTest::qWait(100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevToolsStore)
+#include "tst_devtoolsstore.moc"

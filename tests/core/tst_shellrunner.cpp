@@ -1,0 +1,256 @@
+#include "ShellRunner.h"
+#include "ToolHome.h"
+#include "UserSession.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+ShellResult runNow(const QString& command, double timeout = 30)
+{
+    return ShellRunner::run(command, timeout).result();
+}
+
+// True while `pid` names a live process (a zombie counts as gone).
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+class FakeSession : public host::UserSession {
+public:
+    QByteArray shell;
+    QByteArray loginShell() const override { return shell; }
+    bool standardInputIsTerminal() const override { return false; }
+};
+
+} // namespace
+
+class TestShellRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("status");
+        QTest::newRow("one line, trailing line break kept") << "echo hello"
+                                                            << "hello\n"
+                                                            << "" << 0;
+        QTest::newRow("standard error kept apart") << "echo oops >&2"
+                                                   << ""
+                                                   << "oops\n"
+                                                   << 0;
+        QTest::newRow("both streams, in their own order") << "echo a; echo b >&2; echo c"
+                                                          << "a\nc\n"
+                                                          << "b\n"
+                                                          << 0;
+        QTest::newRow("non-zero exit keeps output") << "echo partial; exit 3"
+                                                    << "partial\n"
+                                                    << "" << 3;
+        QTest::newRow("command not found") << "no-such-command-here 2>/dev/null"
+                                           << ""
+                                           << "" << 127;
+        QTest::newRow("shell syntax is the shell's") << "a=1; [ \"$a\" = 1 ] && echo yes | tr y Y"
+                                                     << "Yes\n"
+                                                     << "" << 0;
+        QTest::newRow("multi-byte UTF-8") << "printf 'na\\303\\257ve \\342\\234\\223\\n'"
+                                          << QString::fromUtf8("na\u00efve \u2713\n") << "" << 0;
+        QTest::newRow("invalid UTF-8 on stdout only empties stdout")
+            << "printf '\\377\\376x\\n'; echo fine >&2"
+            << ""
+            << "fine\n"
+            << 0;
+        QTest::newRow("invalid UTF-8 on stderr only empties stderr")
+            << "echo fine; printf 'bad \\303\\n' >&2; exit 4"
+            << "fine\n"
+            << "" << 4;
+        QTest::newRow("killed by a signal: 128 + signal") << "echo before; kill -9 $$"
+                                                          << "before\n"
+                                                          << "" << 128 + SIGKILL;
+        QTest::newRow("input is empty, not the terminal") << "read answer; echo \"read:$?:$answer\""
+                                                          << "read:1:\n"
+                                                          << "" << 0;
+    }
+    void runs()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(int, status);
+        ToolHome home;
+        const ShellResult result = runNow(command);
+        QCOMPARE(result.stdout, out);
+        QCOMPARE(result.stderr, err);
+        QCOMPARE(result.status, status);
+    }
+
+    // The login profile is read first, then the prefix puts the package-manager folders ahead.
+    void searchPathPrefixAfterLoginProfile()
+    {
+        ToolHome home;
+        const ShellResult result = runNow(QStringLiteral("echo \"$PATH\""));
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.stdout.startsWith(
+                     QStringLiteral("/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/"
+                                    "sbin:/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:") +
+                     QFile::decodeName(home.path("fakebin:"))),
+                 qPrintable(result.stdout));
+    }
+
+    // Several hundred kilobytes on both pipes at once: neither pipe may fill up and stall.
+    void longOutputOnBothStreams()
+    {
+        ToolHome home;
+        const ShellResult result = runNow(QStringLiteral(
+            "yes stdout-line | head -c 700000 & yes stderr-line | head -c 600000 >&2; wait"));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.stdout.size(), 700000);
+        QCOMPARE(result.stderr.size(), 600000);
+        QVERIFY(result.stdout.startsWith(QStringLiteral("stdout-line\nstdout-line\n")));
+        QVERIFY(result.stderr.startsWith(QStringLiteral("stderr-line\nstderr-line\n")));
+        QVERIFY(!result.stdout.contains(QStringLiteral("stderr")));
+    }
+
+    // A flood is capped in memory; the cut never splits a character (that would void the text).
+    void floodIsCappedOnACharacterBoundary()
+    {
+        ToolHome home;
+        const ShellResult result = runNow(
+            QStringLiteral("yes \"$(printf '\\303\\251')\" | head -c 20000000; echo done >&2"));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.stderr, QStringLiteral("done\n"));
+        QVERIFY(result.stdout.startsWith(QString::fromUtf8("\u00e9\n\u00e9\n")));
+        QVERIFY(
+            result.stdout.endsWith(QString::fromUtf8("\u00e9\n[output truncated after 16 MiB]\n")));
+        QVERIFY(result.stdout.toUtf8().size() <= ShellRunner::outputLimitBytes + 64);
+    }
+
+    void timeLimit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("minimumMs");
+        QTest::newRow("stops on SIGTERM")
+            << "echo started; printf 'warn' >&2; sleep 30" << 0.5 << "started\n"
+            << "warn\nTimed out after 0.5 s\n"
+            << 400;
+        QTest::newRow("ignores SIGTERM: SIGKILL after the grace")
+            << "trap '' TERM; echo stubborn; while :; do sleep 1; done" << 0.3 << "stubborn\n"
+            << "Timed out after 0.3 s\n"
+            << ShellRunner::terminationGraceSeconds * 1000;
+    }
+    void timeLimit()
+    {
+        QFETCH(QString, command);
+        QFETCH(double, limit);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QFETCH(int, minimumMs);
+        ToolHome home;
+        QElapsedTimer clock;
+        clock.start();
+        const ShellResult result = runNow(command, limit);
+        QVERIFY(clock.elapsed() >= minimumMs);
+        QCOMPARE(result.status, ShellRunner::timedOutStatus);
+        QCOMPARE(result.stdout, out);
+        QCOMPARE(result.stderr, err);
+    }
+
+    // The whole process group goes, not just the shell: nothing is left running.
+    void timeLimitStopsTheWholeGroup()
+    {
+        ToolHome home;
+        const ShellResult result =
+            runNow(QStringLiteral("sleep 60 & echo $! > \"$HOME/child.pid\"; wait"), 0.5);
+        QCOMPARE(result.status, ShellRunner::timedOutStatus);
+        QFile pidFile(QFile::decodeName(home.path("child.pid")));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 child = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(child > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 3000);
+    }
+
+    void missingShell()
+    {
+        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        const ShellResult result = runNow(QStringLiteral("echo never"));
+        QCOMPARE(result.status, -1);
+        QCOMPARE(result.stdout, QString());
+        QVERIFY2(result.stderr.startsWith(QLatin1String(ShellRunner::launchFailurePrefix)),
+                 qPrintable(result.stderr));
+        QVERIFY(result.stderr.size() > int(qstrlen(ShellRunner::launchFailurePrefix)));
+    }
+
+    // A run waiting for another one to act can only finish when both are in flight together.
+    void runsInFlightTogether()
+    {
+        ToolHome home;
+        QFuture<ShellResult> waiter = ShellRunner::run(
+            QStringLiteral("while [ ! -e \"$HOME/flag\" ]; do sleep 0.05; done; echo seen"), 20);
+        QFuture<ShellResult> setter =
+            ShellRunner::run(QStringLiteral("sleep 0.2; touch \"$HOME/flag\"; echo set"), 20);
+        QCOMPARE(waiter.result().stdout, QStringLiteral("seen\n"));
+        QCOMPARE(setter.result().stdout, QStringLiteral("set\n"));
+    }
+
+    void isInstalled_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("fake tool from the login profile") << "fakebrew" << true;
+        QTest::newRow("program on the search path") << "sh" << true;
+        QTest::newRow("shell builtin") << "cd" << true;
+        QTest::newRow("unknown name") << "no-such-tool-anywhere" << false;
+        QTest::newRow("empty name") << "" << false;
+        QTest::newRow("shell syntax is never run")
+            << "true; touch \"$HOME/pwned\"; echo x" << false;
+        QTest::newRow("command substitution is never run") << "$(touch ~/pwned)" << false;
+    }
+    void isInstalled()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, installed);
+        ToolHome home;
+        home.tool("fakebrew", "exit 0");
+        QCOMPARE(ShellRunner::isInstalled(name).result(), installed);
+        QVERIFY(!QFile::exists(QFile::decodeName(home.path("pwned"))));
+    }
+
+    void hostShell_data()
+    {
+        QTest::addColumn<QByteArray>("loginShell");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("account's login shell") << QByteArray("/bin/bash") << "/bin/bash";
+        QTest::newRow("none set: /bin/sh") << QByteArray() << "/bin/sh";
+    }
+    void hostShell()
+    {
+        QFETCH(QByteArray, loginShell);
+        QFETCH(QString, used);
+        FakeSession session;
+        session.shell = loginShell;
+        host::setUserSession(&session);
+        ShellRunner::setShellPath({});
+        QCOMPARE(ShellRunner::shellPath(), used);
+        ShellRunner::setShellPath(QStringLiteral("/bin/dash"));
+        QCOMPARE(ShellRunner::shellPath(), QStringLiteral("/bin/dash"));
+        ShellRunner::setShellPath({});
+        host::setUserSession(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellRunner)
+#include "tst_shellrunner.moc"
