@@ -1,0 +1,294 @@
+#include "ScheduleStore.h"
+
+#include "CleanupCategory.h"
+#include "CleanupService.h"
+#include "Formatting.h"
+#include "Notifications.h"
+#include "ScanStore.h"
+#include "Settings.h"
+#include "WallClockTimer.h"
+
+#include <QFutureWatcher>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+ScheduleStore::ScheduleStore(QObject* parent)
+    : QObject(parent), m_ownedSettings(std::make_unique<host::QtSettings>()),
+      m_ownedNotifications(std::make_unique<host::DBusNotifications>()),
+      m_settings(m_ownedSettings.get()), m_notifications(m_ownedNotifications.get())
+{
+    init();
+}
+
+ScheduleStore::ScheduleStore(host::Settings& settings, host::Notifications& notifications,
+                             QObject* parent)
+    : QObject(parent), m_settings(&settings), m_notifications(&notifications)
+{
+    init();
+}
+
+void ScheduleStore::init()
+{
+    m_config = ScheduleConfig::load(*m_settings);
+    m_lastRun = ScheduleRun::load(*m_settings);
+    m_timer = new host::WallClockTimer(this);
+    connect(m_timer, &host::WallClockTimer::timeout, this, &ScheduleStore::runScheduled);
+    connect(m_timer, &host::WallClockTimer::clockChanged, this, [this] {
+        // A moment worked out under the old clock or zone is stale. Nothing to re-plan when no
+        // timer is armed (disabled, or a run is under way and reschedules when it ends).
+        if (m_timer->isActive())
+            rescheduleAndCatchUp();
+    });
+}
+
+ScheduleStore::~ScheduleStore() = default;
+
+void ScheduleStore::attach(ScanStore* scanStore)
+{
+    m_scanStore = scanStore;
+    rescheduleAndCatchUp();
+    requestNotificationsAuthorizationIfNeeded();
+}
+
+void ScheduleStore::applyConfig(const ScheduleConfig& config)
+{
+    if (config != m_config) {
+        m_config = config;
+        emit configChanged();
+    }
+    m_config.save(*m_settings);
+    rescheduleAndCatchUp();
+}
+
+void ScheduleStore::applyConfig(const QVariantMap& config)
+{
+    applyConfig(fromVariantMap(config, m_config));
+}
+
+void ScheduleStore::runNow()
+{
+    QMetaObject::invokeMethod(this, &ScheduleStore::runScheduled, Qt::QueuedConnection);
+}
+
+std::optional<QDateTime> ScheduleStore::computeNextRun(const QDateTime& after) const
+{
+    return ::computeNextRun(m_config, after);
+}
+
+void ScheduleStore::setNextRun(const std::optional<QDateTime>& nextRun)
+{
+    if (nextRun == m_nextRun)
+        return;
+    m_nextRun = nextRun;
+    emit nextRunChanged();
+}
+
+void ScheduleStore::setRunning(bool running)
+{
+    if (running == m_isRunning)
+        return;
+    m_isRunning = running;
+    emit isRunningChanged();
+}
+
+void ScheduleStore::rescheduleAndCatchUp()
+{
+    m_timer->cancel();
+    if (!m_config.enabled) {
+        setNextRun(std::nullopt);
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (m_lastRun) {
+        const double elapsed = ScheduleRun::referenceSeconds(now) - m_lastRun->date;
+        const double period = m_config.frequency == ScheduleFrequency::daily ? 86'400 : 604'800;
+        if (elapsed >= period) {
+            // The run reschedules when it ends, by then with a fresh last run.
+            QMetaObject::invokeMethod(this, &ScheduleStore::runScheduled, Qt::QueuedConnection);
+            return;
+        }
+    }
+    setNextRun(computeNextRun(now));
+    if (m_nextRun)
+        m_timer->start(*m_nextRun);
+}
+
+void ScheduleStore::runScheduled()
+{
+    if (!m_scanStore)
+        return;
+    if (m_isRunning)
+        return;
+    setRunning(true);
+    m_runScanStore = m_scanStore;
+
+    // The scan runs off the main thread; the interface stays live while it is awaited.
+    m_scanWatcher = new QFutureWatcher<void>(this);
+    connect(m_scanWatcher, &QFutureWatcher<void>::finished, this, &ScheduleStore::finishRun);
+    m_scanWatcher->setFuture(m_runScanStore->scanAll());
+}
+
+void ScheduleStore::finishRun()
+{
+    m_scanWatcher->deleteLater();
+    m_scanWatcher = nullptr;
+    ScanStore* scanStore = m_runScanStore.data();
+    m_runScanStore.clear();
+    if (!scanStore) {
+        // The scan state went away during the scan (the application is ending): nothing to
+        // clean and nothing to record.
+        setRunning(false);
+        return;
+    }
+
+    // Every item of each included category, selected or not: the user chose the categories,
+    // not the items.
+    std::int64_t freed = 0;
+    std::int64_t deleted = 0;
+    std::int64_t errors = 0;
+    QList<CleanupCategory> included;
+    for (CleanupCategory category : Catalogue::allCases()) {
+        if (!m_config.includedCategories.contains(Catalogue::title(category)))
+            continue;
+        included.append(category);
+        const CleanupResult result = CleanupService::clean(scanStore->items(category));
+        freed += result.freedBytes;
+        deleted += result.deletedCount;
+        errors += result.errors.size();
+    }
+    // Items left in place leave the lists too.
+    scanStore->clearCategories(included);
+
+    m_lastRun = ScheduleRun::make(freed, deleted, errors);
+    emit lastRunChanged();
+    m_lastRun->save(*m_settings);
+    postNotification(*m_lastRun);
+    rescheduleAndCatchUp();
+    setRunning(false);
+    emit runFinished();
+}
+
+ScheduleStore::NotificationText ScheduleStore::notificationText(const ScheduleRun& run)
+{
+    NotificationText text;
+    text.body = QStringLiteral("Freed ") + host::formatting::byteCount(run.freedBytes) +
+                QStringLiteral(" \u2022 ") + QString::number(run.deletedCount) +
+                QStringLiteral(" items moved to Trash");
+    if (run.errorCount >= 1)
+        text.subtitle = QString::number(run.errorCount) + QStringLiteral(" skipped");
+    return text;
+}
+
+void ScheduleStore::postNotification(const ScheduleRun& run)
+{
+    const NotificationText text = notificationText(run);
+    m_notifications->post(QStringLiteral("Dustoria"), text.body, text.subtitle);
+}
+
+void ScheduleStore::requestNotificationsAuthorizationIfNeeded()
+{
+    m_notifications->requestAuthorizationIfNeeded();
+}
+
+QVariant ScheduleStore::nextRunValue() const
+{
+    return m_nextRun ? QVariant(m_nextRun->toLocalTime()) : QVariant();
+}
+
+QVariant ScheduleStore::lastRunValue() const
+{
+    return m_lastRun ? QVariant(toVariantMap(*m_lastRun)) : QVariant();
+}
+
+QVariantList ScheduleStore::frequencies() const
+{
+    QVariantList list;
+    for (ScheduleFrequency f : Schedule::allFrequencies()) {
+        list.append(QVariantMap{{QStringLiteral("rawValue"), Schedule::rawValue(f)},
+                                {QStringLiteral("displayName"), Schedule::displayName(f)}});
+    }
+    return list;
+}
+
+QVariantList ScheduleStore::weekdays() const
+{
+    QVariantList list;
+    for (Weekday d : Schedule::allWeekdays()) {
+        list.append(QVariantMap{{QStringLiteral("rawValue"), int(d)},
+                                {QStringLiteral("shortName"), Schedule::shortName(d)}});
+    }
+    return list;
+}
+
+namespace {
+int toInt(std::int64_t value)
+{
+    return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+} // namespace
+
+QVariantMap ScheduleStore::toVariantMap(const ScheduleConfig& config)
+{
+    QStringList names(config.includedCategories.begin(), config.includedCategories.end());
+    names.sort();
+    return {
+        {QStringLiteral("enabled"), config.enabled},
+        {QStringLiteral("frequency"), Schedule::rawValue(config.frequency)},
+        // Out-of-range values are kept as they are; int is wide enough for anything a screen
+        // can show, and the screen never sees more than that.
+        {QStringLiteral("hour"), toInt(config.hour)},
+        {QStringLiteral("minute"), toInt(config.minute)},
+        {QStringLiteral("weekday"), toInt(config.weekday)},
+        {QStringLiteral("includedCategories"), names},
+    };
+}
+
+ScheduleConfig ScheduleStore::fromVariantMap(const QVariantMap& map, ScheduleConfig base)
+{
+    const auto number = [&map](const char* key, std::int64_t& into) {
+        const QVariant v = map.value(QLatin1String(key));
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Double: {
+            // Whole numbers only; QML hands every number over as a double.
+            const double d = v.toDouble();
+            if (d == std::trunc(d) && std::abs(d) < 9.0e18)
+                into = std::int64_t(d);
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    if (const QVariant v = map.value(QStringLiteral("enabled")); v.typeId() == QMetaType::Bool)
+        base.enabled = v.toBool();
+    if (const auto f =
+            Schedule::frequencyFromRawValue(map.value(QStringLiteral("frequency")).toString()))
+        base.frequency = *f;
+    number("hour", base.hour);
+    number("minute", base.minute);
+    number("weekday", base.weekday);
+    if (map.contains(QStringLiteral("includedCategories"))) {
+        const QVariant v = map.value(QStringLiteral("includedCategories"));
+        if (v.canConvert<QStringList>()) {
+            const QStringList names = v.toStringList();
+            base.includedCategories = QSet<QString>(names.begin(), names.end());
+        }
+    }
+    return base;
+}
+
+QVariantMap ScheduleStore::toVariantMap(const ScheduleRun& run)
+{
+    return {
+        {QStringLiteral("id"), run.idText()},
+        {QStringLiteral("date"), run.dateTime().toLocalTime()},
+        {QStringLiteral("freedBytes"), double(run.freedBytes)},
+        {QStringLiteral("deletedCount"), double(run.deletedCount)},
+        {QStringLiteral("errorCount"), double(run.errorCount)},
+    };
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ScanStore.h"
+#include "ScheduleConfig.h"
+#include "ScheduleRun.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+template <typename T> class QFutureWatcher;
+
+namespace host {
+class Settings;
+class Notifications;
+class WallClockTimer;
+} // namespace host
+
+// The scheduled cleanup: the settings, when the next run is due, the timer for it, catching up
+// a missed run, the unattended run itself and its notification. One instance for the process,
+// confined to the main thread.
+class ScheduleStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap config READ configMap NOTIFY configChanged)
+    Q_PROPERTY(QVariant nextRun READ nextRunValue NOTIFY nextRunChanged)
+    Q_PROPERTY(QVariant lastRun READ lastRunValue NOTIFY lastRunChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+
+public:
+    // The user's settings and the desktop's notifications.
+    explicit ScheduleStore(QObject* parent = nullptr);
+    // Explicit services (not owned; they must outlive the store).
+    ScheduleStore(host::Settings& settings, host::Notifications& notifications,
+                  QObject* parent = nullptr);
+    ~ScheduleStore() override;
+
+    // Published state.
+    const ScheduleConfig& config() const { return m_config; }
+    const std::optional<QDateTime>& nextRun() const { return m_nextRun; }
+    const std::optional<ScheduleRun>& lastRun() const { return m_lastRun; }
+    bool isRunning() const { return m_isRunning; }
+
+    // Keeps a weak reference to the scan store that runs scan and clean, then works out the
+    // next run (or catches up a missed one).
+    Q_INVOKABLE void attach(ScanStore* scanStore);
+    // Publishes and saves the settings, then reschedules.
+    void applyConfig(const ScheduleConfig& config);
+    // The same from the interface. Members that are missing or of the wrong type keep their
+    // current value.
+    Q_INVOKABLE void applyConfig(const QVariantMap& config);
+    // Starts a run on the next turn of the event loop; ignored while one is running.
+    Q_INVOKABLE void runNow();
+
+    // The next due moment after `after` for the current settings, in the system time zone.
+    std::optional<QDateTime> computeNextRun(const QDateTime& after) const;
+
+    // The notification of a run: body, and the subtitle ("" when nothing was skipped).
+    struct NotificationText {
+        QString body;
+        QString subtitle;
+    };
+    static NotificationText notificationText(const ScheduleRun& run);
+
+    // Choices for the schedule screen: [{rawValue, displayName}] and [{rawValue, shortName}].
+    Q_INVOKABLE QVariantList frequencies() const;
+    Q_INVOKABLE QVariantList weekdays() const;
+
+    // Conversions of the records to what the interface reads.
+    static QVariantMap toVariantMap(const ScheduleConfig& config);
+    static ScheduleConfig fromVariantMap(const QVariantMap& map, ScheduleConfig base);
+    static QVariantMap toVariantMap(const ScheduleRun& run);
+
+signals:
+    void configChanged();
+    void nextRunChanged();
+    void lastRunChanged();
+    void isRunningChanged();
+    // After a run's bookkeeping (`lastRun` is its record); `isRunning` is false by then.
+    void runFinished();
+
+private:
+    void init();
+    QVariantMap configMap() const { return toVariantMap(m_config); }
+    QVariant nextRunValue() const;
+    QVariant lastRunValue() const;
+
+    void setNextRun(const std::optional<QDateTime>& nextRun);
+    void setRunning(bool running);
+    void rescheduleAndCatchUp();
+    void runScheduled();
+    void finishRun();
+    void postNotification(const ScheduleRun& run);
+    void requestNotificationsAuthorizationIfNeeded();
+
+    std::unique_ptr<host::Settings> m_ownedSettings;
+    std::unique_ptr<host::Notifications> m_ownedNotifications;
+    host::Settings* m_settings;
+    host::Notifications* m_notifications;
+
+    ScheduleConfig m_config;
+    std::optional<QDateTime> m_nextRun;
+    std::optional<ScheduleRun> m_lastRun;
+    bool m_isRunning = false;
+    QPointer<ScanStore> m_scanStore;
+    host::WallClockTimer* m_timer = nullptr;
+    // The scan a run is waiting for; owned by the store so a destroyed store ends the run.
+    QFutureWatcher<void>* m_scanWatcher = nullptr;
+    QPointer<ScanStore> m_runScanStore;
+};

@@ -1,0 +1,199 @@
+#include "Cli.h"
+#include "ScheduleConfig.h"
+#include "ScheduleRun.h"
+#include "Settings.h"
+#include "TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QtTest>
+
+#include <ctime>
+
+// `dustoria schedule`: validation, saving through the store, the next run and the unattended
+// run, against a throw-away home.
+class TestCliSchedule : public QObject {
+    Q_OBJECT
+
+    struct Result {
+        int status;
+        QString out;
+        QString err;
+    };
+    static Result run(const QStringList& args)
+    {
+        Result r{0, {}, {}};
+        {
+            QTextStream out(&r.out);
+            QTextStream err(&r.err);
+            r.status = cli::runSchedule(args, out, err);
+        }
+        return r;
+    }
+
+    QByteArray m_savedTz;
+    std::unique_ptr<TempHome> m_home;
+
+    QString configFile() const
+    {
+        return QFile::decodeName(m_home->path(".config/Dustoria/Dustoria.conf"));
+    }
+
+private slots:
+    void init()
+    {
+        m_savedTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        m_home = std::make_unique<TempHome>();
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        if (m_savedTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_savedTz);
+        tzset();
+    }
+
+    void badInputIsRefusedAndNothingIsSaved_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("enabled yes") << QStringList{"set", "--enabled", "yes"} << "--enabled 'yes'";
+        QTest::newRow("monthly") << QStringList{"set", "--frequency", "monthly"} << "'monthly'";
+        QTest::newRow("hour 24") << QStringList{"set", "--time", "24:00"} << "--time '24:00'";
+        QTest::newRow("minute 60") << QStringList{"set", "--time=12:60"} << "--time '12:60'";
+        QTest::newRow("no minutes") << QStringList{"set", "--time", "7"} << "--time '7'";
+        QTest::newRow("weekday 0") << QStringList{"set", "--weekday", "0"} << "--weekday '0'";
+        QTest::newRow("weekday 8") << QStringList{"set", "--weekday", "8"} << "--weekday '8'";
+        QTest::newRow("weekday name") << QStringList{"set", "--weekday", "funday"} << "'funday'";
+        QTest::newRow("unknown category")
+            << QStringList{"set", "--enabled", "true", "--categories", "Trash,Bogus"}
+            << "unknown category 'Bogus'";
+        QTest::newRow("category in other case")
+            << QStringList{"set", "--categories", "trash"} << "unknown category 'trash'";
+        QTest::newRow("unknown option") << QStringList{"set", "--colour", "red"} << "--colour";
+        QTest::newRow("missing value") << QStringList{"set", "--time"} << "needs a value";
+        QTest::newRow("nothing to set") << QStringList{"set"} << "nothing to set";
+        QTest::newRow("unknown command") << QStringList{"sett"} << "unknown command";
+        QTest::newRow("no command") << QStringList{} << "a command is needed";
+        QTest::newRow("bad after") << QStringList{"next", "--after", "tomorrow"} << "'tomorrow'";
+        QTest::newRow("show with value") << QStringList{"show", "--json=yes"} << "unknown option";
+    }
+    void badInputIsRefusedAndNothingIsSaved()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const Result r = run(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(configFile()));
+    }
+
+    void setSavesWhatTheScreenWould()
+    {
+        const Result r = run({"set", "--enabled", "true", "--frequency", "weekly", "--time", "7:05",
+                              "--weekday", "Mon", "--categories", " Trash , pip Cache,Trash"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        ScheduleConfig expected;
+        expected.enabled = true;
+        expected.frequency = ScheduleFrequency::weekly;
+        expected.hour = 7;
+        expected.minute = 5;
+        expected.weekday = 2;
+        expected.includedCategories = {"Trash", "pip Cache"};
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(configFile())), expected);
+        QVERIFY2(r.out.contains("Time:        07:05"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Categories:  Trash, pip Cache"), qPrintable(r.out));
+
+        // A later set changes only what it names.
+        QCOMPARE(run({"set", "--weekday", "7"}).status, 0);
+        expected.weekday = 7;
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(configFile())), expected);
+        QCOMPARE(run({"set", "--categories", ""}).status, 0);
+        expected.includedCategories.clear();
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(configFile())), expected);
+    }
+
+    void next_data()
+    {
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("printed");
+        const QStringList daily0230{"--enabled", "true", "--frequency", "daily", "--time", "02:30"};
+        QTest::newRow("gap") << daily0230 << "2026-03-28T12:00:00+01:00"
+                             << "2026-03-29T03:00:00+02:00";
+        QTest::newRow("repeated time, local input") << daily0230 << "2026-10-24T12:00:00"
+                                                    << "2026-10-25T02:30:00+02:00";
+        QTest::newRow("input in UTC") << daily0230 << "2026-10-25T00:30:00Z"
+                                      << "2026-10-26T02:30:00+01:00";
+        QTest::newRow("disabled") << QStringList{"--enabled", "false"}
+                                  << "2026-03-28T12:00:00+01:00"
+                                  << "none";
+        QTest::newRow("weekly default day")
+            << QStringList{"--enabled", "true"} << "2026-07-01T00:00:00+02:00"
+            << "2026-07-05T03:00:00+02:00";
+    }
+    void next()
+    {
+        QFETCH(QStringList, set);
+        QFETCH(QString, after);
+        QFETCH(QString, printed);
+        QCOMPARE(run(QStringList{"set"} + set).status, 0);
+        const Result r = run({"next", "--after", after});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, printed + "\n");
+    }
+
+    void showJson()
+    {
+        Result r = run({"show", "--json"});
+        QCOMPARE(r.status, 0);
+        QJsonObject shown = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(shown.value("config").toObject().value("enabled").toBool(true), false);
+        QVERIFY(shown.value("nextRun").isNull());
+        QVERIFY(shown.value("lastRun").isNull());
+        QVERIFY(!QFile::exists(configFile())); // showing writes nothing
+
+        QCOMPARE(run({"set", "--enabled", "true", "--frequency", "daily"}).status, 0);
+        ScheduleRun last = ScheduleRun::make(1'500'000, 3, 1);
+        {
+            host::QtSettings settings(configFile());
+            QVERIFY(last.save(settings));
+        }
+        r = run({"show", "--json"});
+        shown = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(shown.value("config").toObject().value("frequency").toString(), "daily");
+        const QDateTime next =
+            QDateTime::fromString(shown.value("nextRun").toString(), Qt::ISODate);
+        QVERIFY(next > QDateTime::currentDateTime());
+        QCOMPARE(next.time(), QTime(3, 0));
+        const QJsonObject run = shown.value("lastRun").toObject();
+        QCOMPARE(run.value("id").toString(), last.idText());
+        QCOMPARE(run.value("freedBytes").toInteger(), 1'500'000);
+        QCOMPARE(run.value("errorCount").toInteger(), 1);
+
+        r = this->run({"show"});
+        QVERIFY2(
+            r.out.contains(QStringLiteral("Freed 1.5 MB \u2022 3 items moved to Trash, 1 skipped")),
+            qPrintable(r.out));
+    }
+
+    void runRecordsAndPrintsTheNotification()
+    {
+        const Result r = run({"run"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash\n"));
+        const auto last = ScheduleRun::load(host::QtSettings(configFile()));
+        QVERIFY(last);
+        QCOMPARE(last->deletedCount, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSchedule)
+#include "tst_clischedule.moc"

@@ -1,0 +1,366 @@
+#include "Notifications.h"
+#include "ScanStore.h"
+#include "ScheduleStore.h"
+#include "Settings.h"
+#include "TempHome.h"
+#include "WallClockTimer.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <ctime>
+
+namespace {
+
+class RecordingNotifications final : public host::Notifications {
+public:
+    struct Post {
+        QString title, body, subtitle;
+    };
+    QList<Post> posts;
+    void post(const QString& title, const QString& body, const QString& subtitle) override
+    {
+        posts.append({title, body, subtitle});
+    }
+};
+
+// A schedule due far from now, so that no scheduled moment falls inside a test.
+ScheduleConfig farFromNow(ScheduleFrequency frequency)
+{
+    ScheduleConfig config;
+    config.enabled = true;
+    config.frequency = frequency;
+    config.hour = (QTime::currentTime().hour() + 12) % 24;
+    config.minute = 0;
+    config.weekday = 4;
+    return config;
+}
+
+ScheduleRun runAged(qint64 ageSeconds)
+{
+    ScheduleRun run = ScheduleRun::make(1000, 2, 0);
+    run.date = ScheduleRun::referenceSeconds(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds));
+    return run;
+}
+
+} // namespace
+
+// The schedule store: loading, rescheduling, catching up and the unattended run's bookkeeping.
+class TestScheduleStore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<host::QtSettings> m_settings;
+    RecordingNotifications m_notifications;
+
+    QString settingsPath() const { return QFile::decodeName(m_home->path("Dustoria.conf")); }
+    std::unique_ptr<ScheduleStore> makeStore()
+    {
+        return std::make_unique<ScheduleStore>(*m_settings, m_notifications);
+    }
+    static host::WallClockTimer* timerOf(ScheduleStore& store)
+    {
+        return store.findChild<host::WallClockTimer*>();
+    }
+    // Lets queued runs start and finish.
+    static void settle(ScheduleStore& store)
+    {
+        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isRunning(), 20000);
+    }
+    void expectScheduled(ScheduleStore& store)
+    {
+        const auto expected = store.computeNextRun(QDateTime::currentDateTime());
+        QVERIFY(expected);
+        QCOMPARE(store.nextRun(), expected);
+        QVERIFY(timerOf(store)->isActive());
+        QCOMPARE(timerOf(store)->deadline(), *expected);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        m_settings = std::make_unique<host::QtSettings>(settingsPath());
+        m_notifications.posts.clear();
+    }
+    void cleanup()
+    {
+        m_settings.reset();
+        m_home.reset();
+    }
+
+    void creationLoadsButSchedulesNothing()
+    {
+        const ScheduleConfig config = farFromNow(ScheduleFrequency::daily);
+        const ScheduleRun old = runAged(3 * 86400);
+        QVERIFY(config.save(*m_settings));
+        QVERIFY(old.save(*m_settings));
+
+        ScanStore scanStore;
+        auto store = makeStore();
+        QCOMPARE(store->config(), config);
+        QCOMPARE(store->lastRun(), old);
+        QVERIFY(!store->nextRun());
+        QVERIFY(!timerOf(*store)->isActive());
+        QTest::qWait(50);
+        QVERIFY(m_notifications.posts.isEmpty()); // no catch-up before attach
+
+        // What the interface reads.
+        const QVariantMap last = store->property("lastRun").toMap();
+        QCOMPARE(last.value("id").toString(), old.idText());
+        QCOMPARE(last.value("freedBytes").typeId(), QMetaType::Double);
+        QCOMPARE(last.value("freedBytes").toDouble(), 1000.0);
+        QCOMPARE(last.value("date").toDateTime().toUTC(), old.dateTime());
+        QVERIFY(store->property("nextRun").isNull());
+        const QVariantMap shown = store->property("config").toMap();
+        QCOMPARE(shown.value("frequency").toString(), "daily");
+        QCOMPARE(shown.value("hour").toInt(), int(config.hour));
+        QCOMPARE(shown.value("includedCategories").toStringList(),
+                 (QStringList{"Trash", "User Caches", "User Logs", "Xcode DerivedData"}));
+    }
+
+    void catchUp_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<qint64>("lastRunAge"); // seconds; -1: never ran
+        QTest::addColumn<bool>("runs");
+        const int daily = int(ScheduleFrequency::daily);
+        const int weekly = int(ScheduleFrequency::weekly);
+        QTest::newRow("daily, 25 hours ago") << daily << qint64(25 * 3600) << true;
+        QTest::newRow("daily, a day and a second ago") << daily << qint64(86400 + 1) << true;
+        QTest::newRow("daily, 23 hours ago") << daily << qint64(23 * 3600) << false;
+        QTest::newRow("weekly, 6 days 23 hours ago")
+            << weekly << qint64(6 * 86400 + 23 * 3600) << false;
+        QTest::newRow("weekly, a week and a second ago") << weekly << qint64(7 * 86400 + 1) << true;
+        QTest::newRow("never ran") << daily << qint64(-1) << false;
+        QTest::newRow("last run in the future") << daily << qint64(-5 * 86400) << false;
+    }
+    void catchUp()
+    {
+        QFETCH(int, frequency);
+        QFETCH(qint64, lastRunAge);
+        QFETCH(bool, runs);
+        QVERIFY(farFromNow(ScheduleFrequency(frequency)).save(*m_settings));
+        std::optional<ScheduleRun> previous;
+        if (lastRunAge != -1) {
+            previous = runAged(lastRunAge);
+            QVERIFY(previous->save(*m_settings));
+        }
+
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        settle(*store);
+        QCOMPARE(m_notifications.posts.size(), runs ? 1 : 0);
+        if (runs) {
+            QVERIFY(store->lastRun() != previous);
+            QVERIFY(qAbs(store->lastRun()->dateTime().secsTo(QDateTime::currentDateTimeUtc())) <
+                    10);
+            // Recorded for the next start.
+            QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), store->lastRun());
+        } else {
+            QCOMPARE(store->lastRun(), previous);
+        }
+        // Either way the next moment is worked out and the timer armed for it.
+        expectScheduled(*store);
+    }
+
+    void disabledHasNoNextRunUntilEnabled()
+    {
+        QVERIFY(
+            runAged(30 * 86400).save(*m_settings)); // old, but a disabled schedule never catches up
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        settle(*store);
+        QVERIFY(!store->nextRun());
+        QVERIFY(!timerOf(*store)->isActive());
+        QVERIFY(m_notifications.posts.isEmpty());
+
+        QVERIFY(runAged(3600).save(*m_settings));
+        auto fresh = makeStore();
+        fresh->attach(&scanStore);
+        QSignalSpy nextChanged(fresh.get(), &ScheduleStore::nextRunChanged);
+        QSignalSpy configChanged(fresh.get(), &ScheduleStore::configChanged);
+        const ScheduleConfig enabled = farFromNow(ScheduleFrequency::weekly);
+        fresh->applyConfig(enabled);
+        QCOMPARE(configChanged.size(), 1);
+        QCOMPARE(nextChanged.size(), 1);
+        expectScheduled(*fresh);
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(settingsPath())), enabled);
+
+        // Off again: no next run, no timer.
+        ScheduleConfig off = enabled;
+        off.enabled = false;
+        fresh->applyConfig(off);
+        QVERIFY(!fresh->nextRun());
+        QVERIFY(!timerOf(*fresh)->isActive());
+    }
+
+    void outOfRangeSettingsGiveNoNextRun()
+    {
+        ScheduleConfig config = farFromNow(ScheduleFrequency::weekly);
+        config.weekday = 9;
+        QVERIFY(config.save(*m_settings));
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        QCOMPARE(store->config().weekday, 9);
+        QVERIFY(!store->nextRun());
+        QVERIFY(!timerOf(*store)->isActive());
+    }
+
+    void runNowTwiceRunsOnce()
+    {
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        QSignalSpy running(store.get(), &ScheduleStore::isRunningChanged);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->runNow();
+        store->runNow();
+        QVERIFY(!store->isRunning()); // both only start on the next turn of the event loop
+        QVERIFY(finished.wait(20000));
+        store->runNow(); // after the end, a new press is a new run
+        QVERIFY(finished.wait(20000));
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(m_notifications.posts.size(), 2);
+        QCOMPARE(running.size(), 4); // true, false, true, false
+    }
+
+    void runNowOnADisabledScheduleRecordsTheRun()
+    {
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->runNow();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(store->lastRun());
+        QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), store->lastRun());
+        QVERIFY(!store->nextRun());
+        QVERIFY(!timerOf(*store)->isActive());
+        QCOMPARE(m_notifications.posts.size(), 1);
+        QCOMPARE(m_notifications.posts[0].title, "Dustoria");
+    }
+
+    void withoutAScanStoreNothingRuns()
+    {
+        auto store = makeStore();
+        store->runNow(); // never attached
+        settle(*store);
+        {
+            ScanStore scanStore;
+            store->attach(&scanStore);
+        } // the scan state is gone; the store did not keep it alive
+        store->runNow();
+        settle(*store);
+        QVERIFY(!store->lastRun());
+        QVERIFY(m_notifications.posts.isEmpty());
+        QVERIFY(!QFile::exists(settingsPath()));
+    }
+
+    void timerStartsTheRunAndTheRunRearmsIt()
+    {
+        QVERIFY(farFromNow(ScheduleFrequency::daily).save(*m_settings));
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        expectScheduled(*store);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        emit timerOf(*store)->timeout();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(m_notifications.posts.size(), 1);
+        expectScheduled(*store);
+    }
+
+    void clockOrZoneChangeRecomputesTheNextRun()
+    {
+        const QByteArray savedTz = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (savedTz.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", savedTz);
+            tzset();
+        });
+        qputenv("TZ", "Asia/Tokyo");
+        tzset();
+        QVERIFY(farFromNow(ScheduleFrequency::daily).save(*m_settings));
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        const QDateTime inTokyo = *store->nextRun();
+
+        qputenv("TZ", "America/New_York");
+        tzset();
+        emit timerOf(*store)->clockChanged();
+        QVERIFY(store->nextRun() != inTokyo);
+        expectScheduled(*store);
+        QCOMPARE(store->nextRun()->offsetFromUtc(),
+                 QTimeZone("America/New_York").offsetFromUtc(*store->nextRun()));
+    }
+
+    void interfaceEditsKeepWhatTheyDoNotName()
+    {
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        store->applyConfig(QVariantMap{{"enabled", true},
+                                       {"hour", 22.0},
+                                       {"minute", "7"},
+                                       {"frequency", "hourly"},
+                                       {"weekday", 6}});
+        ScheduleConfig expected;
+        expected.enabled = true;
+        expected.hour = 22;
+        expected.weekday = 6;
+        QCOMPARE(store->config(), expected);
+        store->applyConfig(
+            QVariantMap{{"includedCategories", QVariantList{"Trash", "pip Cache", "Trash"}},
+                        {"frequency", "daily"}});
+        expected.includedCategories = {"Trash", "pip Cache"};
+        expected.frequency = ScheduleFrequency::daily;
+        QCOMPARE(store->config(), expected);
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(settingsPath())), expected);
+        QCOMPARE(store->frequencies().size(), 2);
+        QCOMPARE(store->weekdays().first().toMap().value("shortName").toString(), "Sun");
+    }
+
+    void notificationTexts_data()
+    {
+        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("skipped");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("three moved, one skipped")
+            << qint64(1'500'000) << qint64(3) << qint64(1)
+            << QStringLiteral("Freed 1.5 MB \u2022 3 items moved to Trash") << "1 skipped";
+        QTest::newRow("one item is still items")
+            << qint64(1) << qint64(1) << qint64(0)
+            << QStringLiteral("Freed 1 byte \u2022 1 items moved to Trash") << "";
+        QTest::newRow("nothing at all")
+            << qint64(0) << qint64(0) << qint64(0)
+            << QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash") << "";
+        QTest::newRow("only skipped")
+            << qint64(0) << qint64(0) << qint64(12)
+            << QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash") << "12 skipped";
+    }
+    void notificationTexts()
+    {
+        QFETCH(qint64, freed);
+        QFETCH(qint64, moved);
+        QFETCH(qint64, skipped);
+        QFETCH(QString, body);
+        QFETCH(QString, subtitle);
+        const auto text = ScheduleStore::notificationText(ScheduleRun::make(freed, moved, skipped));
+        QCOMPARE(text.body, body);
+        QCOMPARE(text.subtitle, subtitle);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScheduleStore)
+#include "tst_schedulestore.moc"
