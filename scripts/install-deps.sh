@@ -10,7 +10,7 @@ packages=(
     qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
     qml6-module-qttest qml6-module-qtquick-dialogs fonts-material-design-icons-iconfont
     xvfb xauth dbus dbus-x11 libgl1-mesa-dri imagemagick x11-utils
-    libglib2.0-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+    libglib2.0-bin gvfs at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     tzdata
 )
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 class QTextStream;
@@ -17,5 +18,14 @@ int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Usage text for `dustoria --help`.
 QString usage();
+
+// A JSON string literal (quotes included) for raw path bytes. Valid UTF-8 passes through; each
+// byte that does not decode becomes the escape \udcXX (XX its value), as Python's os.fsdecode
+// maps it, so a reader can restore the exact name.
+QByteArray jsonString(const QByteArray& raw);
+
+// A path for a terminal line: undecodable bytes as Qt shows file names, control characters
+// (a newline in a name) as visible escapes so one item stays on one line.
+QString terminalPath(const QByteArray& raw);
 
 } // namespace cli

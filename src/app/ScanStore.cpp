@@ -1,46 +1,461 @@
 #include "ScanStore.h"
 
-// Placeholder bodies until the store lands; the header is the contract.
-ScanStore::ScanStore(QObject* parent) : QObject(parent) {}
+#include "CleanupService.h"
+#include "PermissionsService.h"
+#include "ScanItemsModel.h"
+
+#include <QPromise>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool validIndex(int category)
+{
+    return category >= 0 && category < Catalogue::categoryCount;
+}
+
+// True when both maps hold the very same list for the category (or both none).
+bool sameList(const ScanStore::ItemsMap& a, const ScanStore::ItemsMap& b, CleanupCategory c)
+{
+    const auto x = a.find(c);
+    const auto y = b.find(c);
+    if ((x == a.end()) != (y == b.end()))
+        return false;
+    if (x == a.end())
+        return true;
+    return x->second.size() == y->second.size() &&
+           (x->second.isEmpty() || x->second.constData() == y->second.constData());
+}
+
+} // namespace
+
+// One scanAll() (or scan()) on its way through its categories.
+struct ScanStore::Run {
+    QPromise<void> promise;
+    QList<CleanupCategory> categories;
+    qsizetype next = 0;
+    int downloadAgeDays = 30;
+    ItemsMap working;
+};
+
+ScanStore::ScanStore(QObject* parent) : QObject(parent)
+{
+    for (CleanupCategory c : Catalogue::allCases())
+        m_models[size_t(c)] = new ScanItemsModel(this, c);
+    refreshPermissions();
+}
+
 ScanStore::~ScanStore() = default;
+
 void ScanStore::setSelection(const SidebarSelection& selection)
 {
+    if (selection == m_selection)
+        return;
     m_selection = selection;
     emit selectionChanged();
 }
+
 void ScanStore::setShowCompletion(bool show)
 {
+    if (show == m_showCompletion)
+        return;
     m_showCompletion = show;
     emit showCompletionChanged();
 }
+
 QFuture<void> ScanStore::scanAll()
 {
-    return QtFuture::makeReadyFuture();
+    const auto& all = Catalogue::allCases();
+    return scan(QList<CleanupCategory>(all.begin(), all.end()));
 }
-void ScanStore::cleanSelected() {}
-void ScanStore::refreshPermissions() {}
-void ScanStore::toggle(const ScanItem&) {}
-void ScanStore::selectAll(CleanupCategory, bool) {}
-void ScanStore::selectAllEverywhere(bool) {}
-std::int64_t ScanStore::size(CleanupCategory) const
+
+QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
 {
-    return 0;
+    auto run = std::make_shared<Run>();
+    run->categories = categories;
+    run->promise.start();
+    QFuture<void> done = run->promise.future();
+    setIsScanning(true);
+    // Read once: the whole run uses the same age limit.
+    run->downloadAgeDays = m_downloadAgeDays;
+    step(run);
+    return done;
 }
-std::int64_t ScanStore::selectedSize(CleanupCategory) const
+
+void ScanStore::step(const std::shared_ptr<Run>& run)
 {
-    return 0;
+    if (run->next == run->categories.size()) {
+        // The first run to finish ends the scanning state, even while another still runs.
+        setLastResult(std::nullopt);
+        setIsScanning(false);
+        setScanningCategory(std::nullopt);
+        run->promise.finish();
+        return;
+    }
+    const CleanupCategory category = run->categories[run->next];
+    setScanningCategory(category);
+    // The walk runs on the scanner's worker; the rest continues here on the main thread. If
+    // the store goes away first, the continuation is dropped and the run's future cancelled.
+    m_scanner.scan(category, run->downloadAgeDays)
+        .then(this, [this, run, category](const QList<ScanItem>& found) {
+            run->working[category] = found;
+            keepUserChanges(*run, category);
+            publish(run->working);
+            ++run->next;
+            step(run);
+        });
 }
+
+// A run publishes a copy of everything it has scanned so far. For categories it scanned
+// earlier, the stored list may since have been changed by the user (items deselected, cleaned
+// or cleared): those changes are kept, otherwise the next publish would silently select again
+// what the user had left out, or bring back items already moved to the Trash. A list that came
+// from another run is replaced as before: the last replacement wins.
+void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
+{
+    for (auto& [category, list] : run.working) {
+        if (category == justScanned)
+            continue;
+        const auto stored = m_items.find(category);
+        if (stored == m_items.end())
+            continue;
+        const QList<ScanItem>& current = stored->second;
+        if (current.size() == list.size() &&
+            (current.isEmpty() || current.constData() == list.constData()))
+            continue;
+        QSet<QUuid> ids;
+        ids.reserve(list.size());
+        for (const ScanItem& item : list)
+            ids.insert(item.id);
+        const bool derived = current.size() <= list.size() &&
+                             std::all_of(current.begin(), current.end(), [&](const ScanItem& item) {
+                                 return ids.contains(item.id);
+                             });
+        if (derived)
+            list = current;
+    }
+}
+
+void ScanStore::cleanSelected()
+{
+    const QList<ScanItem> selected = selectedItems();
+    setLastResult(CleanupService::clean(selected));
+    // Every selected item leaves its list, moved or not: what was left in place is reported
+    // through the result's errors only.
+    ItemsMap next = m_items;
+    for (auto& [category, list] : next) {
+        if (std::any_of(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }))
+            list.removeIf([](const ScanItem& i) { return i.selected; });
+    }
+    publish(std::move(next));
+    m_showCompletion = true;
+    emit showCompletionChanged();
+}
+
+void ScanStore::refreshPermissions()
+{
+    m_fullDiskAccess = PermissionsService::checkFullDiskAccess();
+    // Observers are told even when the answer did not change.
+    emit fullDiskAccessChanged();
+}
+
+void ScanStore::toggle(const ScanItem& item)
+{
+    const auto entry = m_items.find(item.category);
+    if (entry == m_items.end())
+        return;
+    QList<ScanItem>& list = entry->second;
+    const auto found = std::find_if(list.cbegin(), list.cend(),
+                                    [&](const ScanItem& stored) { return stored.id == item.id; });
+    if (found == list.cend())
+        return;
+    const int row = int(found - list.cbegin());
+    list[row].selected = !list[row].selected;
+    publishSelection(item.category, row, row);
+}
+
+void ScanStore::selectAll(CleanupCategory category, bool selected)
+{
+    const auto entry = m_items.find(category);
+    if (entry == m_items.end())
+        return;
+    QList<ScanItem>& list = entry->second;
+    for (ScanItem& item : list)
+        item.selected = selected;
+    publishSelection(category, 0, int(list.size()) - 1);
+}
+
+void ScanStore::selectAllEverywhere(bool selected)
+{
+    QList<CleanupCategory> present;
+    for (const auto& [category, list] : m_items)
+        present.append(category);
+    for (CleanupCategory category : present)
+        selectAll(category, selected);
+}
+
+std::int64_t ScanStore::size(CleanupCategory category) const
+{
+    std::int64_t total = 0;
+    for (const ScanItem& item : storedItems(category))
+        total += item.size;
+    return total;
+}
+
+std::int64_t ScanStore::selectedSize(CleanupCategory category) const
+{
+    std::int64_t total = 0;
+    for (const ScanItem& item : storedItems(category)) {
+        if (item.selected)
+            total += item.size;
+    }
+    return total;
+}
+
 QList<ScanItem> ScanStore::allItems() const
 {
-    return {};
+    QList<ScanItem> all;
+    for (const auto& [category, list] : m_items)
+        all.append(list);
+    return all;
 }
+
 QList<ScanItem> ScanStore::selectedItems() const
 {
-    return {};
+    QList<ScanItem> selected;
+    for (const auto& [category, list] : m_items) {
+        for (const ScanItem& item : list) {
+            if (item.selected)
+                selected.append(item);
+        }
+    }
+    return selected;
 }
+
 QList<ScanItem> ScanStore::items(CleanupCategory category) const
 {
-    auto it = m_items.find(category);
-    return it == m_items.end() ? QList<ScanItem>{} : it->second;
+    return storedItems(category);
 }
-void ScanStore::clearCategories(const QList<CleanupCategory>&) {}
+
+void ScanStore::clearCategories(const QList<CleanupCategory>& categories)
+{
+    ItemsMap next = m_items;
+    for (CleanupCategory category : categories) {
+        if (auto entry = next.find(category); entry != next.end() && !entry->second.isEmpty())
+            entry->second = {};
+    }
+    publish(std::move(next));
+}
+
+void ScanStore::setItemsByCategory(ItemsMap items)
+{
+    publish(std::move(items));
+}
+
+ScanItemsModel* ScanStore::model(CleanupCategory category) const
+{
+    return m_models[size_t(category)];
+}
+
+void ScanStore::startScan()
+{
+    scanAll();
+}
+
+void ScanStore::toggle(int category, const QString& itemId)
+{
+    if (!validIndex(category))
+        return;
+    ScanItem probe;
+    probe.id = QUuid::fromString(itemId);
+    probe.category = CleanupCategory(category);
+    if (!probe.id.isNull())
+        toggle(probe);
+}
+
+void ScanStore::selectAll(int category, bool selected)
+{
+    if (validIndex(category))
+        selectAll(CleanupCategory(category), selected);
+}
+
+double ScanStore::size(int category) const
+{
+    return validIndex(category) ? double(size(CleanupCategory(category))) : 0.0;
+}
+
+double ScanStore::selectedSize(int category) const
+{
+    return validIndex(category) ? double(selectedSize(CleanupCategory(category))) : 0.0;
+}
+
+int ScanStore::itemCount(int category) const
+{
+    return validIndex(category) ? int(storedItems(CleanupCategory(category)).size()) : 0;
+}
+
+int ScanStore::selectedItemCount(int category) const
+{
+    if (!validIndex(category))
+        return 0;
+    const QList<ScanItem>& list = storedItems(CleanupCategory(category));
+    return int(
+        std::count_if(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }));
+}
+
+bool ScanStore::hasEntry(int category) const
+{
+    return validIndex(category) && m_items.count(CleanupCategory(category)) > 0;
+}
+
+QObject* ScanStore::itemsModel(int category) const
+{
+    return validIndex(category) ? m_models[size_t(category)] : nullptr;
+}
+
+int ScanStore::scanningCategoryIndex() const
+{
+    return m_scanningCategory ? int(*m_scanningCategory) : -1;
+}
+
+QVariant ScanStore::lastResultValue() const
+{
+    if (!m_lastResult)
+        return {};
+    return QVariantMap{
+        {QStringLiteral("deletedCount"), double(m_lastResult->deletedCount)},
+        {QStringLiteral("freedBytes"), double(m_lastResult->freedBytes)},
+        {QStringLiteral("errors"), m_lastResult->errors},
+    };
+}
+
+QString ScanStore::selectionName() const
+{
+    switch (m_selection.kind) {
+    case SidebarSelection::Kind::category:
+        return Catalogue::title(m_selection.category);
+    case SidebarSelection::Kind::overview:
+        return QStringLiteral("overview");
+    case SidebarSelection::Kind::devTools:
+        return QStringLiteral("devTools");
+    case SidebarSelection::Kind::schedule:
+        return QStringLiteral("schedule");
+    case SidebarSelection::Kind::permissions:
+        return QStringLiteral("permissions");
+    }
+    return QStringLiteral("overview");
+}
+
+void ScanStore::setSelectionName(const QString& name)
+{
+    if (name == QLatin1String("overview"))
+        setSelection(SidebarSelection::overview());
+    else if (name == QLatin1String("devTools"))
+        setSelection(SidebarSelection::devTools());
+    else if (name == QLatin1String("schedule"))
+        setSelection(SidebarSelection::schedule());
+    else if (name == QLatin1String("permissions"))
+        setSelection(SidebarSelection::permissions());
+    else if (const auto category = Catalogue::fromTitle(name))
+        setSelection(SidebarSelection::of(*category));
+    // Anything else names no destination and changes nothing.
+}
+
+int ScanStore::selectedCategoryIndex() const
+{
+    return m_selection.kind == SidebarSelection::Kind::category ? int(m_selection.category) : -1;
+}
+
+QString ScanStore::fullDiskAccessName() const
+{
+    switch (m_fullDiskAccess) {
+    case PermissionStatus::granted:
+        return QStringLiteral("granted");
+    case PermissionStatus::denied:
+        return QStringLiteral("denied");
+    case PermissionStatus::unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
+double ScanStore::totalSizeValue() const
+{
+    std::int64_t total = 0;
+    for (const auto& [category, list] : m_items)
+        total += size(category);
+    return double(total);
+}
+
+double ScanStore::totalSelectedSizeValue() const
+{
+    std::int64_t total = 0;
+    for (const auto& [category, list] : m_items)
+        total += selectedSize(category);
+    return double(total);
+}
+
+int ScanStore::selectedCount() const
+{
+    int count = 0;
+    for (const auto& [category, list] : m_items)
+        count += selectedItemCount(int(category));
+    return count;
+}
+
+void ScanStore::setIsScanning(bool scanning)
+{
+    if (scanning == m_isScanning)
+        return;
+    m_isScanning = scanning;
+    emit isScanningChanged();
+}
+
+void ScanStore::setScanningCategory(std::optional<CleanupCategory> category)
+{
+    if (category == m_scanningCategory)
+        return;
+    m_scanningCategory = category;
+    emit scanningCategoryChanged();
+}
+
+void ScanStore::setLastResult(std::optional<CleanupResult> result)
+{
+    if (result == m_lastResult)
+        return;
+    m_lastResult = std::move(result);
+    emit lastResultChanged();
+}
+
+void ScanStore::publish(ItemsMap next)
+{
+    std::array<bool, Catalogue::categoryCount> changed{};
+    for (CleanupCategory c : Catalogue::allCases()) {
+        changed[size_t(c)] = !sameList(m_items, next, c);
+        if (changed[size_t(c)])
+            m_models[size_t(c)]->beginReplace();
+    }
+    m_items = std::move(next);
+    for (CleanupCategory c : Catalogue::allCases()) {
+        if (changed[size_t(c)])
+            m_models[size_t(c)]->endReplace();
+    }
+    ++m_revision;
+    emit itemsByCategoryChanged();
+}
+
+void ScanStore::publishSelection(CleanupCategory category, int first, int last)
+{
+    m_models[size_t(category)]->selectionChanged(first, last);
+    ++m_revision;
+    emit itemsByCategoryChanged();
+}
+
+const QList<ScanItem>& ScanStore::storedItems(CleanupCategory category) const
+{
+    static const QList<ScanItem> none;
+    const auto entry = m_items.find(category);
+    return entry == m_items.end() ? none : entry->second;
+}

@@ -8,18 +8,36 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QVariant>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <optional>
+
+class ScanItemsModel;
 
 // The shared scan-and-clean state, confined to the main thread. Views and the schedule store
 // observe one instance for the whole process.
+//
+// For QML, categories are their index in catalogue order, byte counts are doubles and optional
+// values are null.
 class ScanStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(int scanningCategory READ scanningCategoryIndex NOTIFY scanningCategoryChanged)
+    Q_PROPERTY(QVariant lastResult READ lastResultValue NOTIFY lastResultChanged)
+    Q_PROPERTY(int downloadAgeDays READ downloadAgeDays CONSTANT)
+    Q_PROPERTY(QString selection READ selectionName WRITE setSelectionName NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedCategory READ selectedCategoryIndex NOTIFY selectionChanged)
     Q_PROPERTY(bool showCompletion READ showCompletion WRITE setShowCompletion NOTIFY
                    showCompletionChanged)
-    Q_PROPERTY(int downloadAgeDays READ downloadAgeDays CONSTANT)
+    Q_PROPERTY(QString fullDiskAccess READ fullDiskAccessName NOTIFY fullDiskAccessChanged)
+    Q_PROPERTY(bool hasResults READ hasResults NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(double totalSize READ totalSizeValue NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(double totalSelectedSize READ totalSelectedSizeValue NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY itemsByCategoryChanged)
 
 public:
     using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
@@ -41,11 +59,14 @@ public:
 
     // Operations.
     QFuture<void> scanAll();
-    void cleanSelected();
-    void refreshPermissions();
+    // The same walk over some categories only, in the order given (the command line's
+    // --category); the map then holds just those.
+    QFuture<void> scan(const QList<CleanupCategory>& categories);
+    Q_INVOKABLE void cleanSelected();
+    Q_INVOKABLE void refreshPermissions();
     void toggle(const ScanItem& item);
     void selectAll(CleanupCategory category, bool selected);
-    void selectAllEverywhere(bool selected);
+    Q_INVOKABLE void selectAllEverywhere(bool selected);
 
     // Derived values, computed on every read.
     std::int64_t size(CleanupCategory category) const;
@@ -57,6 +78,34 @@ public:
     QList<ScanItem> items(CleanupCategory category) const;
     // Empties the lists of the given categories that have an entry, publishing once.
     void clearCategories(const QList<CleanupCategory>& categories);
+    // Replaces the whole map as one published change.
+    void setItemsByCategory(ItemsMap items);
+
+    // The list model of one category; owned by the store, the same object for its lifetime.
+    ScanItemsModel* model(CleanupCategory category) const;
+
+    // QML surface.
+    Q_INVOKABLE void startScan();
+    Q_INVOKABLE void toggle(int category, const QString& itemId);
+    Q_INVOKABLE void selectAll(int category, bool selected);
+    Q_INVOKABLE double size(int category) const;
+    Q_INVOKABLE double selectedSize(int category) const;
+    Q_INVOKABLE int itemCount(int category) const;
+    Q_INVOKABLE int selectedItemCount(int category) const;
+    Q_INVOKABLE bool hasEntry(int category) const;
+    Q_INVOKABLE QObject* itemsModel(int category) const;
+
+    int scanningCategoryIndex() const;
+    QVariant lastResultValue() const;
+    QString selectionName() const;
+    void setSelectionName(const QString& name);
+    int selectedCategoryIndex() const;
+    QString fullDiskAccessName() const;
+    bool hasResults() const { return !m_items.empty(); }
+    double totalSizeValue() const;
+    double totalSelectedSizeValue() const;
+    int selectedCount() const;
+    int revision() const { return m_revision; }
 
 signals:
     void itemsByCategoryChanged();
@@ -68,6 +117,20 @@ signals:
     void fullDiskAccessChanged();
 
 private:
+    friend class ScanItemsModel;
+    struct Run;
+
+    void step(const std::shared_ptr<Run>& run);
+    void keepUserChanges(Run& run, CleanupCategory justScanned) const;
+    void setIsScanning(bool scanning);
+    void setScanningCategory(std::optional<CleanupCategory> category);
+    void setLastResult(std::optional<CleanupResult> result);
+    // Replaces the map: models whose list changed are reset, the others keep their rows.
+    void publish(ItemsMap next);
+    // After a change of `selected` in place.
+    void publishSelection(CleanupCategory category, int first, int last);
+    const QList<ScanItem>& storedItems(CleanupCategory category) const;
+
     DiskScanner m_scanner;
     ItemsMap m_items;
     bool m_isScanning = false;
@@ -77,4 +140,6 @@ private:
     SidebarSelection m_selection;
     bool m_showCompletion = false;
     PermissionStatus m_fullDiskAccess = PermissionStatus::unknown;
+    int m_revision = 0;
+    std::array<ScanItemsModel*, Catalogue::categoryCount> m_models{};
 };

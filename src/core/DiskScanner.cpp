@@ -1,6 +1,100 @@
 #include "DiskScanner.h"
 
+#include "FileSystem.h"
+#include "SafetyGuard.h"
+
+#include <QDateTime>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// Candidates are measured in parallel and turned into items afterwards, in the order they were
+// found, so a parallel scan returns exactly what a sequential one would.
+struct Candidate {
+    QByteArray path;
+    std::int64_t size = 0;
+};
+
+class MeasurePool : public QThreadPool {
+public:
+    MeasurePool() { setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1)); }
+};
+Q_GLOBAL_STATIC(MeasurePool, measurePool)
+
+void measure(std::vector<Candidate>& candidates)
+{
+    const int count = int(candidates.size());
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            candidates[size_t(i)].size = DiskScanner::sizeOnDisk(candidates[size_t(i)].path);
+    };
+    // The calling thread takes its share too, so one helper less is needed.
+    const int helpers = std::min(count - 1, measurePool()->maxThreadCount());
+    QList<QFuture<void>> running;
+    for (int i = 0; i < helpers; ++i)
+        running.append(QtConcurrent::run(static_cast<QThreadPool*>(measurePool()), work));
+    work();
+    for (QFuture<void>& f : running)
+        f.waitForFinished();
+}
+
+QList<ScanItem> toItems(std::vector<Candidate>& candidates, CleanupCategory category)
+{
+    measure(candidates);
+    QList<ScanItem> items;
+    for (Candidate& c : candidates) {
+        if (c.size < 1)
+            continue;
+        items.append(ScanItem{QUuid::createUuid(), std::move(c.path), c.size, category, true});
+    }
+    return items;
+}
+
+// The candidates of scanChildren: children the guard allows and no exclusion removes.
+void collectChildren(const QByteArray& dir, CleanupCategory category, std::vector<Candidate>& out)
+{
+    const host::FileSystem& fs = host::fileSystem();
+    std::vector<QByteArray> children;
+    if (!fs.list(dir, children))
+        return;
+    const QSet<QByteArray> excluded = Catalogue::group(category) == CategoryGroup::maintenance
+                                          ? Catalogue::specializedRootPaths()
+                                          : QSet<QByteArray>();
+    for (QByteArray& child : children) {
+        if (!SafetyGuard::isSafe(child))
+            continue;
+        if (!excluded.isEmpty() && excluded.contains(fs.standardize(child)))
+            continue;
+        out.push_back(Candidate{std::move(child), 0});
+    }
+}
+
+void collectOldFiles(const QByteArray& dir, int olderThanDays, std::int64_t nowMs,
+                     std::vector<Candidate>& out)
+{
+    const host::FileSystem& fs = host::fileSystem();
+    std::vector<QByteArray> children;
+    if (!fs.list(dir, children))
+        return;
+    const std::int64_t cutoffMs = nowMs - std::int64_t(olderThanDays) * 86'400'000;
+    for (QByteArray& child : children) {
+        if (!SafetyGuard::isSafe(child))
+            continue;
+        const std::optional<std::int64_t> modified = fs.modificationTimeMs(child);
+        if (!modified || *modified >= cutoffMs)
+            continue;
+        out.push_back(Candidate{std::move(child), 0});
+    }
+}
+
+} // namespace
 
 DiskScanner::DiskScanner()
 {
@@ -19,8 +113,59 @@ QFuture<QList<ScanItem>> DiskScanner::scan(CleanupCategory category, int downloa
 
 QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDays)
 {
-    // Placeholder until the real scanner lands.
-    Q_UNUSED(category);
-    Q_UNUSED(downloadAgeDays);
-    return {};
+    const host::FileSystem& fs = host::fileSystem();
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+    // Every candidate of every root first, then one parallel measuring pass over all of them.
+    std::vector<Candidate> candidates;
+    for (const QByteArray& root : Catalogue::roots(category)) {
+        if (fs.kind(root, true) == host::FileKind::none)
+            continue;
+        switch (category) {
+        case CleanupCategory::appContainerCaches: {
+            std::vector<QByteArray> containers;
+            if (!fs.list(root, containers))
+                continue;
+            const QByteArray subpath = Catalogue::containerCachesSubpath(root);
+            for (const QByteArray& container : containers) {
+                // A container that is a link is not followed, like any other child.
+                if (fs.kind(container, false) != host::FileKind::directory)
+                    continue;
+                const QByteArray caches = container + '/' + subpath;
+                if (fs.kind(caches, true) != host::FileKind::none)
+                    collectChildren(caches, category, candidates);
+            }
+            break;
+        }
+        case CleanupCategory::oldDownloads:
+            collectOldFiles(root, downloadAgeDays, nowMs, candidates);
+            break;
+        default:
+            collectChildren(root, category, candidates);
+            break;
+        }
+    }
+    QList<ScanItem> items = toItems(candidates, category);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
+    return items;
+}
+
+QList<ScanItem> DiskScanner::scanChildren(const QByteArray& dir, CleanupCategory category)
+{
+    std::vector<Candidate> candidates;
+    collectChildren(dir, category, candidates);
+    return toItems(candidates, category);
+}
+
+QList<ScanItem> DiskScanner::scanOldFiles(const QByteArray& dir, int olderThanDays,
+                                          CleanupCategory category, std::int64_t nowMs)
+{
+    std::vector<Candidate> candidates;
+    collectOldFiles(dir, olderThanDays, nowMs, candidates);
+    return toItems(candidates, category);
+}
+
+std::int64_t DiskScanner::sizeOnDisk(const QByteArray& path)
+{
+    return host::fileSystem().treeSize(path);
 }

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QThreadPool>
 
+#include <cstdint>
+
 // Finds and measures the reclaimable items of one category. Scans are serialized on the
-// scanner's own worker thread; the caller continues when the future resolves.
+// scanner's own worker thread; the caller continues when the future resolves. Nothing is kept
+// between scans: every call reads the file system afresh.
 class DiskScanner {
 public:
     DiskScanner();
@@ -21,6 +24,19 @@ public:
 
     // The same scan, run on the calling thread.
     static QList<ScanItem> scanNow(CleanupCategory category, int downloadAgeDays);
+
+    // One item per immediate child of `dir` that the safety guard allows, that is not itself
+    // the root of a developer category (for maintenance categories) and that measures at least
+    // one byte; listing order.
+    static QList<ScanItem> scanChildren(const QByteArray& dir, CleanupCategory category);
+
+    // Like scanChildren, for children last modified strictly before `nowMs` minus the given
+    // number of whole 86400-second days; no exclusions. A folder is judged by its own date.
+    static QList<ScanItem> scanOldFiles(const QByteArray& dir, int olderThanDays,
+                                        CleanupCategory category, std::int64_t nowMs);
+
+    // Logical size of a file, or of every regular file under a folder. A link measures 0.
+    static std::int64_t sizeOnDisk(const QByteArray& path);
 
 private:
     QThreadPool m_worker;

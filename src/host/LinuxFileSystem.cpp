@@ -1,5 +1,7 @@
 #include "LinuxFileSystem.h"
 
+#include "LinuxTreeWalk.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace host {
@@ -127,20 +130,39 @@ FileKind LinuxFileSystem::kind(const QByteArray& path, bool followLinks) const
 bool LinuxFileSystem::list(const QByteArray& dir, std::vector<QByteArray>& children) const
 {
     children.clear();
-    DIR* d = ::opendir(dir.constData());
-    if (!d)
+    // The directory itself may be reached through a link (a cache moved to another disk).
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     QByteArray prefix = dir;
     if (!prefix.endsWith('/'))
         prefix += '/';
-    while (dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        children.push_back(prefix + n);
+    thread_local std::unique_ptr<char[]> buffer;
+    constexpr int bufferSize = 32 * 1024;
+    if (!buffer)
+        buffer = std::make_unique<char[]>(bufferSize);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer.get(), bufferSize);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            children.push_back(prefix + name);
+        }
     }
-    ::closedir(d);
-    return true;
+    ::close(fd);
+    if (!ok)
+        children.clear();
+    return ok;
 }
 
 std::int64_t LinuxFileSystem::treeSize(const QByteArray& path) const
@@ -151,14 +173,11 @@ std::int64_t LinuxFileSystem::treeSize(const QByteArray& path) const
     if (S_ISREG(st.st_mode))
         return st.st_size;
     if (!S_ISDIR(st.st_mode))
+        return 0; // links are not followed; FIFOs, sockets and devices are never opened
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    std::int64_t total = 0;
-    std::vector<QByteArray> children;
-    if (!list(path, children))
-        return 0;
-    for (const QByteArray& child : children)
-        total += treeSize(child);
-    return total;
+    return walkTreeSize(fd);
 }
 
 std::optional<std::int64_t> LinuxFileSystem::fileSize(const QByteArray& path) const

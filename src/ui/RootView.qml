@@ -1,20 +1,189 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Layouts
 import Dustoria
 
-ApplicationWindow {
-    id: window
-    width: 1100
-    height: 720
-    minimumWidth: 880
-    minimumHeight: 600
-    visible: true
-    title: "Dustoria"
-    color: Theme.background
+// The content of the main window: the sidebar beside the detail area, which shows the screen
+// chosen by the scan store's selection over the ambient background, with the action bar at the
+// bottom and the completion overlay on top.
+//
+// Destination screens are files of this module, created with the stores as initial
+// properties: every screen declares `required property ScanStore scanStore`; ScheduleView
+// also `required property QtObject scheduleStore`; CategoryDetailView also
+// `required property int category`. A screen whose file is not in the module shows nothing.
+Item {
+    id: root
+    required property ScanStore scanStore
+    // The ScheduleStore, typed loosely so the shell builds without it.
+    required property QtObject scheduleStore
+    property bool sidebarVisible: true
 
-    Text {
-        anchors.centerIn: parent
-        color: Theme.textPrimary
-        text: "Dustoria"
+    implicitWidth: 1100
+    implicitHeight: 720
+
+    readonly property string selection: scanStore.selection ?? "overview"
+    readonly property int selectedCategory: scanStore.selectedCategory ?? -1
+    readonly property string fullDiskAccess: scanStore.fullDiskAccess ?? "unknown"
+
+    // The accent of the screen shown, for the ambient glows.
+    readonly property color ambientAccent: {
+        if (selectedCategory >= 0)
+            return Catalogue.accent(selectedCategory)
+        switch (selection) {
+        case "devTools": return Theme.accentViolet
+        case "schedule": return Theme.accentTeal
+        case "permissions":
+            return fullDiskAccess === "granted" ? Theme.successGreen : Theme.warningOrange
+        default: return Theme.accentBlue
+        }
     }
+
+    // The screen currently shown (the detail stack's top item), for tests and accessibility.
+    property Item currentScreen: null
+    readonly property string currentScreenName: detail.currentName
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SidebarView {
+            id: sidebar
+            objectName: "sidebar"
+            visible: root.sidebarVisible
+            scanStore: root.scanStore
+            scheduleStore: root.scheduleStore
+            Layout.fillHeight: true
+            Layout.minimumWidth: 240
+            Layout.preferredWidth: 260
+            Layout.maximumWidth: 320
+        }
+
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            visible: root.sidebarVisible
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+
+        Item {
+            id: detail
+            objectName: "detail"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            property string currentKey: ""
+            property string currentName: ""
+
+            AmbientBackground {
+                objectName: "ambientBackground"
+                anchors.fill: parent
+                accent: root.ambientAccent
+            }
+
+            Item {
+                id: screens
+                anchors.fill: parent
+            }
+
+            // Placeholders until the action bar and completion overlay join (see below).
+            Item {
+                id: overlays
+                anchors.fill: parent
+                z: 2
+            }
+
+            function destination() {
+                if (root.selectedCategory >= 0)
+                    return { key: "category:" + root.selectedCategory, file: "CategoryDetailView",
+                             leading: false, props: { category: root.selectedCategory } }
+                switch (root.selection) {
+                case "devTools": return { key: "devTools", file: "DevToolsView", leading: false, props: {} }
+                case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
+                                          props: { scheduleStore: root.scheduleStore } }
+                case "permissions": return { key: "permissions", file: "PermissionsView", leading: false, props: {} }
+                default: return { key: "overview", file: "DashboardView", leading: true, props: {} }
+                }
+            }
+
+            // Replaces the shown screen when the selection names another one; the old screen
+            // leaves and the new one enters with a fade and a slide under Theme.pop.
+            function show(animated) {
+                const d = destination()
+                if (d.key === currentKey)
+                    return
+                currentKey = d.key
+                currentName = d.file
+                const old = root.currentScreen
+                let next = null
+                if (Screens.exists(d.file)) {
+                    const component = Qt.createComponent(Screens.url(d.file))
+                    if (component.status === Component.Ready) {
+                        const props = Object.assign({ scanStore: root.scanStore, width: screens.width,
+                                                      height: screens.height }, d.props)
+                        next = component.createObject(screens, props)
+                    } else {
+                        console.warn(component.errorString())
+                    }
+                }
+                root.currentScreen = next
+                const offset = Math.min(80, screens.width * 0.1) * (d.leading ? -1 : 1)
+                if (next) {
+                    next.width = Qt.binding(() => screens.width)
+                    next.height = Qt.binding(() => screens.height)
+                    if (animated) {
+                        next.opacity = 0
+                        next.x = offset
+                        transitionIn.createObject(next, { target: next }).start()
+                    }
+                }
+                if (old) {
+                    if (animated) {
+                        const out = transitionOut.createObject(old, { target: old, toX: -offset })
+                        out.finished.connect(() => old.destroy())
+                        out.start()
+                    } else {
+                        old.destroy()
+                    }
+                }
+            }
+
+            Component {
+                id: transitionIn
+                ParallelAnimation {
+                    id: enter
+                    property Item target
+                    Spring { target: enter.target; property: "x"; to: 0; spring: Theme.pop }
+                    NumberAnimation { target: enter.target; property: "opacity"; to: 1; duration: 260; easing.type: Easing.OutCubic }
+                }
+            }
+            Component {
+                id: transitionOut
+                ParallelAnimation {
+                    id: leave
+                    property Item target
+                    property real toX
+                    Spring { target: leave.target; property: "x"; to: leave.toX; spring: Theme.pop }
+                    NumberAnimation { target: leave.target; property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.scanStore
+        ignoreUnknownSignals: true
+        function onSelectionChanged() { detail.show(true) }
+    }
+
+    // Whenever the application becomes active, re-probe disk access (the user may come back
+    // from granting it).
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive && root.scanStore.refreshPermissions)
+                root.scanStore.refreshPermissions()
+        }
+    }
+
+    Component.onCompleted: detail.show(false)
 }

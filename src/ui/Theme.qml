@@ -1,7 +1,58 @@
 pragma Singleton
 import QtQuick
 
+// The shared look: springs, palette, gradients and the fills that stand in for the
+// translucent materials.
 QtObject {
-    readonly property color background: "#0f1117"
-    readonly property color textPrimary: "#ffffff"
+    // Springs: response (s) and damping fraction. Animate with Spring { spring: Theme.pop }.
+    readonly property var pop: ({ response: 0.45, dampingFraction: 0.78 })
+    readonly property var smooth: ({ response: 0.35, dampingFraction: 1.0 })
+    readonly property var snap: ({ response: 0.25, dampingFraction: 0.85 })
+
+    function spring(response, dampingFraction) {
+        return { response: response, dampingFraction: dampingFraction }
+    }
+
+    // Palette (sRGB, full opacity).
+    readonly property color accentBlue: Qt.rgba(0.36, 0.62, 1.0, 1)
+    readonly property color accentViolet: Qt.rgba(0.66, 0.45, 1.0, 1)
+    readonly property color accentTeal: Qt.rgba(0.30, 0.79, 0.78, 1)
+    readonly property color successGreen: Qt.rgba(0.36, 0.85, 0.55, 1)
+    readonly property color warningOrange: Qt.rgba(0.95, 0.55, 0.30, 1)
+    readonly property color neutralGray: Qt.rgba(0.55, 0.55, 0.55, 1)
+    readonly property color supportGold: Qt.rgba(1.0, 0.78, 0.20, 1)
+    readonly property color dangerRed: Qt.rgba(0.95, 0.34, 0.34, 1)
+    readonly property color dangerOrange: Qt.rgba(0.96, 0.50, 0.30, 1)
+    readonly property color deepBlue: Qt.rgba(0.13, 0.50, 0.96, 1)
+
+    // Two-stop gradients as [from, to]; GradientFill draws them.
+    readonly property var brandGradient: [accentBlue, accentViolet]
+    readonly property var scheduleGradient: [accentTeal, accentBlue]
+    readonly property var supportGradient: [supportGold, warningOrange]
+    readonly property var dangerGradient: [dangerRed, dangerOrange]
+    readonly property var toolsGradient: [deepBlue, accentViolet]
+
+    // Semantic colours of the dark scheme.
+    readonly property color windowBackground: "#1e1e21"
+    readonly property color textPrimary: "#f2f2f4"
+    readonly property color textSecondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+    readonly property color background: windowBackground
+    // Named system colours (dark variants).
+    readonly property color systemBlue: "#0a84ff"
+    readonly property color systemGreen: "#30d158"
+    readonly property color systemOrange: "#ff9f0a"
+    readonly property color systemPink: "#ff375f"
+    readonly property color systemRed: "#ff453a"
+
+    // Materials: translucent dark fills over the ambient background (no blur-behind in Qt).
+    readonly property color regularMaterial: Qt.rgba(0.16, 0.16, 0.18, 0.72)
+    readonly property color thinMaterial: Qt.rgba(0.14, 0.14, 0.16, 0.55)
+    readonly property color ultraThinMaterial: Qt.rgba(0.12, 0.12, 0.14, 0.45)
+
+    // Fonts. Sizes are in points as the screens give them; "rounded" text uses the
+    // system face with tabular digits.
+    readonly property string fontFamily: Qt.application.font.family
+    readonly property string symbolFont: "Material Icons"
+
+    function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, c.a * a) }
 }

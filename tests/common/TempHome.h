@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ public:
     }
     ~TempHome()
     {
+        removeContents(root);
         for (int i = 0; i < int(std::size(saved)); ++i) {
             if (previous[i].isNull())
                 qunsetenv(saved[i]);
@@ -74,10 +76,55 @@ public:
         }
     }
 
+    // Removes everything below `path` through directory descriptors, so names that are not
+    // valid UTF-8, modes without write permission and trees deeper than PATH_MAX all go
+    // (QTemporaryDir works with decoded path strings and gives up on those).
+    static void removeContents(const QByteArray& path)
+    {
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            removeContentsAt(fd);
+    }
+
     QTemporaryDir dir;
     QByteArray root;
 
 private:
+    // Takes ownership of `fd`.
+    static void removeContentsAt(int fd)
+    {
+        ::fchmod(fd, 0700);
+        DIR* d = ::fdopendir(fd);
+        if (!d) {
+            ::close(fd);
+            return;
+        }
+        QList<QByteArray> names;
+        while (dirent* e = ::readdir(d)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        for (const QByteArray& name : names) {
+            if (::unlinkat(fd, name.constData(), 0) == 0)
+                continue;
+            const int child =
+                ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0) {
+                ::fchmodat(fd, name.constData(), 0700, 0);
+                const int retry =
+                    ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (retry < 0)
+                    continue;
+                removeContentsAt(retry);
+            } else {
+                removeContentsAt(child);
+            }
+            ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+        }
+        ::closedir(d);
+    }
+
     static constexpr const char* saved[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
                                             "XDG_DATA_HOME"};
     QList<QByteArray> previous;

@@ -54,8 +54,8 @@ private slots:
     void macProfileIsTheTableLetterForLetter()
     {
         TempHome home;
-        const auto userCaches = Catalogue::roots(CleanupCategory::userCaches,
-                                                 CatalogueProfile::macOS);
+        const auto userCaches =
+            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::macOS);
         QCOMPARE(userCaches.size(), 7);
         QCOMPARE(userCaches.first(), home.path("Library/Caches"));
         QCOMPARE(userCaches.last(), home.path(".gradle/caches"));
@@ -69,11 +69,15 @@ private slots:
     {
         TempHome home;
         const auto trash = Catalogue::roots(CleanupCategory::trash, CatalogueProfile::linuxDesktop);
-        QCOMPARE(trash, (QList<QByteArray>{home.path(".Trash"), home.path(".local/share/Trash/files")}));
-        const auto caches = Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+        QCOMPARE(trash,
+                 (QList<QByteArray>{home.path(".Trash"), home.path(".local/share/Trash/files")}));
+        const auto caches =
+            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
         QCOMPARE(caches.size(), 8);
         QCOMPARE(caches.last(), home.path(".local/share/pnpm/store"));
-        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop).size(), 10);
+        QCOMPARE(
+            Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop).size(),
+            10);
     }
 
     void linuxProfileFollowsXdgVariables()
@@ -82,13 +86,15 @@ private slots:
         qputenv("XDG_CACHE_HOME", home.path("xc"));
         qputenv("XDG_DATA_HOME", home.path("xd"));
         qputenv("XDG_CONFIG_HOME", "relative/ignored");
-        const auto caches = Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+        const auto caches =
+            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
         QCOMPARE(caches[1], home.path("xc"));
         QCOMPARE(caches.last(), home.path("xd/pnpm/store"));
         QCOMPARE(Catalogue::roots(CleanupCategory::pipCache, CatalogueProfile::linuxDesktop)[1],
                  home.path("xc/pip"));
-        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)[5],
-                 home.path(".config/Code/User/globalStorage"));
+        QCOMPARE(
+            Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)[5],
+            home.path(".config/Code/User/globalStorage"));
         // The macOS profile never relocates.
         QCOMPARE(Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::macOS)[1],
                  home.path(".cache"));
@@ -112,7 +118,8 @@ private slots:
         QVERIFY(!set.contains(home.path(".cache")));
         QVERIFY(set.contains(home.path("Library/Caches/pip")));
         QVERIFY(set.contains(home.path("Library/Logs/JetBrains")));
-        QCOMPARE(set.contains(home.path(".cache/JetBrains")), profile == int(CatalogueProfile::linuxDesktop));
+        QCOMPARE(set.contains(home.path(".cache/JetBrains")),
+                 profile == int(CatalogueProfile::linuxDesktop));
         QCOMPARE(set.size(), profile == int(CatalogueProfile::linuxDesktop) ? 19 : 13);
     }
 

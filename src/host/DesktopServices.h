@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// Hand-off of locations and text to the desktop. The interface never opens browsers or file
+// managers itself; it asks the desktop's own handlers through this.
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+
+    // Opens a web page or settings link with the default handler; failure is ignored.
+    virtual void openUrl(const QUrl& url) = 0;
+    // Shows the file manager with the item (raw path bytes) selected, or at least its folder.
+    virtual void reveal(const QByteArray& path) = 0;
+    // Puts plain text on the clipboard.
+    virtual void copyText(const QString& text) = 0;
+
+    // The process-wide instance (the Linux desktop unless replaced, e.g. by a test recorder).
+    static DesktopServices& instance();
+    // Replaces the instance; nullptr restores the Linux desktop. Not owned.
+    static void setInstance(DesktopServices* services);
+
+    // A file:// URL for raw path bytes. Every byte outside the unreserved set is
+    // percent-encoded, so a name that is not valid UTF-8 survives unchanged.
+    static QUrl fileUrl(const QByteArray& path);
+};
+
+// freedesktop.org implementation: QDesktopServices, the FileManager1 D-Bus interface and the
+// application clipboard.
+class LinuxDesktopServices : public DesktopServices {
+public:
+    void openUrl(const QUrl& url) override;
+    void reveal(const QByteArray& path) override;
+    void copyText(const QString& text) override;
+};

@@ -1,0 +1,76 @@
+#include "CatalogueInfo.h"
+
+#include "CleanupCategory.h"
+
+namespace {
+bool valid(int index)
+{
+    return index >= 0 && index < Catalogue::categoryCount;
+}
+CleanupCategory at(int index)
+{
+    return Catalogue::allCases()[size_t(index)];
+}
+} // namespace
+
+QVariantList CatalogueInfo::categories()
+{
+    QVariantList list;
+    for (int i = 0; i < Catalogue::categoryCount; ++i) {
+        const CleanupCategory c = at(i);
+        list.append(QVariantMap{{"index", i},
+                                {"title", Catalogue::title(c)},
+                                {"hint", Catalogue::hint(c)},
+                                {"icon", Catalogue::icon(c)},
+                                {"accent", accent(i)},
+                                {"group", int(Catalogue::group(c))},
+                                {"groupTitle", Catalogue::groupTitle(Catalogue::group(c))}});
+    }
+    return list;
+}
+
+QVariantList CatalogueInfo::groups()
+{
+    QVariantList list;
+    for (CategoryGroup g : Catalogue::allGroups()) {
+        QVariantList members;
+        for (CleanupCategory c : Catalogue::categories(g))
+            members.append(int(c));
+        list.append(QVariantMap{{"title", Catalogue::groupTitle(g)}, {"categories", members}});
+    }
+    return list;
+}
+
+int CatalogueInfo::count()
+{
+    return Catalogue::categoryCount;
+}
+
+QString CatalogueInfo::title(int index)
+{
+    return valid(index) ? Catalogue::title(at(index)) : QString();
+}
+
+QString CatalogueInfo::hint(int index)
+{
+    return valid(index) ? Catalogue::hint(at(index)) : QString();
+}
+
+QString CatalogueInfo::icon(int index)
+{
+    return valid(index) ? Catalogue::icon(at(index)) : QString();
+}
+
+QColor CatalogueInfo::accent(int index)
+{
+    if (!valid(index))
+        return QColor(Qt::gray);
+    const AccentColor a = Catalogue::accent(at(index));
+    return QColor::fromRgbF(float(a.red), float(a.green), float(a.blue));
+}
+
+int CatalogueInfo::indexOf(const QString& title)
+{
+    const auto c = Catalogue::fromTitle(title);
+    return c ? int(*c) : -1;
+}

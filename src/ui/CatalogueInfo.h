@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The cleanup catalogue as the screens see it; categories are addressed by their index in
+// catalogue order (0..12).
+class CatalogueInfo : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Catalogue)
+    QML_SINGLETON
+    // [{index, title, hint, icon, accent, group, groupTitle}] in catalogue order.
+    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+    // [{title, categories: [index, ...]}] in group order.
+    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QVariantList categories();
+    static QVariantList groups();
+    static int count();
+
+    Q_INVOKABLE static QString title(int index);
+    Q_INVOKABLE static QString hint(int index);
+    Q_INVOKABLE static QString icon(int index);
+    Q_INVOKABLE static QColor accent(int index);
+    // -1 when no category has this exact title.
+    Q_INVOKABLE static int indexOf(const QString& title);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// Built only when the app layer has ScheduleStore (see CMakeLists.txt).
+
+#include "ScheduleStore.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+struct ScheduleStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(ScheduleStore)
+    QML_NAMED_ELEMENT(ScheduleStore)
+    QML_UNCREATABLE("The schedule store is created once by the application.")
+};

@@ -1,0 +1,202 @@
+#include "CleanupCategory.h"
+#include "Cli.h"
+#include "TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// Undoes the \udcXX convention the way Python's os.fsencode does: such a code point is the byte
+// it names, everything else is UTF-8.
+QByteArray restoreBytes(const QString& text)
+{
+    QByteArray out;
+    QString run; // decoded text between escapes (may hold surrogate pairs)
+    for (QChar ch : text) {
+        const bool escape = ch.isLowSurrogate() && ch.unicode() >= 0xdc80 &&
+                            ch.unicode() <= 0xdcff && !(run.size() && run.back().isHighSurrogate());
+        if (escape) {
+            out += run.toUtf8();
+            run.clear();
+            out += char(ch.unicode() - 0xdc00);
+        } else {
+            run += ch;
+        }
+    }
+    return out + run.toUtf8();
+}
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCliScan : public QObject {
+    Q_OBJECT
+
+    Run dustoria(const QStringList& args, const QByteArray& home)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), QFile::decodeName(home));
+        for (const char* v : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            env.remove(QString::fromLatin1(v));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria"),
+                      QStringList{QStringLiteral("scan")} + args);
+        if (!process.waitForFinished(60'000))
+            qFatal("dustoria did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+private slots:
+    void jsonStringsEscapeWhatDoesNotDecode_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("plain") << QByteArray("/home/a/.cache") << QByteArray("\"/home/a/.cache\"");
+        QTest::newRow("quote and backslash")
+            << QByteArray("a\"b\\c") << QByteArray("\"a\\\"b\\\\c\"");
+        QTest::newRow("newline and tab") << QByteArray("a\nb\tc") << QByteArray("\"a\\nb\\tc\"");
+        QTest::newRow("other control")
+            << QByteArray("a\x01z\x1f") << QByteArray("\"a\\u0001z\\u001f\"");
+        QTest::newRow("valid UTF-8 passes")
+            << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e")
+            << QByteArray("\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e\"");
+        QTest::newRow("latin-1 byte") << QByteArray("caf\xe9") << QByteArray("\"caf\\udce9\"");
+        QTest::newRow("lone bytes") << QByteArray("\xff\x80") << QByteArray("\"\\udcff\\udc80\"");
+        QTest::newRow("truncated sequence") << QByteArray("\xe2\x82"
+                                                          "A")
+                                            << QByteArray("\"\\udce2\\udc82A\"");
+        QTest::newRow("truncated at the end")
+            << QByteArray("x\xf0\x9d") << QByteArray("\"x\\udcf0\\udc9d\"");
+        QTest::newRow("overlong slash")
+            << QByteArray("\xc0\xaf") << QByteArray("\"\\udcc0\\udcaf\"");
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xa0\x80") << QByteArray("\"\\udced\\udca0\\udc80\"");
+        QTest::newRow("above U+10FFFF")
+            << QByteArray("\xf4\x90\x80\x80") << QByteArray("\"\\udcf4\\udc90\\udc80\\udc80\"");
+        QTest::newRow("highest code point")
+            << QByteArray("\xf4\x8f\xbf\xbf") << QByteArray("\"\xf4\x8f\xbf\xbf\"");
+    }
+    void jsonStringsEscapeWhatDoesNotDecode()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, json);
+        QCOMPARE(cli::jsonString(raw), json);
+        // Whatever a reader parses must give the exact bytes back.
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]");
+        QVERIFY(!doc.isNull());
+        QCOMPARE(restoreBytes(doc.array().at(0).toString()), raw);
+    }
+
+    void terminalPathsStayOnOneLine()
+    {
+        QCOMPARE(cli::terminalPath("/h/two\nlines\tx\x01"),
+                 QStringLiteral("/h/two\\nlines\\tx\\x01"));
+    }
+
+    void badInputExitsWithStatusTwo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("unknown title") << QStringList{"--category", "Caches"} << "Caches";
+        QTest::newRow("title in the wrong case")
+            << QStringList{"--category", "user caches"} << "user caches";
+        QTest::newRow("unknown option") << QStringList{"--fast"} << "--fast";
+        QTest::newRow("missing title") << QStringList{"--json", "--category"} << "--category";
+        QTest::newRow("bad title after a good one")
+            << QStringList{"--category=Trash", "--category=Nope"} << "Nope";
+    }
+    void badInputExitsWithStatusTwo()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, mentions);
+        TempHome home;
+        const Run run = dustoria(args, home.root);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(mentions), qPrintable(err));
+        for (CleanupCategory c : Catalogue::allCases())
+            QVERIFY2(err.contains(Catalogue::title(c)), qPrintable(err));
+    }
+
+    void jsonReportRestoresEveryName()
+    {
+        TempHome home;
+        const QByteArray odd = "caf\xe9\nlog";
+        home.file(".cache/big/blob", 3000);
+        home.file(".cache/" + odd, 200);
+        home.file("Library/Caches/pip/wheel", 50); // pip's, not a user cache
+        home.file(".local/share/Trash/files/old.txt", 70);
+        const Run run = dustoria({QStringLiteral("--json")}, home.root);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData()); // progress only on a terminal
+        QVERIFY(run.out.contains("caf\\udce9\\nlog"));
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(run.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(restoreBytes(doc[QStringLiteral("home")].toString()), home.root);
+
+        const QJsonArray categories = doc[QStringLiteral("categories")].toArray();
+        QCOMPARE(categories.size(), Catalogue::categoryCount);
+        for (int i = 0; i < categories.size(); ++i)
+            QCOMPARE(categories[i][QStringLiteral("title")].toString(),
+                     Catalogue::title(Catalogue::allCases()[size_t(i)]));
+
+        const QJsonObject caches = categories[0].toObject();
+        QCOMPARE(caches[QStringLiteral("size")].toInteger(), 3200);
+        const QJsonArray items = caches[QStringLiteral("items")].toArray();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(restoreBytes(items[0][QStringLiteral("path")].toString()),
+                 home.path(".cache/big"));
+        QCOMPARE(items[0][QStringLiteral("size")].toInteger(), 3000);
+        QCOMPARE(restoreBytes(items[1][QStringLiteral("path")].toString()),
+                 home.path(".cache/" + odd));
+        QCOMPARE(categories[5][QStringLiteral("size")].toInteger(), 70);
+        QCOMPARE(categories[8][QStringLiteral("size")].toInteger(), 50);
+    }
+
+    void chosenCategoriesComeInCatalogueOrder()
+    {
+        TempHome home;
+        home.file("Library/Logs/a.log", 10);
+        const Run run = dustoria(
+            {"--category", "Trash", "--json", "--category=User Logs", "--category", "Trash"},
+            home.root);
+        QCOMPARE(run.status, 0);
+        const QJsonArray categories =
+            QJsonDocument::fromJson(run.out).object()[QStringLiteral("categories")].toArray();
+        QCOMPARE(categories.size(), 2);
+        QCOMPARE(categories[0][QStringLiteral("title")].toString(), QStringLiteral("User Logs"));
+        QCOMPARE(categories[0][QStringLiteral("size")].toInteger(), 10);
+        QCOMPARE(categories[1][QStringLiteral("title")].toString(), QStringLiteral("Trash"));
+    }
+
+    void humanReportListsTotalsAndItems()
+    {
+        TempHome home;
+        home.file("Library/Logs/a.log", 1500);
+        home.file(".ollama/models/blobs/b", 2'000'000);
+        const Run run = dustoria({}, home.root);
+        QCOMPARE(run.status, 0);
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(out.contains(QStringLiteral("User Logs: 1.5 kB in 1 item")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Ollama Models: 2 MB in 1 item")), qPrintable(out));
+        QVERIFY(out.contains(QFile::decodeName(home.path(".ollama/models/blobs"))));
+        QVERIFY(out.contains(QStringLiteral("Trash: nothing found")));
+        QVERIFY(out.contains(QStringLiteral("Total: 2 MB in 2 items")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliScan)
+#include "tst_cliscan.moc"

@@ -1,0 +1,456 @@
+#include "LinuxFileSystem.h"
+#include "LinuxTrash.h"
+#include "ScanItemsModel.h"
+#include "ScanStore.h"
+#include "TempHome.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int userCaches = int(CleanupCategory::userCaches);
+constexpr int logs = int(CleanupCategory::logs);
+constexpr int pip = int(CleanupCategory::pipCache);
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// A home with items in three categories: User Caches (3), User Logs (2), pip Cache (1).
+void fillHome(TempHome& home)
+{
+    home.file(".cache/big.bin", 3000);
+    home.file(".cache/tree/a/b.bin", 2000);
+    home.file(".cache/small", 10);
+    home.file("Library/Logs/app.log", 500);
+    home.file("Library/Logs/old/x.log", 700);
+    home.file(".cache/pip/wheels/w.whl", 900);
+}
+
+void waitFor(const QFuture<void>& future)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
+}
+
+QSet<int> keys(const ScanStore& store)
+{
+    QSet<int> out;
+    for (const auto& [category, list] : store.itemsByCategory())
+        out.insert(int(category));
+    return out;
+}
+
+QList<QByteArray> names(const QList<ScanItem>& items)
+{
+    QList<QByteArray> out;
+    for (const ScanItem& item : items)
+        out << item.name();
+    return out;
+}
+
+ScanItem madeItem(const QByteArray& path, std::int64_t size, CleanupCategory category)
+{
+    return ScanItem{QUuid::createUuid(), path, size, category, true};
+}
+
+// The host's file services with a probe file that opens or not as the test says.
+class ProbeFileSystem final : public host::FileSystem {
+public:
+    bool granted = true;
+    QByteArray homeDirectory() const override { return real.homeDirectory(); }
+    QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
+    QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
+    host::FileKind kind(const QByteArray& p, bool follow) const override
+    {
+        return p.startsWith("/Library/") ? host::FileKind::regular : real.kind(p, follow);
+    }
+    bool list(const QByteArray& d, std::vector<QByteArray>& c) const override
+    {
+        return real.list(d, c);
+    }
+    std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
+    std::optional<std::int64_t> fileSize(const QByteArray& p) const override
+    {
+        return real.fileSize(p);
+    }
+    std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
+    {
+        return real.modificationTimeMs(p);
+    }
+    bool canOpenForReading(const QByteArray& p) const override
+    {
+        return p.startsWith("/Library/") ? granted : real.canOpenForReading(p);
+    }
+
+private:
+    host::LinuxFileSystem real;
+};
+
+} // namespace
+
+class TestScanStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop); }
+    void cleanup() { host::setFileSystem(nullptr); }
+
+    void freshStoreHoldsNothingButTheProbeAnswer()
+    {
+        ProbeFileSystem fs;
+        host::setFileSystem(&fs);
+        ScanStore store;
+        QCOMPARE(store.fullDiskAccess(), PermissionStatus::granted);
+        QCOMPARE(store.property("fullDiskAccess").toString(), QStringLiteral("granted"));
+        QCOMPARE(store.selection(), SidebarSelection::overview());
+        QCOMPARE(store.property("selection").toString(), QStringLiteral("overview"));
+        QVERIFY(store.itemsByCategory().empty());
+        QVERIFY(!store.hasResults());
+        for (CleanupCategory c : Catalogue::allCases()) {
+            QCOMPARE(store.size(c), 0);
+            QVERIFY(!store.hasEntry(int(c)));
+        }
+        QVERIFY(!store.lastResultValue().isValid());
+        QCOMPARE(store.scanningCategoryIndex(), -1);
+
+        // Coming back after the permission changed shows the new answer; an unchanged answer
+        // is still announced.
+        QSignalSpy changed(&store, &ScanStore::fullDiskAccessChanged);
+        fs.granted = false;
+        store.refreshPermissions();
+        QCOMPARE(store.fullDiskAccess(), PermissionStatus::denied);
+        store.refreshPermissions();
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // Categories are scanned in catalogue order, the map grows by one category per publish
+    // (observers redraw once per category), and the run ends idle with every entry present.
+    void scanAllPublishesOncePerCategoryInOrder()
+    {
+        TempHome home;
+        fillHome(home);
+        ScanStore store;
+        store.setItemsByCategory(
+            {{CleanupCategory::logs, {madeItem("/old/run", 1, CleanupCategory::logs)}}});
+        store.cleanSelected(); // leaves a last result the scan must clear
+        QVERIFY(store.lastResult().has_value());
+
+        QList<int> order;
+        QList<QSet<int>> seenWhileScanning;
+        connect(&store, &ScanStore::scanningCategoryChanged, this, [&] {
+            if (store.scanningCategoryIndex() >= 0) {
+                order << store.scanningCategoryIndex();
+                seenWhileScanning << keys(store);
+            }
+        });
+        QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
+        QSignalSpy scanning(&store, &ScanStore::isScanningChanged);
+
+        const QFuture<void> done = store.scanAll();
+        QVERIFY(store.isScanning());
+        waitFor(done);
+
+        QList<int> expectedOrder;
+        for (int i = 0; i < Catalogue::categoryCount; ++i)
+            expectedOrder << i;
+        QCOMPARE(order, expectedOrder);
+        // Until the first category returns the previous scan's map stays; from then on the map
+        // holds exactly the categories this run has done.
+        QCOMPARE(seenWhileScanning[0], QSet<int>{logs});
+        for (int k = 1; k < Catalogue::categoryCount; ++k) {
+            QSet<int> expected;
+            for (int i = 0; i < k; ++i)
+                expected << i;
+            QCOMPARE(seenWhileScanning[k], expected);
+        }
+        QCOMPARE(published.count(), Catalogue::categoryCount);
+        QCOMPARE(int(store.itemsByCategory().size()), Catalogue::categoryCount);
+        QVERIFY(!store.isScanning());
+        QCOMPARE(scanning.count(), 2);
+        QCOMPARE(store.scanningCategoryIndex(), -1);
+        QVERIFY(!store.lastResult().has_value());
+        QVERIFY(store.lastResultValue().isNull());
+
+        QCOMPARE(names(store.items(CleanupCategory::userCaches)),
+                 (QList<QByteArray>{"big.bin", "tree", "small"}));
+        QCOMPARE(store.size(CleanupCategory::userCaches), 5010);
+        QCOMPARE(store.size(CleanupCategory::logs), 1200);
+        QCOMPARE(store.size(CleanupCategory::pipCache), 900);
+        QCOMPARE(store.totalSizeValue(), 7110.0);
+        QCOMPARE(store.selectedCount(), 6);
+
+        // A rescan brings new identities, all selected again.
+        const ScanItem before = store.items(CleanupCategory::userCaches).first();
+        store.toggle(before);
+        waitFor(store.scanAll());
+        const ScanItem after = store.items(CleanupCategory::userCaches).first();
+        QCOMPARE(after.path, before.path);
+        QVERIFY(after.id != before.id);
+        QVERIFY(after.selected);
+    }
+
+    // Two runs at once take turns at the scanner; each publishes its own results, the first to
+    // finish ends the scanning state while the other goes on, and nothing is lost.
+    void overlappingScansInterleave()
+    {
+        TempHome home;
+        fillHome(home);
+        ScanStore store;
+        QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
+        QSignalSpy scanning(&store, &ScanStore::isScanningChanged);
+        const QFuture<void> first = store.scanAll();
+        const QFuture<void> second = store.scanAll();
+        waitFor(first);
+        QVERIFY(!store.isScanning());
+        QCOMPARE(scanning.count(), 2);
+        waitFor(second);
+        QCOMPARE(published.count(), 2 * Catalogue::categoryCount);
+        QCOMPARE(int(store.itemsByCategory().size()), Catalogue::categoryCount);
+        QCOMPARE(store.allItems().size(), 6);
+        QCOMPARE(store.scanningCategoryIndex(), -1);
+    }
+
+    // What the user changes while later categories are still being scanned stays changed:
+    // the next publish of the same run must not select again what was left out, nor bring
+    // back items that were cleaned away.
+    void changesDuringAScanSurviveIt()
+    {
+        TempHome home;
+        fillHome(home);
+        ScanStore store;
+        QByteArray deselected;
+        bool done = false;
+        connect(&store, &ScanStore::scanningCategoryChanged, this, [&] {
+            if (store.scanningCategoryIndex() != pip || done)
+                return;
+            done = true;
+            const ScanItem item = store.items(CleanupCategory::userCaches).at(1);
+            deselected = item.path;
+            store.toggle(item);
+            store.clearCategories({CleanupCategory::logs});
+        });
+        waitFor(store.scanAll());
+        QVERIFY(done);
+        for (const ScanItem& item : store.items(CleanupCategory::userCaches))
+            QCOMPARE(item.selected, item.path != deselected);
+        QVERIFY(store.hasEntry(logs));
+        QCOMPARE(store.itemCount(logs), 0);
+        QCOMPARE(store.itemCount(pip), 1);
+    }
+
+    void selectionOperations()
+    {
+        ScanStore store;
+        const QList<ScanItem> caches = {madeItem("/h/.cache/a", 30, CleanupCategory::userCaches),
+                                        madeItem("/h/.cache/b", 20, CleanupCategory::userCaches),
+                                        madeItem("/h/.cache/c", 10, CleanupCategory::userCaches)};
+        store.setItemsByCategory(
+            {{CleanupCategory::userCaches, caches}, {CleanupCategory::logs, {}}});
+        QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
+        const int revision = store.revision();
+
+        // A stale identity (from before a rescan) or a category without entry changes nothing.
+        ScanItem stale = caches[0];
+        stale.id = QUuid::createUuid();
+        store.toggle(stale);
+        store.toggle(userCaches, QUuid::createUuid().toString());
+        store.toggle(userCaches, QStringLiteral("not an id"));
+        store.toggle(99, caches[0].id.toString());
+        store.selectAll(CleanupCategory::pipCache, false);
+        store.selectAll(-1, false);
+        QCOMPARE(published.count(), 0);
+        QCOMPARE(store.revision(), revision);
+        QVERIFY(!store.hasEntry(pip));
+        QCOMPARE(store.selectedSize(userCaches), 60.0);
+
+        // The argument's own flag is ignored: toggle flips the stored item.
+        ScanItem argument = caches[1];
+        argument.selected = false;
+        store.toggle(argument);
+        QCOMPARE(store.selectedSize(CleanupCategory::userCaches), 40);
+        QCOMPARE(store.selectedItemCount(userCaches), 2);
+        store.toggle(userCaches, caches[1].id.toString(QUuid::WithoutBraces));
+        QCOMPARE(store.selectedSize(CleanupCategory::userCaches), 60);
+
+        store.selectAllEverywhere(false);
+        QCOMPARE(store.selectedItemCount(userCaches), 0);
+        QCOMPARE(store.totalSelectedSizeValue(), 0.0);
+        QCOMPARE(store.size(userCaches), 60.0);
+        store.selectAll(userCaches, true);
+        QCOMPARE(store.selectedCount(), 3);
+        QCOMPARE(keys(store), (QSet<int>{userCaches, logs}));
+        QVERIFY(store.revision() > revision);
+        for (CleanupCategory c : Catalogue::allCases())
+            QVERIFY(store.selectedSize(c) <= store.size(c));
+    }
+
+    // Every selected item leaves its list after a cleanup, moved or not (refused by the guard,
+    // vanished); unselected ones stay in order; the result is kept and the overlay raised.
+    void cleanSelectedRemovesEverySelectedItem()
+    {
+        TempHome home;
+        const QByteArray a = home.file(".cache/a", 40);
+        const QByteArray b = home.file(".cache/b", 30);
+        const QByteArray c = home.file(".cache/c", 20);
+        const QByteArray d = home.file(".cache/d", 10);
+        const QByteArray secret = home.file(".ssh/id_ed25519", 5);
+        ScanStore store;
+        store.setItemsByCategory(
+            {{CleanupCategory::userCaches,
+              {madeItem(a, 40, CleanupCategory::userCaches),
+               madeItem(b, 30, CleanupCategory::userCaches),
+               madeItem(c, 20, CleanupCategory::userCaches),
+               madeItem(d, 10, CleanupCategory::userCaches)}},
+             {CleanupCategory::logs,
+              {madeItem(secret, 5, CleanupCategory::logs),
+               madeItem(home.path(".cache/gone"), 7, CleanupCategory::logs)}}});
+        store.toggle(store.items(CleanupCategory::userCaches)[1]);
+        store.toggle(store.items(CleanupCategory::userCaches)[3]);
+        QSignalSpy completion(&store, &ScanStore::showCompletionChanged);
+
+        store.cleanSelected();
+        QCOMPARE(store.lastResult()->deletedCount, 2);
+        QCOMPARE(store.lastResult()->freedBytes, 60);
+        QCOMPARE(store.lastResult()->errors,
+                 (QStringList{"BLOCKED by SafetyGuard: " + QFile::decodeName(secret),
+                              "gone: No such file or directory"}));
+        const QVariantMap shown = store.lastResultValue().toMap();
+        QCOMPARE(shown.value("deletedCount").toDouble(), 2.0);
+        QCOMPARE(shown.value("freedBytes").toDouble(), 60.0);
+        QCOMPARE(shown.value("errors").toStringList().size(), 2);
+        QCOMPARE(names(store.items(CleanupCategory::userCaches)), (QList<QByteArray>{"b", "d"}));
+        QVERIFY(store.hasEntry(logs));
+        QCOMPARE(store.itemCount(logs), 0);
+        QVERIFY(!exists(a) && !exists(c) && exists(b) && exists(d) && exists(secret));
+        QVERIFY(store.showCompletion());
+        QCOMPARE(completion.count(), 1);
+
+        // With nothing selected: an empty result, and the overlay is raised all the same.
+        store.setShowCompletion(false);
+        store.cleanSelected();
+        QCOMPARE(*store.lastResult(), CleanupResult{});
+        QVERIFY(store.showCompletion());
+        QCOMPARE(store.itemCount(userCaches), 2);
+    }
+
+    void selectionNameForQml_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("category");
+        QTest::newRow("category title") << "User Caches"
+                                        << "User Caches" << userCaches;
+        QTest::newRow("dev tools") << "devTools"
+                                   << "devTools" << -1;
+        QTest::newRow("permissions") << "permissions"
+                                     << "permissions" << -1;
+        QTest::newRow("unknown keeps overview") << "user caches"
+                                                << "overview" << -1;
+    }
+    void selectionNameForQml()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QFETCH(int, category);
+        ScanStore store;
+        QVERIFY(store.setProperty("selection", name));
+        QCOMPARE(store.property("selection").toString(), expected);
+        QCOMPARE(store.property("selectedCategory").toInt(), category);
+    }
+
+    // The per-category models follow every change of the store through the proper signals.
+    void modelsFollowTheStore()
+    {
+        TempHome home;
+        fillHome(home);
+        ScanStore store;
+        QList<QAbstractItemModelTester*> testers;
+        for (CleanupCategory c : Catalogue::allCases())
+            testers << new QAbstractItemModelTester(
+                store.model(c), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        auto* caches = qobject_cast<ScanItemsModel*>(store.itemsModel(userCaches));
+        QVERIFY(caches);
+        QCOMPARE(store.itemsModel(userCaches), caches); // stable
+        QVERIFY(!store.itemsModel(Catalogue::categoryCount));
+        QSignalSpy resets(caches, &QAbstractItemModel::modelReset);
+
+        waitFor(store.scanAll());
+        // Replaced once, when its own category was published, not on every later publish.
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(caches->rowCount(), 3);
+        const QModelIndex first = caches->index(0);
+        QCOMPARE(first.data(ScanItemsModel::NameRole).toString(), QStringLiteral("big.bin"));
+        QCOMPARE(first.data(ScanItemsModel::SizeRole).toDouble(), 3000.0);
+        QCOMPARE(first.data(ScanItemsModel::RawPathRole).toByteArray(),
+                 home.path(".cache/big.bin"));
+        QCOMPARE(first.data(ScanItemsModel::CategoryRole).toInt(), userCaches);
+        QCOMPARE(QUuid::fromString(first.data(ScanItemsModel::ItemIdRole).toString()),
+                 store.items(CleanupCategory::userCaches)[0].id);
+        const QHash<int, QByteArray> roles = caches->roleNames();
+        for (const char* role :
+             {"itemId", "name", "path", "size", "selected", "category", "rawPath"})
+            QVERIFY2(roles.values().contains(role), role);
+
+        // Writing the selected role goes through the store.
+        QSignalSpy changedRows(caches, &QAbstractItemModel::dataChanged);
+        QVERIFY(caches->setData(caches->index(1), false, ScanItemsModel::SelectedRole));
+        QVERIFY(!store.items(CleanupCategory::userCaches)[1].selected);
+        QCOMPARE(changedRows.count(), 1);
+        QCOMPARE(changedRows[0][0].toModelIndex().row(), 1);
+        QCOMPARE(changedRows[0][1].toModelIndex().row(), 1);
+        QVERIFY(caches->setData(caches->index(1), false, ScanItemsModel::SelectedRole));
+        QCOMPARE(changedRows.count(), 1); // already so: no change
+
+        store.cleanSelected();
+        QCOMPARE(caches->rowCount(), 1);
+        QCOMPARE(caches->index(0).data(ScanItemsModel::NameRole).toString(),
+                 QStringLiteral("tree"));
+        QCOMPARE(store.model(CleanupCategory::pipCache)->rowCount(), 0);
+        store.clearCategories({CleanupCategory::userCaches});
+        QCOMPARE(caches->rowCount(), 0);
+        waitFor(store.scanAll());
+        QCOMPARE(caches->rowCount(), 1); // the other two went to the Trash
+        QVERIFY(store.model(CleanupCategory::trash)->rowCount() >= 2);
+        qDeleteAll(testers);
+    }
+
+    // A category of 100 000 items: selecting all or toggling one updates rows in place with a
+    // single signal, never a reset or one signal per row.
+    void largeCategoryUpdatesInPlace()
+    {
+        ScanStore store;
+        QList<ScanItem> many;
+        many.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            many.append(madeItem("/h/.cache/item" + QByteArray::number(i), 100000 - i,
+                                 CleanupCategory::userCaches));
+        store.setItemsByCategory({{CleanupCategory::userCaches, many}});
+        ScanItemsModel* model = store.model(CleanupCategory::userCaches);
+        QCOMPARE(model->rowCount(), 100000);
+        QSignalSpy rows(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
+
+        store.selectAll(userCaches, false);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows[0][0].toModelIndex().row(), 0);
+        QCOMPARE(rows[0][1].toModelIndex().row(), 99999);
+        QCOMPARE(rows[0][2].value<QList<int>>(), QList<int>{ScanItemsModel::SelectedRole});
+        QCOMPARE(published.count(), 1);
+
+        store.toggle(userCaches, many[77777].id.toString());
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows[1][0].toModelIndex().row(), 77777);
+        QCOMPARE(store.selectedItemCount(userCaches), 1);
+        QCOMPARE(resets.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScanStore)
+#include "tst_scanstore.moc"

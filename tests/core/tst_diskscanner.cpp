@@ -1,0 +1,283 @@
+#include "DiskScanner.h"
+#include "FileSystem.h"
+#include "TempHome.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+void setModified(const QByteArray& path, std::int64_t ms)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
+    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1'000'000;
+    if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        qFatal("cannot set the date of %s", path.constData());
+}
+
+// Home-relative paths of the items, in result order.
+QList<QByteArray> relativePaths(const QList<ScanItem>& items, const TempHome& home)
+{
+    QList<QByteArray> paths;
+    for (const ScanItem& item : items)
+        paths.append(item.path.mid(home.root.size() + 1));
+    return paths;
+}
+
+QList<QByteArray> sortedPaths(const QList<ScanItem>& items, const TempHome& home)
+{
+    QList<QByteArray> paths = relativePaths(items, home);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+} // namespace
+
+class TestDiskScanner : public QObject {
+    Q_OBJECT
+
+    CatalogueProfile initialProfile = Catalogue::activeProfile();
+
+private slots:
+    void cleanup() { Catalogue::setActiveProfile(initialProfile); }
+
+    void missingRootsYieldNothing()
+    {
+        TempHome home;
+        for (CleanupCategory c : Catalogue::allCases())
+            QVERIFY(DiskScanner::scanNow(c, 30).isEmpty());
+        home.file(".cache/pip/wheels/a.whl", 40); // only the second pip root exists
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::pipCache, 30);
+        QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/pip/wheels"});
+        QCOMPARE(items[0].size, 40);
+    }
+
+    void itemsCarryWhatTheScanFound()
+    {
+        TempHome home;
+        home.file("Library/Logs/app.log", 12);
+        home.file("Library/Logs/crash/report", 3);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::logs, 30);
+        QCOMPARE(items.size(), 2);
+        for (const ScanItem& item : items) {
+            QCOMPARE(item.category, CleanupCategory::logs);
+            QVERIFY(item.selected);
+            QVERIFY(!item.id.isNull());
+        }
+        QVERIFY(items[0].id != items[1].id);
+        QCOMPARE(items[0].path, home.path("Library/Logs/app.log"));
+        QVERIFY(DiskScanner::scanNow(CleanupCategory::logs, 30)[0].id != items[0].id);
+    }
+
+    void emptyChildrenAreLeftOut()
+    {
+        TempHome home;
+        home.file(".cache/empty-file", 0);
+        home.folder(".cache/empty-folder");
+        home.file(".cache/only-empty-files/a", 0);
+        home.folder(".cache/only-folders/x/y");
+        home.file(".cache/.hidden/data", 9);
+        home.file(".cache/one-byte", 1);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        QCOMPARE(sortedPaths(items, home),
+                 (QList<QByteArray>{".cache/.hidden", ".cache/one-byte"}));
+    }
+
+    void maintenanceLeavesDeveloperRootsOut_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QList<QByteArray>>("listed");
+        const QList<QByteArray> macCaches{".cache/JetBrains", ".cache/thumbnails",
+                                          "Library/Caches/com.app"};
+        const QList<QByteArray> linuxCaches{".cache/thumbnails", "Library/Caches/com.app"};
+        QTest::newRow("user caches, macOS")
+            << int(CatalogueProfile::macOS) << int(CleanupCategory::userCaches) << macCaches;
+        QTest::newRow("user caches, Linux") << int(CatalogueProfile::linuxDesktop)
+                                            << int(CleanupCategory::userCaches) << linuxCaches;
+        QTest::newRow("logs") << int(CatalogueProfile::linuxDesktop) << int(CleanupCategory::logs)
+                              << QList<QByteArray>{"Library/Logs/system.log"};
+        QTest::newRow("jetbrains, Linux")
+            << int(CatalogueProfile::linuxDesktop) << int(CleanupCategory::jetbrainsCaches)
+            << QList<QByteArray>{".cache/JetBrains/IU2024", "Library/Caches/JetBrains/idea",
+                                 "Library/Logs/JetBrains/idea.log"};
+        QTest::newRow("pip: no exclusions for developer categories")
+            << int(CatalogueProfile::linuxDesktop) << int(CleanupCategory::pipCache)
+            << QList<QByteArray>{".cache/pip/http", "Library/Caches/pip/wheels"};
+    }
+    void maintenanceLeavesDeveloperRootsOut()
+    {
+        QFETCH(int, profile);
+        QFETCH(int, category);
+        QFETCH(QList<QByteArray>, listed);
+        TempHome home;
+        Catalogue::setActiveProfile(CatalogueProfile(profile));
+        for (const char* p :
+             {"Library/Caches/com.app/x", "Library/Caches/pip/wheels/w",
+              "Library/Caches/CocoaPods/Pods/p", "Library/Caches/huggingface/h",
+              "Library/Caches/JetBrains/idea/i", "Library/Logs/system.log",
+              "Library/Logs/JetBrains/idea.log", ".cache/pip/http/c", ".cache/huggingface/hub/m",
+              ".cache/JetBrains/IU2024/c", ".cache/thumbnails/t"})
+            home.file(p, 10);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory(category), 30);
+        QCOMPARE(sortedPaths(items, home), listed);
+    }
+
+    void appContainersListTheChildrenOfEachCachesFolder_data()
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QList<QByteArray>>("listed");
+        QTest::newRow("macOS") << int(CatalogueProfile::macOS)
+                               << QList<QByteArray>{
+                                      "Library/Containers/com.a/Data/Library/Caches/one",
+                                      "Library/Containers/com.a/Data/Library/Caches/two",
+                                      "Library/Containers/com.b/Data/Library/Caches/three"};
+        QTest::newRow("Linux adds Flatpak")
+            << int(CatalogueProfile::linuxDesktop)
+            << QList<QByteArray>{".var/app/org.x.App/cache/fontconfig",
+                                 "Library/Containers/com.a/Data/Library/Caches/one",
+                                 "Library/Containers/com.a/Data/Library/Caches/two",
+                                 "Library/Containers/com.b/Data/Library/Caches/three"};
+    }
+    void appContainersListTheChildrenOfEachCachesFolder()
+    {
+        QFETCH(int, profile);
+        QFETCH(QList<QByteArray>, listed);
+        TempHome home;
+        Catalogue::setActiveProfile(CatalogueProfile(profile));
+        home.file("Library/Containers/com.a/Data/Library/Caches/one", 5);
+        home.file("Library/Containers/com.a/Data/Library/Caches/two/f", 6);
+        home.file("Library/Containers/com.b/Data/Library/Caches/three", 7);
+        home.file("Library/Containers/com.nocache/Data/Documents/big", 1000);
+        home.file("Library/Containers/stray-file", 50);
+        home.file(".var/app/org.x.App/cache/fontconfig/f", 8);
+        home.file(".var/app/org.x.App/data/big", 1000);
+        home.file(".var/app/org.y.App/config/c", 9);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::appContainerCaches, 30);
+        QCOMPARE(sortedPaths(items, home), listed);
+    }
+
+    void oldFilesAreJudgedAgainstTheCutOff()
+    {
+        TempHome home;
+        const std::int64_t now = 1'800'000'000'000;
+        const std::int64_t cutoff = now - 30LL * 86'400'000;
+        setModified(home.file("Downloads/at-cutoff", 10), cutoff);
+        setModified(home.file("Downloads/second-before", 10), cutoff - 1000);
+        setModified(home.file("Downloads/recent", 10), now - 1000);
+        setModified(home.file("Downloads/old-empty", 0), cutoff - 1000);
+        // A folder is judged by its own date, not by its contents.
+        home.file("Downloads/old-folder/new-file", 20);
+        setModified(home.path("Downloads/old-folder"), cutoff - 86'400'000);
+        setModified(home.file("Downloads/new-folder/old-file", 20), cutoff - 86'400'000);
+        setModified(home.path("Downloads/new-folder"), now);
+        const QList<ScanItem> items = DiskScanner::scanOldFiles(home.path("Downloads"), 30,
+                                                                CleanupCategory::oldDownloads, now);
+        QCOMPARE(sortedPaths(items, home),
+                 (QList<QByteArray>{"Downloads/old-folder", "Downloads/second-before"}));
+    }
+
+    void ageZeroListsEverythingAlreadyThere()
+    {
+        TempHome home;
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        setModified(home.file("Downloads/a", 10), now - 5000);
+        setModified(home.file("Downloads/b/c", 10), now - 60'000);
+        setModified(home.path("Downloads/b"), now - 60'000);
+        setModified(home.file("Downloads/from-the-future", 10), now + 3'600'000);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::oldDownloads, 0);
+        QCOMPARE(sortedPaths(items, home), (QList<QByteArray>{"Downloads/a", "Downloads/b"}));
+        QCOMPARE(items[0].category, CleanupCategory::oldDownloads);
+    }
+
+    void largestFirstEqualSizesInFoundOrder()
+    {
+        // Two roots, several sizes repeated across them: the order of equal sizes must be root
+        // order, then listing order, and the measuring pool must not disturb it.
+        TempHome home;
+        Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop);
+        const QByteArray roots[] = {".cache/pip", "Library/Caches/pip"};
+        for (int r = 0; r < 2; ++r) {
+            for (int i = 0; i < 40; ++i)
+                home.file(roots[r] + "/item" + QByteArray::number(i) + "/data", (i * 7) % 5 + 1);
+        }
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::pipCache, 30);
+
+        QList<ScanItem> expected;
+        for (const QByteArray& relative :
+             {QByteArray("Library/Caches/pip"), QByteArray(".cache/pip")}) {
+            std::vector<QByteArray> children;
+            QVERIFY(host::fileSystem().list(home.path(relative), children));
+            for (const QByteArray& child : children)
+                expected.append(ScanItem{{}, child, DiskScanner::sizeOnDisk(child), {}, true});
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
+        QCOMPARE(items.size(), expected.size());
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i].path, expected[i].path);
+            QCOMPARE(items[i].size, expected[i].size);
+        }
+    }
+
+    void guardedChildrenNeverAppear()
+    {
+        TempHome home;
+        home.file(".cache/node_modules/pkg/index.js", 100);
+        home.file(".cache/node_modules-cache/x", 100);
+        home.file(".cache/.git/objects/o", 100);
+        home.file(".cache/.env.production", 100);
+        home.file(".cache/keep/x", 100);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/keep"});
+    }
+
+    void linksAmongChildrenAreNotListedLinkedRootsAre()
+    {
+        TempHome home;
+        home.file("elsewhere/huge/blob", 5000);
+        home.file("Library/Caches/real/f", 10);
+        ::symlink(home.path("elsewhere/huge").constData(),
+                  home.path("Library/Caches/link").constData());
+        ::symlink(home.path("elsewhere/huge/blob").constData(),
+                  home.path("Library/Caches/file-link").constData());
+        home.file("moved-ollama/blobs/sha256-1", 4000);
+        home.folder(".ollama");
+        ::symlink(home.path("moved-ollama").constData(), home.path(".ollama/models").constData());
+
+        QCOMPARE(relativePaths(DiskScanner::scanNow(CleanupCategory::userCaches, 30), home),
+                 QList<QByteArray>{"Library/Caches/real"});
+        const QList<ScanItem> models = DiskScanner::scanNow(CleanupCategory::ollamaModels, 30);
+        QCOMPARE(relativePaths(models, home), QList<QByteArray>{".ollama/models/blobs"});
+        QCOMPARE(models[0].size, 4000);
+    }
+
+    void undecodableNamesAreFoundAsRawBytes()
+    {
+        TempHome home;
+        const QByteArray name = "\xff\xfe-cache\nline";
+        home.file(".cache/" + name + "/f", 33);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].path, home.path(".cache/" + name));
+        QCOMPARE(items[0].size, 33);
+    }
+
+    void scansRunOnTheWorkerOneAtATime()
+    {
+        TempHome home;
+        home.file("Library/Logs/a", 3);
+        home.file(".cache/b", 4);
+        DiskScanner scanner;
+        QFuture<QList<ScanItem>> logs = scanner.scan(CleanupCategory::logs, 30);
+        QFuture<QList<ScanItem>> caches = scanner.scan(CleanupCategory::userCaches, 30);
+        QCOMPARE(relativePaths(logs.result(), home), QList<QByteArray>{"Library/Logs/a"});
+        QCOMPARE(relativePaths(caches.result(), home), QList<QByteArray>{".cache/b"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiskScanner)
+#include "tst_diskscanner.moc"

@@ -1,0 +1,247 @@
+#include "LinuxFileSystem.h"
+#include "LinuxTreeWalk.h"
+#include "TempHome.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <dirent.h>
+#include <linux/capability.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+
+namespace {
+
+// As root every directory is readable. Dropping the calling thread's effective DAC
+// capabilities (capabilities are per thread on Linux) makes permission bits count again;
+// the permitted set is kept so the destructor can raise them back.
+class WithoutDacOverride {
+public:
+    WithoutDacOverride()
+    {
+        if (::geteuid() != 0)
+            return;
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        header.pid = 0;
+        if (::syscall(SYS_capget, &header, saved) != 0)
+            qFatal("capget failed");
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        if (::syscall(SYS_capset, &header, lowered) != 0)
+            qFatal("capset failed");
+        active = true;
+    }
+    ~WithoutDacOverride()
+    {
+        if (active)
+            ::syscall(SYS_capset, &header, saved);
+    }
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
+    bool active = false;
+};
+
+int openFdCount()
+{
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d))
+            ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+void writeSizedAt(int dirFd, const char* name, off_t size)
+{
+    const int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, size) != 0)
+        qFatal("cannot create %s", name);
+    ::close(fd);
+}
+
+std::vector<QByteArray> sorted(std::vector<QByteArray> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+class TestLinuxFileSystem : public QObject {
+    Q_OBJECT
+
+    host::LinuxFileSystem fs;
+
+private slots:
+    void treeSizeSumsRegularFilesAtAnyDepth()
+    {
+        TempHome home;
+        home.file("item/a", 10);
+        home.file("item/.hidden/b", 20);
+        home.file("item/x/y/z/c", 300);
+        home.file("item/x/empty", 0);
+        home.folder("item/empty/dir");
+        home.file("item/App.app/Contents/MacOS/app", 4000);
+        QCOMPARE(fs.treeSize(home.path("item")), 4330);
+        QCOMPARE(fs.treeSize(home.path("item/x/y/z/c")), 300);
+        QCOMPARE(fs.treeSize(home.path("item/empty")), 0);
+        QCOMPARE(fs.treeSize(home.path("missing")), 0);
+    }
+
+    void linksAreNeverFollowed()
+    {
+        TempHome home;
+        home.file("outside/big", 1'000'000);
+        home.file("item/real", 7);
+        ::symlink(home.path("outside/big").constData(), home.path("item/to-file").constData());
+        ::symlink(home.path("outside").constData(), home.path("item/to-dir").constData());
+        ::symlink(".", home.path("item/loop").constData());
+        ::symlink("..", home.path("item/up").constData());
+        ::symlink("nowhere", home.path("item/dangling").constData());
+        ::symlink(home.path("outside").constData(), home.path("linked-item").constData());
+        QCOMPARE(fs.treeSize(home.path("item")), 7);
+        QCOMPARE(fs.treeSize(home.path("item/to-file")), 0);
+        QCOMPARE(fs.treeSize(home.path("linked-item")), 0);
+    }
+
+    void specialFilesAreNeverOpened()
+    {
+        TempHome home;
+        home.file("item/data", 5);
+        // Opening a FIFO for reading would block until a writer appears: a hang, not a pass.
+        QCOMPARE(::mkfifo(home.path("item/pipe").constData(), 0644), 0);
+        QCOMPARE(::mkfifo(home.path("lone-pipe").constData(), 0644), 0);
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = home.path("item/sock");
+        QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QCOMPARE(fs.treeSize(home.path("item")), 5);
+        QCOMPARE(fs.treeSize(home.path("lone-pipe")), 0);
+        ::close(sock);
+    }
+
+    void hardLinksCountOncePerEntry()
+    {
+        // Logical size is the sum over the entries seen, so a file linked twice inside one item
+        // counts twice, and it counts in every item that holds one of its names.
+        TempHome home;
+        const QByteArray original = home.file("item/original", 1000);
+        QCOMPARE(::link(original.constData(), home.path("item/second-name").constData()), 0);
+        home.folder("other");
+        QCOMPARE(::link(original.constData(), home.path("other/third-name").constData()), 0);
+        QCOMPARE(fs.treeSize(home.path("item")), 2000);
+        QCOMPARE(fs.treeSize(home.path("other")), 1000);
+    }
+
+    void sparseFilesCountTheirLogicalSize()
+    {
+        TempHome home;
+        home.folder("item/models");
+        const qint64 size = 20LL * 1000 * 1000 * 1000;
+        const int dir = ::open(home.path("item/models").constData(), O_RDONLY | O_DIRECTORY);
+        writeSizedAt(dir, "weights.bin", size);
+        ::close(dir);
+        QCOMPARE(fs.treeSize(home.path("item")), size);
+        QCOMPARE(fs.treeSize(home.path("item/models/weights.bin")), size);
+        QCOMPARE(fs.fileSize(home.path("item/models/weights.bin")),
+                 std::optional<std::int64_t>(size));
+    }
+
+    void oddNamesAreListedAndMeasured()
+    {
+        TempHome home;
+        const QByteArray latin1 = "caf\xe9";
+        const QByteArray newline = "two\nlines";
+        const QByteArray lone = "\xff\xfe";
+        home.file("dir/" + latin1, 3);
+        home.file("dir/" + newline + "/inner", 4);
+        home.file("dir/" + lone, 5);
+        home.file("dir/.hidden", 6);
+        std::vector<QByteArray> children;
+        QVERIFY(fs.list(home.path("dir"), children));
+        QCOMPARE(sorted(children), sorted({home.path("dir/" + latin1), home.path("dir/" + newline),
+                                           home.path("dir/" + lone), home.path("dir/.hidden")}));
+        QCOMPARE(fs.treeSize(home.path("dir/" + latin1)), 3);
+        QCOMPARE(fs.treeSize(home.path("dir/" + newline)), 4);
+        QCOMPARE(fs.treeSize(home.path("dir")), 18);
+    }
+
+    void listingReachesThroughALinkedRootButFailsOnNonDirectories()
+    {
+        TempHome home;
+        home.file("elsewhere/cache/a", 1);
+        home.file("plain", 1);
+        ::symlink(home.path("elsewhere/cache").constData(), home.path("moved").constData());
+        std::vector<QByteArray> children{"stale"};
+        QVERIFY(fs.list(home.path("moved/"), children));
+        QCOMPARE(children, std::vector<QByteArray>{home.path("moved/a")});
+        QVERIFY(!fs.list(home.path("plain"), children));
+        QVERIFY(children.empty());
+        QVERIFY(!fs.list(home.path("missing"), children));
+    }
+
+    void unreadableFoldersAreSkipped()
+    {
+        TempHome home;
+        home.file("item/readable", 10);
+        home.file("item/locked/secret", 1000);
+        home.file("item/locked/deeper/more", 1000);
+        home.file("item/no-search/inner/file", 500);
+        ::chmod(home.path("item/locked").constData(), 0);
+        ::chmod(home.path("item/no-search").constData(), 0444); // listable, not enterable
+        std::int64_t size = -1;
+        bool listed = true;
+        std::vector<QByteArray> children;
+        {
+            WithoutDacOverride asUser;
+            size = fs.treeSize(home.path("item"));
+            listed = fs.list(home.path("item/locked"), children);
+        }
+        QCOMPARE(size, 10);
+        QVERIFY(!listed);
+    }
+
+    void treesDeeperThanPathMaxAreMeasuredInFull()
+    {
+        // 160 levels of 40-byte names: paths of about 6.5 kB, beyond PATH_MAX, and deeper than
+        // the walker keeps descriptors open, so levels are closed and found again on the way
+        // back. Each level holds files on both sides of its subfolder in listing order (the
+        // order is the file system's), with sizes that make a lost or repeated entry visible.
+        TempHome home;
+        const int depth = 160;
+        static_assert(depth > host::maxOpenDirectories * 3);
+        const std::string name(40, 'd');
+        const QByteArray top = home.folder("deep");
+        std::int64_t expected = 0;
+        int dir = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < depth; ++level) {
+            for (int k = 0; k < 4; ++k) {
+                const std::string file = "f" + std::to_string(k);
+                const off_t size = off_t(level) * 8 + k + 1;
+                writeSizedAt(dir, file.c_str(), size);
+                expected += size;
+            }
+            QCOMPARE(::mkdirat(dir, name.c_str(), 0755), 0);
+            const int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            dir = next;
+        }
+        writeSizedAt(dir, "bottom", 1'000'000);
+        expected += 1'000'000;
+        ::close(dir);
+
+        const int fdsBefore = openFdCount();
+        QCOMPARE(fs.treeSize(top), expected);
+        QCOMPARE(openFdCount(), fdsBefore);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxFileSystem)
+#include "tst_linuxfilesystem.moc"

@@ -1,0 +1,116 @@
+#include "TestHome.h"
+
+#ifdef DUSTORIA_HAVE_SCHEDULESTORE
+#include "ScheduleStore.h"
+#endif
+
+#include <QDeadlineTimer>
+#include <QFutureWatcher>
+#include <QSettings>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+TestHome::TestHome(QObject* parent) : QObject(parent)
+{
+    m_desktop.changed = [this] { emit desktopChanged(); };
+    DesktopServices::setInstance(&m_desktop);
+    reset();
+}
+
+TestHome::~TestHome()
+{
+    destroyStores();
+    DesktopServices::setInstance(nullptr);
+}
+
+void TestHome::destroyStores()
+{
+    delete m_scheduleStore.data();
+    delete m_scanStore.data();
+}
+
+void TestHome::reset()
+{
+    destroyStores();
+    m_home.reset(); // restores the environment before the next one saves it
+    m_home = std::make_unique<TempHome>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QFile::decodeName(m_home->path(".config")));
+    clearDesktop();
+    m_scanStore = new ScanStore(this);
+#ifdef DUSTORIA_HAVE_SCHEDULESTORE
+    m_scheduleStore = new ScheduleStore(this);
+#endif
+    emit resetDone();
+}
+
+QString TestHome::path() const
+{
+    return QFile::decodeName(m_home->root);
+}
+
+QByteArray TestHome::absolute(const QString& relative) const
+{
+    return m_home->path(QByteArray::fromPercentEncoding(relative.toUtf8()));
+}
+
+QString TestHome::file(const QString& relative, double size)
+{
+    const QByteArray p = absolute(relative);
+    TempHome::mkdirs(p.left(p.lastIndexOf('/')));
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, off_t(std::llround(size))) != 0)
+        qFatal("TestHome: cannot create %s", p.constData());
+    ::close(fd);
+    return QFile::decodeName(p);
+}
+
+QString TestHome::folder(const QString& relative)
+{
+    const QByteArray p = absolute(relative);
+    TempHome::mkdirs(p);
+    return QFile::decodeName(p);
+}
+
+void TestHome::files(const QString& folder, int count, double first, double step)
+{
+    for (int i = 0; i < count; ++i)
+        file(QStringLiteral("%1/item-%2").arg(folder).arg(i, 4, 10, QLatin1Char('0')),
+             std::max(1.0, first - step * i));
+}
+
+bool TestHome::exists(const QString& relative) const
+{
+    return ::access(absolute(relative).constData(), F_OK) == 0;
+}
+
+bool TestHome::scanAndWait(int timeoutMs)
+{
+    if (!m_scanStore)
+        return false;
+    QFuture<void> future = m_scanStore->scanAll();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Let the store publish what the scan's continuation queued.
+    QCoreApplication::processEvents();
+    return future.isFinished();
+}
+
+QStringList TestHome::revealedPaths() const
+{
+    QStringList list;
+    for (const QByteArray& p : m_desktop.revealedPaths)
+        list.append(QString::fromLatin1(p.toPercentEncoding("/")));
+    return list;
+}
+
+void TestHome::clearDesktop()
+{
+    m_desktop.openedUrls.clear();
+    m_desktop.revealedPaths.clear();
+    m_desktop.copiedTexts.clear();
+    emit desktopChanged();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "DesktopServices.h"
+#include "ScanStore.h"
+#include "TempHome.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// Desktop hand-offs recorded instead of performed.
+class RecordingDesktop : public DesktopServices {
+public:
+    void openUrl(const QUrl& url) override
+    {
+        openedUrls.append(url.toString());
+        changed();
+    }
+    void reveal(const QByteArray& path) override
+    {
+        revealedPaths.append(path);
+        changed();
+    }
+    void copyText(const QString& text) override
+    {
+        copiedTexts.append(text);
+        changed();
+    }
+
+    std::function<void()> changed = [] {};
+
+    QStringList openedUrls;
+    QList<QByteArray> revealedPaths;
+    QStringList copiedTexts;
+};
+
+// For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
+// variables are unset, settings go to its ~/.config) with fresh stores made over it, and a
+// desktop that records what the views hand to it.
+//
+//     TestHome { id: home }
+//     function init() { home.reset() }                 // new home, new stores
+//     home.file(".cache/app/data.bin", 4096)            // a file of that logical size
+//     home.scanAndWait()                                // full scan on home.scanStore
+//     createTemporaryObject(rootView, this, { scanStore: home.scanStore, ... })
+class TestHome : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString path READ path NOTIFY resetDone)
+    Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
+    // The ScheduleStore when the build has one, else null.
+    Q_PROPERTY(QObject* scheduleStore READ scheduleStore NOTIFY resetDone)
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
+    // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
+    Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
+    Q_PROPERTY(QStringList copiedTexts READ copiedTexts NOTIFY desktopChanged)
+
+public:
+    explicit TestHome(QObject* parent = nullptr);
+    ~TestHome() override;
+
+    QString path() const;
+    ScanStore* scanStore() const { return m_scanStore; }
+    QObject* scheduleStore() const { return m_scheduleStore; }
+    QStringList openedUrls() const { return m_desktop.openedUrls; }
+    QStringList revealedPaths() const;
+    QStringList copiedTexts() const { return m_desktop.copiedTexts; }
+
+    // Throws the old home and stores away and makes new ones.
+    Q_INVOKABLE void reset();
+    // Creates a file of `size` logical bytes (sparse, so large sizes cost no disk) and its
+    // folders. `relative` is percent-decoded first: "%FF" is the raw byte 0xFF.
+    Q_INVOKABLE QString file(const QString& relative, double size = 1);
+    Q_INVOKABLE QString folder(const QString& relative);
+    // Creates `count` files "<folder>/item-0000"... with sizes first, first - step, ... (>= 1).
+    Q_INVOKABLE void files(const QString& folder, int count, double first, double step = 1);
+    // Whether a home-relative path (percent-decoded) exists.
+    Q_INVOKABLE bool exists(const QString& relative) const;
+    // Runs a full scan of the scan store and returns when it has finished (false on timeout).
+    Q_INVOKABLE bool scanAndWait(int timeoutMs = 30000);
+    Q_INVOKABLE void clearDesktop();
+
+signals:
+    void resetDone();
+    void desktopChanged();
+
+private:
+    void destroyStores();
+    QByteArray absolute(const QString& relative) const;
+
+    std::unique_ptr<TempHome> m_home;
+    QPointer<ScanStore> m_scanStore;
+    QPointer<QObject> m_scheduleStore;
+    RecordingDesktop m_desktop;
+};

@@ -1,0 +1,112 @@
+import QtQuick
+import QtTest
+import Dustoria
+import Dustoria.Test
+
+// The shared pieces every screen builds on: springs as Qt Quick plays them, the ambient
+// background, the singletons, and the shell over real stores in a temporary home.
+TestCase {
+    id: testCase
+    name: "Foundation"
+    width: 1100
+    height: 720
+    visible: true
+    when: windowShown
+
+    TestHome { id: home }
+
+    Component {
+        id: springHost
+        Item {
+            id: host
+            property real value: 0
+            property real peak: 0
+            property alias animation: anim
+            property var spring
+            onValueChanged: peak = Math.max(peak, value)
+            Spring { id: anim; target: host; property: "value"; from: 0; to: 100; spring: host.spring }
+        }
+    }
+
+    function test_springPlaysItsCurve_data() {
+        return [
+            { tag: "smooth never overshoots", spring: Theme.smooth, overshoots: false },
+            { tag: "pop overshoots", spring: Theme.pop, overshoots: true },
+            { tag: "snap overshoots slightly", spring: Theme.snap, overshoots: true },
+        ]
+    }
+
+    function test_springPlaysItsCurve(data) {
+        const host = createTemporaryObject(springHost, testCase, { spring: data.spring })
+        host.animation.start()
+        tryCompare(host.animation, "running", false, 3000)
+        compare(host.value, 100)
+        if (data.overshoots)
+            verify(host.peak > 100.2, "peak " + host.peak)
+        else
+            verify(host.peak <= 100, "peak " + host.peak)
+        // The duration is the spring's settling time, longer for a softer spring.
+        verify(host.animation.duration > 200 && host.animation.duration < 1500)
+    }
+
+    Component {
+        id: ambient
+        AmbientBackground { width: 800; height: 600 }
+    }
+
+    function test_ambientGlows() {
+        const bg = createTemporaryObject(ambient, testCase, { accent: Theme.accentBlue })
+        const top = findChild(bg, "topGlow"), bottom = findChild(bg, "bottomGlow")
+        compare(top.strength, 0.22)
+        compare(bottom.strength, 0.14)
+        // The drift runs; a new accent only retints, the drift goes on from where it is.
+        tryVerify(() => bg.phase > 0.01, 2000)
+        const phaseBefore = bg.phase
+        bg.accent = Theme.warningOrange
+        verify(bg.phase >= phaseBefore)
+        tryCompare(top, "tint", Theme.warningOrange, 2000)
+    }
+
+    function test_singletons() {
+        compare(Catalogue.count, 13)
+        compare(Catalogue.categories.length, 13)
+        compare(Catalogue.title(0), "User Caches")
+        compare(Catalogue.title(12), "JetBrains Caches")
+        compare(Catalogue.indexOf("pip Cache"), 8)
+        compare(Catalogue.indexOf("pip cache"), -1)
+        compare(Catalogue.groups.map(g => g.title), ["MAINTENANCE", "DEVELOPER"])
+        compare(Catalogue.groups[1].categories[0], 7)
+        compare(Format.byteCount(0), "0 bytes")
+        compare(Format.byteCount(1), "1 byte")
+        compare(Format.itemCount(1), "1 item")
+        compare(Format.itemCount(0), "0 items")
+        compare(Format.relativeDate(null), "")
+        verify(Screens.exists("RootView"))
+        verify(!Screens.exists("NoSuchView"))
+        verify(SupportLink.url.startsWith("https://"))
+        compare(SupportLink.threshold, 5368709120)
+    }
+
+    function test_desktopHandOffIsRecorded() {
+        home.clearDesktop()
+        Desktop.openUrl("https://example.org/page")
+        compare(home.openedUrls, ["https://example.org/page"])
+    }
+
+    Component {
+        id: rootView
+        RootView { width: 1100; height: 720 }
+    }
+
+    function test_shellStartsOnOverview() {
+        home.reset()
+        const root = createTemporaryObject(rootView, testCase,
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+        verify(root)
+        compare(root.currentScreenName, "DashboardView")
+        compare(root.ambientAccent, Theme.accentBlue)
+        const sidebar = findChild(root, "sidebar")
+        verify(sidebar)
+        compare(findChild(root, "sidebarScanButton").text, "Scan disk")
+    }
+}
