@@ -37,10 +37,8 @@ Item {
     // 0 → resting, 1 → hovered; springs so stroke and shadow glide together.
     property real hoverProgress: card.hovered ? 1 : 0
     Behavior on hoverProgress {
-        SpringAnimation {
-            spring: Theme.springFor(0.3, 1.0).spring
-            damping: Theme.springFor(0.3, 1.0).damping
-            epsilon: 0.002
+        Spring {
+            spring: Theme.spring(0.3, 1.0)
         }
     }
 
@@ -52,6 +50,7 @@ Item {
     }
 
     objectName: "toolCard_" + card.tool.rawValue
+    onStatusChanged: trashSymbol.bounce()
     implicitHeight: body.implicitHeight + 40
     Accessible.role: Accessible.Grouping
     Accessible.name: card.tool.title
@@ -73,7 +72,7 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 18
-        color: Theme.material
+        color: Theme.regularMaterial
     }
     // The outline runs from the top-leading to the bottom-trailing corner.
     LinearGradient {
@@ -123,7 +122,7 @@ Item {
                     anchors.centerIn: parent
                     name: card.tool.icon
                     size: 18
-                    font.weight: Font.DemiBold
+                    bold: true
                     color: card.accent
                     pulsing: card.status === "running"
                 }
@@ -183,7 +182,7 @@ Item {
                     wrapMode: Text.Wrap
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    font.family: Theme.roundedFamily
+                    font.family: Theme.fontFamily
                     color: card.accent
                 }
             }
@@ -255,7 +254,7 @@ Item {
                     radius: 9
                     color: Theme.withAlpha(Theme.textPrimary, checkButton.down ? 0.14 : 0.08)
                     border.width: checkButton.visualFocus ? 2 : 0
-                    border.color: Theme.focusRing
+                    border.color: Theme.systemBlue
                 }
             }
 
@@ -275,10 +274,10 @@ Item {
                     spacing: 7
                     opacity: cleanButton.enabled ? 1 : 0.55
                     SymbolIcon {
+                        id: trashSymbol
                         name: "trash.fill"
                         size: 12
                         color: "white"
-                        bounceOn: card.status
                     }
                     Text {
                         text: cleanButton.text
@@ -287,15 +286,20 @@ Item {
                         color: "white"
                     }
                 }
-                background: Rectangle {
-                    radius: 9
+                background: Item {
                     opacity: cleanButton.enabled ? (cleanButton.down ? 0.85 : 1) : 0.45
-                    border.width: cleanButton.visualFocus ? 2 : 0
-                    border.color: Theme.focusRing
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.dangerRed }
-                        GradientStop { position: 1; color: Theme.dangerOrange }
+                    GradientFill {
+                        anchors.fill: parent
+                        radius: 9
+                        stops: Theme.dangerGradient
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 9
+                        color: "transparent"
+                        visible: cleanButton.visualFocus
+                        border.width: 2
+                        border.color: Theme.systemBlue
                     }
                 }
             }
@@ -350,7 +354,7 @@ Item {
 
         background: Rectangle {
             radius: 14
-            color: Theme.dialogBackground
+            color: Qt.rgba(0.15, 0.15, 0.17, 0.98)
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.1)
         }

@@ -7,36 +7,38 @@ import Dustoria
 AbstractButton {
     id: row
 
-    required property var category // {title, hint, icon, accent}
+    required property int category // index in catalogue order
     required property var schedule
 
+    readonly property string title: Catalogue.title(row.category)
+    readonly property color accent: Catalogue.accent(row.category)
     readonly property var included: row.schedule.config.includedCategories
     readonly property bool isIncluded: row.included !== undefined
                                        && Array.prototype.indexOf.call(row.included,
-                                                                       row.category.title) >= 0
+                                                                       row.title) >= 0
 
     function toggleIncluded() {
         const set = Array.prototype.slice.call(row.included || []);
-        const at = set.indexOf(row.category.title);
+        const at = set.indexOf(row.title);
         if (at >= 0)
             set.splice(at, 1);
         else
-            set.push(row.category.title);
+            set.push(row.title);
         row.schedule.applyConfig(Object.assign({}, row.schedule.config,
                                                { includedCategories: set }));
     }
 
-    objectName: "categoryRow_" + row.category.title
+    objectName: "categoryRow_" + row.title
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     leftPadding: 8
     rightPadding: 8
     topPadding: 7
     bottomPadding: 7
-    text: row.category.title
+    text: row.title
     Accessible.role: Accessible.CheckBox
-    Accessible.name: row.category.title
-    Accessible.description: row.category.hint
+    Accessible.name: row.title
+    Accessible.description: Catalogue.hint(row.category)
     Accessible.checkable: true
     Accessible.checked: row.isIncluded
     onClicked: row.toggleIncluded()
@@ -45,7 +47,7 @@ AbstractButton {
         radius: 8
         color: row.hovered ? Theme.withAlpha(Theme.textPrimary, 0.05) : "transparent"
         border.width: row.visualFocus ? 2 : 0
-        border.color: Theme.focusRing
+        border.color: Theme.systemBlue
     }
 
     contentItem: RowLayout {
@@ -55,33 +57,33 @@ AbstractButton {
             objectName: "includedMark"
             name: row.isIncluded ? "checkmark.circle.fill" : "circle"
             size: 14
-            color: row.isIncluded ? row.category.accent : Theme.withAlpha(Theme.textSecondary, 0.5)
+            color: row.isIncluded ? row.accent : Theme.withAlpha(Theme.textSecondary, 0.5)
         }
         Rectangle {
             implicitWidth: 26
             implicitHeight: 26
             radius: 7
-            color: Theme.withAlpha(row.category.accent, row.isIncluded ? 0.85 : 0.18)
+            color: Theme.withAlpha(row.accent, row.isIncluded ? 0.85 : 0.18)
             SymbolIcon {
                 anchors.centerIn: parent
-                name: row.category.icon
+                name: Catalogue.icon(row.category)
                 size: 11
-                font.weight: Font.DemiBold
-                color: row.isIncluded ? "white" : row.category.accent
+                bold: true
+                color: row.isIncluded ? "white" : row.accent
             }
         }
         ColumnLayout {
             spacing: 1
             Layout.fillWidth: true
             Text {
-                text: row.category.title
+                text: row.title
                 font.pixelSize: 13
                 font.weight: row.isIncluded ? Font.DemiBold : Font.Normal
                 color: Theme.textPrimary
             }
             Text {
                 Layout.fillWidth: true
-                text: row.category.hint
+                text: Catalogue.hint(row.category)
                 font.pixelSize: 11
                 color: Theme.textSecondary
                 elide: Text.ElideRight

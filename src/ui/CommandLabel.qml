@@ -23,7 +23,7 @@ Rectangle {
         width: Math.min(implicitWidth, tag.width - 16)
         text: tag.cmd
         font.pixelSize: 10
-        font.family: Theme.monoFamily
+        font.family: "monospace"
         color: Theme.textSecondary
         elide: Text.ElideRight
     }

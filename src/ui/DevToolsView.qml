@@ -8,6 +8,7 @@ import Dustoria
 Item {
     id: view
 
+    required property ScanStore scanStore
     readonly property alias store: tools
 
     objectName: "devToolsView"
@@ -37,20 +38,17 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 14
-                Rectangle {
+                GradientFill {
                     implicitWidth: 56
                     implicitHeight: 56
                     radius: 14
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: Theme.deepBlue }
-                        GradientStop { position: 1; color: Theme.accentViolet }
-                    }
+                    diagonal: true
+                    stops: Theme.toolsGradient
                     SymbolIcon {
                         anchors.centerIn: parent
                         name: "wrench.and.screwdriver.fill"
                         size: 24
-                        font.weight: Font.DemiBold
+                        bold: true
                         color: "white"
                     }
                 }
@@ -89,14 +87,14 @@ Item {
                     contentItem: SymbolIcon {
                         name: "arrow.clockwise"
                         size: 12
-                        font.weight: Font.DemiBold
+                        bold: true
                         color: Theme.textPrimary
                     }
                     background: Rectangle {
                         radius: width / 2
                         color: Theme.withAlpha(Theme.textPrimary, refresh.down ? 0.14 : 0.08)
                         border.width: refresh.visualFocus ? 2 : 0
-                        border.color: Theme.focusRing
+                        border.color: Theme.systemBlue
                     }
                 }
             }

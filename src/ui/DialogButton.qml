@@ -28,6 +28,6 @@ Button {
         color: button.isDefault ? Theme.withAlpha(Theme.systemBlue, button.down ? 0.7 : 0.85)
                                 : Theme.withAlpha(Theme.textPrimary, button.down ? 0.16 : 0.08)
         border.width: button.visualFocus ? 2 : 0
-        border.color: Theme.focusRing
+        border.color: Theme.systemBlue
     }
 }

@@ -91,7 +91,7 @@ PanelStyle {
                                                    : segment.hovered ? Qt.rgba(1, 1, 1, 0.05)
                                                                      : "transparent"
                             border.width: segment.visualFocus ? 2 : 0
-                            border.color: Theme.focusRing
+                            border.color: Theme.systemBlue
                         }
                     }
                 }
@@ -119,10 +119,8 @@ PanelStyle {
         readonly property real progress: progressValue
         property real progressValue: card.weekly ? 1 : 0
         Behavior on progressValue {
-            SpringAnimation {
-                spring: Theme.smooth.spring
-                damping: Theme.smooth.damping
-                epsilon: 0.002
+            Spring {
+                spring: Theme.smooth
             }
         }
         Layout.fillWidth: true

@@ -35,7 +35,7 @@ ColumnLayout {
         text: tile.value
         font.pixelSize: 13
         font.weight: Font.DemiBold
-        font.family: Theme.roundedFamily
+        font.family: Theme.fontFamily
         color: tile.accent
     }
 }

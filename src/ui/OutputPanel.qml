@@ -16,10 +16,8 @@ Rectangle {
     // 0 → folded, 1 → open; moved by Theme.snap.
     property real openProgress: panel.expanded ? 1 : 0
     Behavior on openProgress {
-        SpringAnimation {
-            spring: Theme.snap.spring
-            damping: Theme.snap.damping
-            epsilon: 0.002
+        Spring {
+            spring: Theme.snap
         }
     }
 
@@ -72,7 +70,7 @@ Rectangle {
                     color: "transparent"
                     radius: 4
                     border.width: disclosure.visualFocus ? 2 : 0
-                    border.color: Theme.focusRing
+                    border.color: Theme.systemBlue
                 }
             }
             // How the last command failed ("Exit 1", "Exit 124" after a time-out), readable
@@ -109,7 +107,7 @@ Rectangle {
                     color: "transparent"
                     radius: 4
                     border.width: copyOutput.visualFocus ? 2 : 0
-                    border.color: Theme.focusRing
+                    border.color: Theme.systemBlue
                 }
             }
         }
@@ -156,7 +154,7 @@ Rectangle {
                         selectByMouse: true
                         wrapMode: TextEdit.WrapAnywhere
                         font.pixelSize: 11
-                        font.family: Theme.monoFamily
+                        font.family: "monospace"
                         color: Theme.textSecondary
                         selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
                         Accessible.role: Accessible.StaticText

@@ -11,7 +11,7 @@ Rectangle {
     default property alias content: body.data
 
     radius: 18
-    color: Theme.material
+    color: Theme.regularMaterial
     border.width: 1
     border.color: panel.stroke
     implicitHeight: body.implicitHeight + 40

@@ -16,19 +16,15 @@ Rectangle {
 
     property real hoverProgress: card.hovered ? 1 : 0
     Behavior on hoverProgress {
-        SpringAnimation {
-            spring: Theme.springFor(0.3, 1.0).spring
-            damping: Theme.springFor(0.3, 1.0).damping
-            epsilon: 0.002
+        Spring {
+            spring: Theme.spring(0.3, 1.0)
         }
     }
     // 0 → "Copy", 1 → "Copied"; moved by Theme.pop.
     property real copiedProgress: card.copied ? 1 : 0
     Behavior on copiedProgress {
-        SpringAnimation {
-            spring: Theme.pop.spring
-            damping: Theme.pop.damping
-            epsilon: 0.002
+        Spring {
+            spring: Theme.pop
         }
     }
 
@@ -52,9 +48,10 @@ Rectangle {
     }
 
     objectName: "toolCard_" + card.tool.rawValue
+    onCopiedChanged: copySymbol.bounce()
     implicitHeight: body.implicitHeight + 40
     radius: 18
-    color: Theme.material
+    color: Theme.regularMaterial
     border.width: 1
     border.color: Theme.mix(Qt.rgba(1, 1, 1, 0.05), Theme.withAlpha(card.accent, 0.4),
                             card.hoverProgress)
@@ -84,7 +81,7 @@ Rectangle {
                     anchors.centerIn: parent
                     name: card.tool.icon
                     size: 18
-                    font.weight: Font.DemiBold
+                    bold: true
                     color: card.accent
                 }
             }
@@ -165,7 +162,7 @@ Rectangle {
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
                     font.pixelSize: 12
-                    font.family: Theme.monoFamily
+                    font.family: "monospace"
                     color: Theme.textPrimary
                     selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
                     Accessible.role: Accessible.EditableText
@@ -188,11 +185,10 @@ Rectangle {
                 contentItem: RowLayout {
                     spacing: 5
                     SymbolIcon {
+                        id: copySymbol
                         name: card.copied ? "checkmark" : "doc.on.doc"
                         size: 11
-                        font.weight: Font.Medium
                         color: Theme.mix(Theme.textPrimary, Theme.systemGreen, card.copiedProgress)
-                        bounceOn: card.copied
                     }
                     Text {
                         text: copyButton.text
@@ -205,7 +201,7 @@ Rectangle {
                     radius: 8
                     color: Theme.withAlpha(Theme.textPrimary, copyButton.down ? 0.1 : 0.05)
                     border.width: copyButton.visualFocus ? 2 : 0
-                    border.color: Theme.focusRing
+                    border.color: Theme.systemBlue
                 }
             }
         }

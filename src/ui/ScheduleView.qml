@@ -8,7 +8,8 @@ import Dustoria
 Item {
     id: view
 
-    required property var schedule
+    required property ScanStore scanStore
+    required property QtObject scheduleStore
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -41,20 +42,17 @@ Item {
 
             RowLayout {
                 spacing: 14
-                Rectangle {
+                GradientFill {
                     implicitWidth: 56
                     implicitHeight: 56
                     radius: 14
-                    gradient: Gradient {
-                        orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: Theme.accentTeal }
-                        GradientStop { position: 1; color: Theme.accentBlue }
-                    }
+                    diagonal: true
+                    stops: Theme.scheduleGradient
                     SymbolIcon {
                         anchors.centerIn: parent
                         name: "calendar.badge.clock"
                         size: 24
-                        font.weight: Font.DemiBold
+                        bold: true
                         color: "white"
                     }
                 }
@@ -80,21 +78,21 @@ Item {
 
             StatusCard {
                 Layout.fillWidth: true
-                schedule: view.schedule
+                schedule: view.scheduleStore
                 clockTick: view.clockTick
             }
             FrequencyCard {
                 Layout.fillWidth: true
-                schedule: view.schedule
+                schedule: view.scheduleStore
             }
             CategoriesCard {
                 Layout.fillWidth: true
-                schedule: view.schedule
+                schedule: view.scheduleStore
             }
             LastRunCard {
                 Layout.fillWidth: true
                 visible: hasRun
-                schedule: view.schedule
+                schedule: view.scheduleStore
             }
         }
     }

@@ -29,6 +29,7 @@ PanelStyle {
     }
 
     objectName: "statusCard"
+    onIsOnChanged: stateSymbol.bounce()
     stroke: card.isOn ? Theme.withAlpha(Theme.systemGreen, 0.4) : Qt.rgba(1, 1, 1, 0.05)
 
     RowLayout {
@@ -47,9 +48,8 @@ PanelStyle {
                 anchors.centerIn: parent
                 name: card.isOn ? "play.fill" : "pause.fill"
                 size: 14
-                font.bold: true
+                bold: true
                 color: card.isOn ? Theme.systemGreen : Theme.textSecondary
-                bounceOn: card.isOn
             }
         }
 
@@ -97,7 +97,7 @@ PanelStyle {
                 radius: 11
                 color: enabledSwitch.checked ? Theme.systemGreen : Qt.rgba(1, 1, 1, 0.16)
                 border.width: enabledSwitch.visualFocus ? 2 : 0
-                border.color: Theme.focusRing
+                border.color: Theme.systemBlue
                 Rectangle {
                     width: 18
                     height: 18
@@ -106,9 +106,8 @@ PanelStyle {
                     x: enabledSwitch.checked ? parent.width - width - 2 : 2
                     color: "white"
                     Behavior on x {
-                        SpringAnimation {
-                            spring: Theme.snap.spring
-                            damping: Theme.snap.damping
+                        Spring {
+                            spring: Theme.snap
                         }
                     }
                 }
@@ -120,7 +119,8 @@ PanelStyle {
         visible: card.hasNextRun
         Layout.fillWidth: true
         implicitHeight: 1
-        color: Theme.withAlpha(Theme.divider, 0.25)
+        color: Qt.rgba(1, 1, 1, 0.35)
+        opacity: 0.25
     }
 
     RowLayout {
@@ -174,15 +174,20 @@ PanelStyle {
                     color: "white"
                 }
             }
-            background: Rectangle {
-                radius: 9
+            background: Item {
                 opacity: runNow.enabled ? (runNow.down ? 0.85 : 1.0) : 0.45
-                border.width: runNow.visualFocus ? 2 : 0
-                border.color: Theme.focusRing
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Theme.accentTeal }
-                    GradientStop { position: 1; color: Theme.accentBlue }
+                GradientFill {
+                    anchors.fill: parent
+                    radius: 9
+                    stops: Theme.scheduleGradient
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 9
+                    color: "transparent"
+                    visible: runNow.visualFocus
+                    border.width: 2
+                    border.color: Theme.systemBlue
                 }
             }
         }

@@ -77,7 +77,7 @@ Rectangle {
     color: Qt.rgba(1, 1, 1, 0.07)
     border.width: 1
     border.color: hourSegment.activeFocus || minuteSegment.activeFocus || halfSegment.activeFocus
-                  ? Theme.focusRing : Qt.rgba(1, 1, 1, 0.12)
+                  ? Theme.systemBlue : Qt.rgba(1, 1, 1, 0.12)
     Accessible.role: Accessible.Grouping
     Accessible.name: "Time"
 
@@ -128,7 +128,7 @@ Rectangle {
             anchors.centerIn: parent
             text: segment.display
             font.pixelSize: 13
-            font.family: Theme.monoDigitsFamily
+            font.family: Theme.fontFamily
             color: Theme.textPrimary
         }
         MouseArea {

@@ -13,10 +13,8 @@ Button {
     // 0 → unselected look, 1 → selected look, moved by a spring so colours glide.
     property real selection: chip.selected ? 1 : 0
     Behavior on selection {
-        SpringAnimation {
-            spring: Theme.springFor(0.3, 0.7).spring
-            damping: Theme.springFor(0.3, 0.7).damping
-            epsilon: 0.002
+        Spring {
+            spring: Theme.spring(0.3, 0.7)
         }
     }
 
@@ -44,6 +42,6 @@ Button {
         color: Theme.mix(Theme.withAlpha(Theme.textPrimary, 0.06),
                          Theme.withAlpha(Theme.systemBlue, 0.85), chip.selection)
         border.width: chip.visualFocus ? 2 : 0
-        border.color: Theme.focusRing
+        border.color: Theme.systemBlue
     }
 }
