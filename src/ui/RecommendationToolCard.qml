@@ -29,18 +29,26 @@ Rectangle {
     }
 
     // Each press starts its own 1.5 s wait; the first wait to end shows "Copy" again, so a
-    // second press does not prolong "Copied".
+    // second press does not prolong "Copied". The waits are measured on the wall clock: a QML
+    // timer follows the animation clock, which runs ahead where frames come without vsync.
     function copyCommand() {
         Desktop.copyText(card.tool.manualCommand);
         card.copied = true;
-        resetWait.createObject(card);
+        resetWait.createObject(card, { due: Date.now() + 1500 });
     }
     Component {
         id: resetWait
         Timer {
-            interval: 1500
+            property real due
+            interval: Math.max(1, due - Date.now())
             running: true
             onTriggered: {
+                const left = due - Date.now();
+                if (left > 0) {
+                    interval = left;
+                    restart();
+                    return;
+                }
                 card.copied = false;
                 destroy();
             }

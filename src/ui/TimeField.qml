@@ -69,6 +69,8 @@ Rectangle {
         const value = parseInt(buffer, 10);
         setMinute(value);
         segment.typed = buffer.length === 1 && value <= 5 ? buffer : "";
+        if (segment.typed === "" && field.twelveHour)
+            halfSegment.forceActiveFocus(Qt.TabFocusReason);
     }
 
     implicitWidth: 100

@@ -20,7 +20,8 @@ void TranscriptModel::setText(const QString& text)
         do {
             qsizetype length = std::min(maxRowLength, end - at);
             // Never split a surrogate pair across two rows.
-            if (length == maxRowLength && at + length < end && m_text.at(at + length).isLowSurrogate())
+            if (length == maxRowLength && at + length < end &&
+                m_text.at(at + length).isLowSurrogate())
                 --length;
             m_rows.append({at, length});
             at += length;

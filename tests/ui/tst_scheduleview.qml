@@ -79,7 +79,7 @@ Item {
             edit({ enabled: data.from });
             mouseClick(child("enabledSwitch"));
             compare(store.config.enabled, !data.from);
-            compare(store.nextRun !== null, !data.from, "next run follows the switch");
+            compare(store.nextRun != null, !data.from, "next run follows the switch");
             compare(child("statusTitle").text, data.title);
             compare(child("statusSymbol").name, data.symbol);
             verify(child("statusLine").text.startsWith(data.line), child("statusLine").text);
@@ -177,6 +177,7 @@ Item {
             tryCompare(child("weekdayArea"), "visible", data.shown);
             if (!data.shown)
                 return;
+            tryCompare(child("weekdayArea"), "progressValue", 1);
             for (let day = 1; day <= 7; ++day)
                 compare(child("weekday_" + day).selected, day === 4);
             mouseClick(child("weekday_6"));
@@ -214,22 +215,26 @@ Item {
 
         function test_timeField_data() {
             return [
-                { tag: "24-hour locale", locale: "de_DE", hour: "23", half: "" },
-                { tag: "12-hour locale", locale: "en_US", hour: "11", half: "PM" }
+                { tag: "24-hour locale", locale: "de_DE", keys: [Qt.Key_2, Qt.Key_3, Qt.Key_5, Qt.Key_9],
+                  hour: "23", half: "" },
+                { tag: "12-hour locale", locale: "en_US",
+                  keys: [Qt.Key_1, Qt.Key_1, Qt.Key_5, Qt.Key_9, Qt.Key_P], hour: "11", half: "PM" }
             ];
         }
-        // Typing 2, 3, 5, 9 stores 23:59, shown as the locale writes time.
+        // Typing the time stores 23:59, shown as the locale writes time; each segment hands on
+        // to the next once no further digit can follow.
         function test_timeField(data) {
             open();
             const field = child("timeField");
             field.locale = Qt.locale(data.locale);
             edit({ hour: 7, minute: 5 });
+            waitForRendering(field);
             mouseClick(child("hourSegment"));
-            keyClick(Qt.Key_2);
-            keyClick(Qt.Key_3);
+            keyClick(data.keys[0]);
+            keyClick(data.keys[1]);
             verify(child("minuteSegment").activeFocus, "the minute follows a complete hour");
-            keyClick(Qt.Key_5);
-            keyClick(Qt.Key_9);
+            for (let i = 2; i < data.keys.length; ++i)
+                keyClick(data.keys[i]);
             compare(store.config.hour, 23);
             compare(store.config.minute, 59);
             compare(child("hourSegment").display, data.hour);
@@ -260,6 +265,7 @@ Item {
 
             // 12-hour time: the AM/PM segment moves the hour by twelve.
             field.locale = Qt.locale("en_US");
+            waitForRendering(field);
             const half = child("halfSegment");
             mouseClick(half);
             keyClick(Qt.Key_A);

@@ -24,8 +24,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("empty") << QString() << QStringList();
-        QTest::newRow("command line only") << QStringLiteral("$ brew cleanup -n\n")
-                                           << QStringList{"$ brew cleanup -n"};
+        QTest::newRow("command line only")
+            << QStringLiteral("$ brew cleanup -n\n") << QStringList{"$ brew cleanup -n"};
         // The blank line between the command and its output is kept, as are blank lines inside.
         QTest::newRow("transcript") << QStringLiteral("$ docker system df\n\nTYPE\n\nImages\n")
                                     << QStringList{"$ docker system df", "", "TYPE", "", "Images"};
@@ -54,9 +54,9 @@ private slots:
         QTest::newRow("one more than a row") << QString(max + 1, QLatin1Char('x'));
         QTest::newRow("several rows") << QString(3 * max + 7, QLatin1Char('y'));
         // U+1F600 straddles the first cut.
-        QTest::newRow("surrogate pair at the cut")
-            << QString(max - 1, QLatin1Char('z')) + QString::fromUtf8("\xF0\x9F\x98\x80") +
-                   QStringLiteral("tail");
+        QTest::newRow("surrogate pair at the cut") << QString(max - 1, QLatin1Char('z')) +
+                                                          QString::fromUtf8("\xF0\x9F\x98\x80") +
+                                                          QStringLiteral("tail");
     }
     void cutsLongLines()
     {
