@@ -307,20 +307,29 @@ Item {
             CommandLabel {
                 visible: card.status !== "notInstalled"
                 // Shrinks (eliding) before the buttons do when the card is narrow.
-                Layout.fillWidth: true
+                Layout.preferredWidth: implicitWidth
                 Layout.minimumWidth: 40
-                Layout.maximumWidth: implicitWidth
                 cmd: card.tool.cleanCommand
                 accent: card.accent
             }
 
-            BusyIndicator {
+            // A small spinner while the tool is probed or a command runs.
+            SymbolIcon {
                 objectName: "spinner"
                 visible: card.busy
-                running: card.busy
-                implicitWidth: 18
-                implicitHeight: 18
+                name: "arrow.clockwise"
+                size: 12
+                color: Theme.textSecondary
+                Accessible.ignored: false
+                Accessible.role: Accessible.ProgressBar
                 Accessible.name: card.status === "checking" ? "Checking" : "Running"
+                RotationAnimation on rotation {
+                    running: card.busy
+                    loops: Animation.Infinite
+                    from: 0
+                    to: 360
+                    duration: 900
+                }
             }
 
             Item {
