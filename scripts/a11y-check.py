@@ -23,17 +23,19 @@ SCHEDULE = [
     ("heading", "Included categories"),
     ("check box", "User Caches"),
     ("check box", "Trash"),
-    ("heading", "Schedule active"),
+    ("heading", "Schedule *"),
 ]
 SCHEDULE_WEEKLY = [("radio button", day) for day in ("Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat")]
-SCHEDULE_ENABLED = [("push button", "Run now"), ("label", "NEXT RUN: *")]
+SCHEDULE_ENABLED = [("push button", "Run now"), ("label", "NEXT RUN: *"), ("heading", "Schedule active")]
 TOOLS = [
     ("push button", "Re-detect installed tools"),
-    ("push button", "Check Docker"),
-    ("push button", "Run cleanup Docker"),
-    ("push button", "Check Homebrew"),
-    ("push button", "Run cleanup Homebrew"),
-    ("label", "Status: Installed"),
+    ("panel", "Docker"),
+    ("panel", "Homebrew"),
+    ("push button", "Check"),
+    ("push button", "Run cleanup"),
+    ("label", "Status: *"),
+    ("push button", "Copy output"),
+    ("push button", "Command output"),
     ("push button", "Copy"),
     ("label", "Caution: *"),
 ]
@@ -118,6 +120,8 @@ def main():
     ok &= check(app, SCHEDULE + SCHEDULE_WEEKLY + SCHEDULE_ENABLED, "schedule screen, enabled weekly")
     press(app, "push button", "Developer Tools*")
     time.sleep(4.0)
+    press(app, "push button", "Check")
+    time.sleep(3.0)
     ok &= check(app, TOOLS, "developer tools screen")
     print("accessibility check:", "passed" if ok else "FAILED")
     return 0 if ok else 1

@@ -233,7 +233,8 @@ Item {
                 rightPadding: 12
                 topPadding: 8
                 bottomPadding: 8
-                Accessible.name: "Check " + card.tool.title
+                Accessible.name: "Check"
+                Accessible.description: card.tool.title + ": " + card.tool.checkCommand
                 onClicked: card.store.check(card.tool.rawValue)
                 contentItem: RowLayout {
                     spacing: 6
@@ -268,7 +269,8 @@ Item {
                 rightPadding: 14
                 topPadding: 8
                 bottomPadding: 8
-                Accessible.name: "Run cleanup " + card.tool.title
+                Accessible.name: "Run cleanup"
+                Accessible.description: card.tool.title + ": " + card.tool.cleanCommand
                 onClicked: card.runCleanup()
                 contentItem: RowLayout {
                     spacing: 7

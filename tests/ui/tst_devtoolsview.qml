@@ -16,6 +16,13 @@ Item {
         id: fixtures
     }
     Component {
+        id: window
+        RootView {
+            width: top.width
+            height: top.height
+        }
+    }
+    Component {
         id: screen
         DevToolsView {
             width: top.width
@@ -274,6 +281,38 @@ Item {
             const last = lines.itemAtIndex(lines.count - 1);
             verify(last, "the last row is laid out at the end");
             compare(last.text, "200000");
+        }
+    
+        // The screen owns its store: leaving the screen discards it with its transcripts, and
+        // coming back probes afresh with a new one.
+        function test_storeLivesWithTheScreen() {
+            fixtures.installTools({ docker: 'echo "Total reclaimable space: 3GB"', brew: "exit 0" });
+            const root = createTemporaryObject(window, top, {
+                scanStore: home.scanStore,
+                scheduleStore: home.scheduleStore
+            });
+            home.scanStore.selection = "devTools";
+            tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");
+            view = root.currentScreen;
+            const first = view.store;
+            tryCompare(inCard("homebrew", "pillText"), "text", "INSTALLED", 20000);
+            mouseClick(inCard("docker", "checkButton"));
+            tryCompare(inCard("docker", "estimateText"), "text", "3GB", 20000);
+
+            const gone = Qt.createQmlObject("import QtQml; QtObject { property QtObject store }", top);
+            gone.store = first;
+            home.scanStore.selection = "schedule";
+            tryVerify(() => gone.store === null, 5000, "the store goes with the screen");
+
+            home.scanStore.selection = "devTools";
+            tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");
+            view = root.currentScreen;
+            verify(view.store !== first);
+            compare(pill("docker"), "CHECKING…");
+            compare(card("docker").output, "");
+            verify(!inCard("docker", "estimateColumn").visible);
+            tryCompare(inCard("homebrew", "pillText"), "text", "INSTALLED", 20000);
+            gone.destroy();
         }
     }
 }
