@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Walks Dustoria's accessibility tree (AT-SPI) on the schedule and developer tools screens.
 
-Started by scripts/a11y-check.sh inside a private session bus and X server. Opens each screen
-through the sidebar's accessible buttons, dumps the tree of the screen and checks that the
-controls and readouts a screen-reader user needs carry a name and the right role, and that
-the controls answer the AT-SPI actions.
+Started by scripts/a11y-check.sh inside a private session bus and X server, next to a host
+window showing the schedule screen. Dumps the tree, checks that the controls and readouts a
+screen-reader user needs carry a name and the right role, operates some of them through AT-SPI
+actions (the switch, the frequency picker, "Check"), and moves on to the developer tools
+screen through the host's own button.
 """
 import sys
 import time
@@ -59,13 +60,13 @@ def walk(node, depth=0, out=None):
     return out
 
 
-def find_app(name, timeout=20):
+def find_app(name, timeout=60):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
+            if app is not None and app.name.lower() == name.lower():
                 return app
         time.sleep(0.5)
     sys.exit(f"no accessible application named {name!r}")
@@ -77,7 +78,7 @@ def matches(pattern, text):
 
 def press(app, role, name):
     for _, r, n, _, showing, node in walk(app):
-        if r == role and matches(name, n) and showing:
+        if r == role and matches(name, n) and (showing or role == "push button"):
             action = node.queryAction()
             for i in range(action.nActions):
                 if action.getName(i) in ("press", "click", "Press", "toggle"):
@@ -110,19 +111,19 @@ def check(app, wanted, title):
 def main():
     app = find_app(sys.argv[1] if len(sys.argv) > 1 else "dustoria")
     ok = True
-    press(app, "push button", "Schedule*")
-    time.sleep(1.5)
+    time.sleep(2.0)
     ok &= check(app, SCHEDULE, "schedule screen, as stored")
     press(app, "check box", "Scheduled cleanup")
     time.sleep(1.0)
     press(app, "page tab", "Every week")
     time.sleep(1.0)
     ok &= check(app, SCHEDULE + SCHEDULE_WEEKLY + SCHEDULE_ENABLED, "schedule screen, enabled weekly")
-    press(app, "push button", "Developer Tools*")
+    press(app, "push button", "Host: developer tools")
     time.sleep(4.0)
     press(app, "push button", "Check")
     time.sleep(3.0)
     ok &= check(app, TOOLS, "developer tools screen")
+    press(app, "push button", "Host: finish")
     print("accessibility check:", "passed" if ok else "FAILED")
     return 0 if ok else 1
 

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Dustoria
 
 // One category of the schedule with its included mark; a click anywhere toggles it.
-AbstractButton {
+// A check box underneath, so assistive technology reads the included state.
+CheckBox {
     id: row
 
     required property int category // index in catalogue order
@@ -36,12 +37,14 @@ AbstractButton {
     topPadding: 7
     bottomPadding: 7
     text: row.title
-    Accessible.role: Accessible.CheckBox
+    checked: row.isIncluded
+    indicator: null
     Accessible.name: row.title
     Accessible.description: Catalogue.hint(row.category)
-    Accessible.checkable: true
-    Accessible.checked: row.isIncluded
-    onClicked: row.toggleIncluded()
+    onClicked: {
+        row.toggleIncluded();
+        row.checked = Qt.binding(() => row.isIncluded);
+    }
 
     background: Rectangle {
         radius: 8

@@ -58,7 +58,8 @@ PanelStyle {
                 spacing: 2
                 Repeater {
                     model: card.schedule.frequencies()
-                    delegate: Button {
+                    // Tab buttons, so assistive technology reads them as a picker's tabs.
+                    delegate: TabButton {
                         id: segment
                         required property var modelData
                         readonly property bool current: card.config.frequency === modelData.rawValue
@@ -68,14 +69,14 @@ PanelStyle {
                         text: modelData.displayName
                         leftPadding: 12
                         rightPadding: 12
-                        Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.displayName
-                        Accessible.checkable: true
-                        Accessible.checked: segment.current
-                        Accessible.selectable: true
-                        Accessible.selected: segment.current
-                        onClicked: if (!segment.current)
-                                       card.edit({ frequency: segment.modelData.rawValue })
+                        checked: segment.current
+                        onClicked: {
+                            if (!segment.current)
+                                card.edit({ frequency: segment.modelData.rawValue });
+                            // The store's answer is the truth: re-tie the mark to it.
+                            checked = Qt.binding(() => segment.current);
+                        }
                         contentItem: Text {
                             text: segment.text
                             font.pixelSize: 12

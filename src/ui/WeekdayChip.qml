@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Dustoria
 
 // One weekday button of the weekly schedule.
-Button {
+// A radio button underneath, so assistive technology reads the selected day as checked.
+RadioButton {
     id: chip
 
     required property var day // {rawValue, shortName}
@@ -23,12 +24,14 @@ Button {
     rightPadding: 12
     topPadding: 7
     bottomPadding: 7
-    checkable: false
-    Accessible.role: Accessible.RadioButton
+    autoExclusive: false
+    checked: chip.selected
+    indicator: null
     Accessible.name: chip.day.shortName
-    Accessible.checkable: true
-    Accessible.checked: chip.selected
-    onClicked: chip.tapAction()
+    onClicked: {
+        chip.tapAction();
+        chip.checked = Qt.binding(() => chip.selected);
+    }
 
     contentItem: Text {
         text: chip.text

@@ -205,12 +205,12 @@ Item {
             compare(once.indexOf(data.title) >= 0, !wasIn);
             compare(once.length, before.length + (wasIn ? -1 : 1));
             compare(count.value, once.length);
-            compare(row.Accessible.checked, !wasIn);
+            compare(row.checked, !wasIn);
 
             mouseClick(row);
             compare(Array.from(store.config.includedCategories).sort(), before);
             compare(count.value, before.length);
-            compare(row.Accessible.checked, wasIn);
+            compare(row.checked, wasIn);
         }
 
         function test_timeField_data() {
