@@ -236,6 +236,8 @@ Item {
                 Accessible.name: "Check"
                 Accessible.description: card.tool.title + ": " + card.tool.checkCommand
                 onClicked: card.store.check(card.tool.rawValue)
+                // Qt 6.4 leaves a control's accessible press action unconnected.
+                Accessible.onPressAction: if (enabled) clicked()
                 contentItem: RowLayout {
                     spacing: 6
                     opacity: checkButton.enabled ? 1 : 0.45
@@ -272,6 +274,7 @@ Item {
                 Accessible.name: "Run cleanup"
                 Accessible.description: card.tool.title + ": " + card.tool.cleanCommand
                 onClicked: card.runCleanup()
+                Accessible.onPressAction: if (enabled) clicked()
                 contentItem: RowLayout {
                     spacing: 7
                     opacity: cleanButton.enabled ? 1 : 0.55
@@ -414,6 +417,7 @@ Item {
                     text: "Cancel"
                     isDefault: true
                     onClicked: confirm.reject()
+                    Accessible.onPressAction: clicked()
                     // Return answers with the default button, whichever button has focus.
                     Keys.onReturnPressed: confirm.reject()
                     Keys.onEnterPressed: confirm.reject()
@@ -423,6 +427,7 @@ Item {
                     text: "Run cleanup"
                     destructive: true
                     onClicked: confirm.accept()
+                    Accessible.onPressAction: clicked()
                     Keys.onReturnPressed: confirm.reject()
                     Keys.onEnterPressed: confirm.reject()
                 }

@@ -40,9 +40,13 @@ CheckBox {
     checked: row.isIncluded
     indicator: null
     Accessible.name: row.title
+    Accessible.onPressAction: row.toggle()
     Accessible.description: Catalogue.hint(row.category)
-    onClicked: {
-        row.toggleIncluded();
+    // Follows the checked state (clicks, keys and assistive technology's actions all change
+    // it), then ties it to the stored set again.
+    onCheckedChanged: {
+        if (row.checked !== row.isIncluded)
+            row.toggleIncluded();
         row.checked = Qt.binding(() => row.isIncluded);
     }
 

@@ -84,6 +84,8 @@ Item {
                     ToolTip.visible: refresh.hovered
                     ToolTip.text: "Re-detect installed tools"
                     onClicked: tools.refreshInstallStatus()
+                    // Qt 6.4 leaves a control's accessible press action unconnected.
+                    Accessible.onPressAction: clicked()
                     contentItem: SymbolIcon {
                         name: "arrow.clockwise"
                         size: 12

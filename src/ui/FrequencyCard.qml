@@ -70,11 +70,14 @@ PanelStyle {
                         leftPadding: 12
                         rightPadding: 12
                         Accessible.name: modelData.displayName
+                        Accessible.onPressAction: checked = true
                         checked: segment.current
-                        onClicked: {
-                            if (!segment.current)
+                        autoExclusive: false
+                        // Follows the checked state (clicks, keys and assistive technology's
+                        // actions all change it), then ties it to the store again.
+                        onCheckedChanged: {
+                            if (checked && !segment.current)
                                 card.edit({ frequency: segment.modelData.rawValue });
-                            // The store's answer is the truth: re-tie the mark to it.
                             checked = Qt.binding(() => segment.current);
                         }
                         contentItem: Text {

@@ -52,6 +52,8 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: panel.expanded
                 onClicked: panel.toggled()
+                // Qt 6.4 leaves a control's accessible press action unconnected.
+                Accessible.onPressAction: clicked()
                 contentItem: RowLayout {
                     spacing: 6
                     SymbolIcon {
@@ -98,6 +100,7 @@ Rectangle {
                 ToolTip.visible: copyOutput.hovered
                 ToolTip.text: "Copy output"
                 onClicked: Desktop.copyText(panel.output)
+                Accessible.onPressAction: clicked()
                 contentItem: SymbolIcon {
                     name: "doc.on.doc"
                     size: 11

@@ -190,6 +190,8 @@ Rectangle {
                 Accessible.name: card.copied ? "Copied" : "Copy"
                 Accessible.description: "Copy " + card.tool.manualCommand
                 onClicked: card.copyCommand()
+                // Qt 6.4 leaves a control's accessible press action unconnected.
+                Accessible.onPressAction: clicked()
                 contentItem: RowLayout {
                     spacing: 5
                     SymbolIcon {

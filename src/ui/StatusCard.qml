@@ -83,10 +83,14 @@ PanelStyle {
             objectName: "enabledSwitch"
             checked: card.isOn
             Accessible.name: "Scheduled cleanup"
+            Accessible.onPressAction: toggle()
             Accessible.description: card.isOn ? "Schedule active" : "Schedule paused"
-            onToggled: {
-                card.edit("enabled", checked);
-                // The store's answer is the truth: re-tie the knob to it.
+            // Reacts to the checked state itself, not to clicks: assistive technology's toggle
+            // action changes it without a click. The store's answer is the truth: the knob is
+            // tied to it again at once.
+            onCheckedChanged: {
+                if (checked !== card.isOn)
+                    card.edit("enabled", checked);
                 checked = Qt.binding(() => card.isOn);
             }
             indicator: Rectangle {
@@ -160,6 +164,8 @@ PanelStyle {
             bottomPadding: 8
             Accessible.name: "Run now"
             onClicked: card.schedule.runNow()
+            // Qt 6.4 leaves a control's accessible press action unconnected.
+            Accessible.onPressAction: if (enabled) clicked()
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon {

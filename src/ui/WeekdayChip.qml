@@ -28,8 +28,12 @@ RadioButton {
     checked: chip.selected
     indicator: null
     Accessible.name: chip.day.shortName
-    onClicked: {
-        chip.tapAction();
+    Accessible.onPressAction: chip.checked = true
+    // Follows the checked state (clicks, keys and assistive technology's actions all change
+    // it), then ties it to the stored weekday again.
+    onCheckedChanged: {
+        if (chip.checked && !chip.selected)
+            chip.tapAction();
         chip.checked = Qt.binding(() => chip.selected);
     }
 

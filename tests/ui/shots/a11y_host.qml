@@ -34,11 +34,13 @@ Item {
             text: "Host: developer tools"
             Accessible.name: text
             onClicked: home.scanStore.selection = "devTools"
+            Accessible.onPressAction: clicked()
         }
         Button {
             text: "Host: finish"
             Accessible.name: text
             onClicked: top.finished = true
+            Accessible.onPressAction: clicked()
         }
     }
 
