@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CleanupCategory.h"
+
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 
 class QTextStream;
@@ -18,6 +21,20 @@ int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // Usage text for `dustoria --help`.
 QString usage();
+
+// The options of a subcommand that takes categories: "--category TITLE" or "--category=TITLE"
+// (repeatable, exact titles; none given means every category) and on/off flags.
+struct Options {
+    // In the order given, without repeats.
+    QList<CleanupCategory> categories;
+    QSet<QString> flags;
+    // Empty when the arguments made sense, else a sentence for the user.
+    QString error;
+};
+Options parseOptions(const QStringList& args, const QStringList& knownFlags);
+
+// The thirteen titles, one quoted title a line, under a heading; for error messages.
+QString validTitles();
 
 // A JSON string literal (quotes included) for raw path bytes. Valid UTF-8 passes through; each
 // byte that does not decode becomes the escape \udcXX (XX its value), as Python's os.fsdecode

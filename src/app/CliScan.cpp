@@ -65,15 +65,6 @@ void write(const QString& text, FILE* stream)
     write(text.toUtf8(), stream);
 }
 
-QString validTitles()
-{
-    QStringList titles;
-    for (CleanupCategory c : Catalogue::allCases())
-        titles.append(QStringLiteral("  \"%1\"").arg(Catalogue::title(c)));
-    return QStringLiteral("Valid category titles:\n") + titles.join(QLatin1Char('\n')) +
-           QLatin1Char('\n');
-}
-
 int badInput(const QString& message)
 {
     write(QStringLiteral("dustoria scan: %1\n%2\nUsage: dustoria scan [--category TITLE]... "
@@ -217,32 +208,17 @@ QString terminalPath(const QByteArray& raw)
 
 int runScan(const QStringList& args)
 {
-    bool json = false;
-    QList<CleanupCategory> chosen;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString title;
-        if (arg == QLatin1String("--json")) {
-            json = true;
-            continue;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            write(usage(), stdout);
-            return 0;
-        } else if (arg == QLatin1String("--category")) {
-            if (i + 1 >= args.size())
-                return badInput(QStringLiteral("--category needs a category title."));
-            title = args[++i];
-        } else if (arg.startsWith(QLatin1String("--category="))) {
-            title = arg.mid(int(qstrlen("--category=")));
-        } else {
-            return badInput(QStringLiteral("unknown option '%1'.").arg(arg));
-        }
-        const std::optional<CleanupCategory> category = Catalogue::fromTitle(title);
-        if (!category)
-            return badInput(QStringLiteral("unknown category '%1'.").arg(title));
-        if (!chosen.contains(*category))
-            chosen.append(*category);
+    const Options options = parseOptions(
+        args, {QStringLiteral("--json"), QStringLiteral("--help"), QStringLiteral("-h")});
+    if (!options.error.isEmpty())
+        return badInput(options.error);
+    if (options.flags.contains(QStringLiteral("--help")) ||
+        options.flags.contains(QStringLiteral("-h"))) {
+        write(usage(), stdout);
+        return 0;
     }
+    const bool json = options.flags.contains(QStringLiteral("--json"));
+    const QList<CleanupCategory>& chosen = options.categories;
 
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
     QList<CategoryReport> reports;

@@ -4,11 +4,9 @@
 #include "SafetyGuard.h"
 
 #include <QDateTime>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {
@@ -20,29 +18,15 @@ struct Candidate {
     std::int64_t size = 0;
 };
 
-class MeasurePool : public QThreadPool {
-public:
-    MeasurePool() { setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1)); }
-};
-Q_GLOBAL_STATIC(MeasurePool, measurePool)
-
 void measure(std::vector<Candidate>& candidates)
 {
-    const int count = int(candidates.size());
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            candidates[size_t(i)].size = DiskScanner::sizeOnDisk(candidates[size_t(i)].path);
-    };
-    // The calling thread takes its share too, so one helper less is needed.
-    const int helpers = std::min(count - 1, measurePool()->maxThreadCount());
-    QList<QFuture<void>> running;
-    for (int i = 0; i < helpers; ++i)
-        running.append(QtConcurrent::run(static_cast<QThreadPool*>(measurePool()), work));
-    work();
-    for (QFuture<void>& f : running)
-        f.waitForFinished();
+    std::vector<QByteArray> paths;
+    paths.reserve(candidates.size());
+    for (const Candidate& c : candidates)
+        paths.push_back(c.path);
+    const std::vector<std::int64_t> sizes = host::fileSystem().treeSizes(paths);
+    for (size_t i = 0; i < candidates.size() && i < sizes.size(); ++i)
+        candidates[i].size = sizes[i];
 }
 
 QList<ScanItem> toItems(std::vector<Candidate>& candidates, CleanupCategory category)

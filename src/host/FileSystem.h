@@ -40,8 +40,21 @@ public:
     virtual bool list(const QByteArray& dir, std::vector<QByteArray>& children) const = 0;
 
     // Logical size: the sum of the sizes of all regular files at or under `path`. Links are
-    // never followed, unreadable entries are skipped, special files count 0.
+    // never followed, unreadable entries are skipped, special files count 0. A file with several
+    // hard-linked names counts once per name met: the size is what the names hold, as a file
+    // manager sums it, not what removing them would free.
     virtual std::int64_t treeSize(const QByteArray& path) const = 0;
+
+    // treeSize of each path, in the same order. Hosts may measure the paths in parallel (and
+    // split a large tree between threads); the result is the same as measuring one by one.
+    virtual std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const
+    {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(paths.size());
+        for (const QByteArray& path : paths)
+            sizes.push_back(treeSize(path));
+        return sizes;
+    }
 
     // Size of one entry without following a link; nullopt when it cannot be read.
     virtual std::optional<std::int64_t> fileSize(const QByteArray& path) const = 0;

@@ -54,7 +54,7 @@ QString relativeDate(const QDateTime& when, const QDateTime& now)
         return future ? QStringLiteral("in ") + amount : amount + QStringLiteral(" ago");
     };
     if (distance < 60)
-        return future ? QStringLiteral("in %1").arg(unitPhrase(distance, "second"))
+        return future          ? QStringLiteral("in %1").arg(unitPhrase(distance, "second"))
                : distance == 0 ? QStringLiteral("now")
                                : phrase(unitPhrase(distance, "second"));
     if (distance < 3600)

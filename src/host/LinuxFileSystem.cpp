@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -167,17 +168,12 @@ bool LinuxFileSystem::list(const QByteArray& dir, std::vector<QByteArray>& child
 
 std::int64_t LinuxFileSystem::treeSize(const QByteArray& path) const
 {
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return 0;
-    if (S_ISREG(st.st_mode))
-        return st.st_size;
-    if (!S_ISDIR(st.st_mode))
-        return 0; // links are not followed; FIFOs, sockets and devices are never opened
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    return walkTreeSize(fd);
+    return pathTreeSize(path);
+}
+
+std::vector<std::int64_t> LinuxFileSystem::treeSizes(const std::vector<QByteArray>& paths) const
+{
+    return measureTrees(paths, QThread::idealThreadCount());
 }
 
 std::optional<std::int64_t> LinuxFileSystem::fileSize(const QByteArray& path) const
@@ -198,7 +194,8 @@ std::optional<std::int64_t> LinuxFileSystem::modificationTimeMs(const QByteArray
 
 bool LinuxFileSystem::canOpenForReading(const QByteArray& path) const
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO at the path cannot hang the caller waiting for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     return ::close(fd) == 0;

@@ -13,6 +13,7 @@ public:
     FileKind kind(const QByteArray& path, bool followLinks) const override;
     bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override;
     std::int64_t treeSize(const QByteArray& path) const override;
+    std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override;
     std::optional<std::int64_t> fileSize(const QByteArray& path) const override;
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override;
     bool canOpenForReading(const QByteArray& path) const override;

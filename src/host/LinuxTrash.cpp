@@ -149,12 +149,15 @@ QByteArray mountRootOf(QByteArray realDir)
     return realDir;
 }
 
-// The device `path` would live on: that of the nearest existing folder on the way up.
+// The device `path` would live on: that of the nearest existing folder on the way up. The path
+// itself is not followed when it is a link, so that a Trash folder that is a link is reported
+// as such instead of sending items elsewhere; links further up (a data folder on another disk)
+// are followed.
 std::optional<dev_t> deviceOfNearest(QByteArray path)
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         struct stat st;
-        if (::stat(path.constData(), &st) == 0)
+        if ((first ? ::lstat(path.constData(), &st) : ::stat(path.constData(), &st)) == 0)
             return st.st_dev;
         if (path == "/")
             return std::nullopt;
@@ -404,7 +407,8 @@ TrashOutcome LinuxTrash::moveToTrash(const QByteArray& path)
     Can can;
     const QByteArray home = homeTrashPath();
     if (deviceOfNearest(home) == st.st_dev) {
-        makeParents(home);
+        if (struct stat trashStat; ::lstat(home.constData(), &trashStat) != 0 && errno == ENOENT)
+            makeParents(home);
         if (QString reason = openCan(home, can); !reason.isEmpty())
             return TrashOutcome::failed(reason);
     } else if (QString reason = openTopdirCan(mountRootOf(*realParent), can); !reason.isEmpty()) {

@@ -1,18 +1,47 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
+#include <vector>
 
 namespace host {
+
+// Receives the subtrees a walk hands over to other threads.
+class WalkSharing {
+public:
+    // True when another thread is waiting for work. Asked before each descent: must be cheap.
+    virtual bool wantsWork() const = 0;
+    // Takes over an open directory; its size belongs to the same total as the walk's.
+    virtual void share(int dirFd) = 0;
+
+protected:
+    ~WalkSharing() = default;
+};
 
 // Logical size of everything under an open directory: the sum of st_size of every regular file
 // at any depth. Walks with directory descriptors only (openat/getdents64/fstatat), so depth is
 // not bounded by PATH_MAX or by the call stack; links are never followed, special files are
 // never opened, unreadable or vanishing entries are skipped. Takes ownership of `dirFd`.
 // Per thread, the walker reuses its buffers between calls: nothing is allocated per file.
-std::int64_t walkTreeSize(int dirFd);
+// With `sharing`, subfolders near the top of the walk may be handed over instead of walked;
+// their sizes are then not part of the returned value.
+std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing = nullptr);
+
+// Logical size of the entry at `path` without following it if it is a link: a regular file's
+// size, a folder's walkTreeSize, 0 for anything else or when it cannot be read.
+std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing = nullptr);
+
+// pathTreeSize of each path, measured by the calling thread and up to `threads - 1` helpers,
+// which also split large trees between them. The result does not depend on the threads.
+std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads);
 
 // The number of directory descriptors one walk keeps open at most; deeper levels are closed
 // and reopened through ".." on the way back up.
 inline constexpr int maxOpenDirectories = 48;
+
+// Only folders this close to the start of a walk are handed to other threads: deeper ones are
+// usually too small to be worth the hand-over.
+inline constexpr int maxShareDepth = 6;
 
 } // namespace host

@@ -14,7 +14,7 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
-DBusNotifications::DBusNotifications() : DBusNotifications(QDBusConnection::sessionBus()) {}
+DBusNotifications::DBusNotifications() = default;
 
 DBusNotifications::DBusNotifications(const QDBusConnection& connection) : m_connection(connection)
 {
@@ -27,7 +27,9 @@ DBusNotifications::~DBusNotifications()
 
 void DBusNotifications::post(const QString& title, const QString& body, const QString& subtitle)
 {
-    if (!m_connection.isConnected())
+    if (!m_connection)
+        m_connection = QDBusConnection::sessionBus();
+    if (!m_connection->isConnected())
         return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
@@ -39,7 +41,7 @@ void DBusNotifications::post(const QString& title, const QString& body, const QS
          << QString()                      // app_icon
          << title << text << QStringList() // no actions
          << hints << int(-1);              // the server's default timeout
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call));
+    auto* watcher = new QDBusPendingCallWatcher(m_connection->asyncCall(call));
     m_pending.append(watcher);
     // A missing service or a refusal is not reported: the run it tells about is already done.
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, watcher] {

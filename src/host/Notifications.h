@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QDBusPendingCallWatcher;
 
 namespace host {
@@ -28,6 +30,8 @@ public:
 // line, since the protocol has no subtitle.
 class DBusNotifications final : public Notifications {
 public:
+    // The session bus, connected on the first post (a process that never notifies never
+    // touches the bus).
     DBusNotifications();
     explicit DBusNotifications(const QDBusConnection& connection);
     ~DBusNotifications() override;
@@ -36,7 +40,7 @@ public:
     void flush(int timeoutMs) override;
 
 private:
-    QDBusConnection m_connection;
+    std::optional<QDBusConnection> m_connection;
     QList<QDBusPendingCallWatcher*> m_pending;
 };
 

@@ -1,6 +1,7 @@
 #include "GuiMain.h"
 
 #include "ScanStore.h"
+#include "ScreenshotTour.h"
 #ifdef DUSTORIA_HAVE_SCHEDULESTORE
 #include "ScheduleStore.h"
 #endif
@@ -37,7 +38,9 @@ int runGui(int& argc, char** argv)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
+    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         window->show();
+        ScreenshotTour::startIfRequested(window, &scanStore);
+    }
     return app.exec();
 }

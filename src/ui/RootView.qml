@@ -85,11 +85,60 @@ Item {
                 anchors.fill: parent
             }
 
-            // Placeholders until the action bar and completion overlay join (see below).
-            Item {
-                id: overlays
-                anchors.fill: parent
+            // The action bar floats over the bottom of the detail area on every screen.
+            ActionBar {
+                id: actionBar
+                objectName: "actionBar"
+                z: 1
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.bottomMargin: 18
+                scanStore: root.scanStore
+                shortcutEnabled: !completion.active
+            }
+
+            // The completion overlay, above everything else while the store asks for it.
+            Loader {
+                id: completion
+                objectName: "completionLoader"
                 z: 2
+                anchors.fill: parent
+                readonly property bool wanted: root.scanStore.showCompletion && root.scanStore.lastResult !== null
+                                               && root.scanStore.lastResult !== undefined
+                active: false
+                Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
+                sourceComponent: CompletionOverlay {
+                    scanStore: root.scanStore
+                    result: root.scanStore.lastResult ?? completion.lastShown
+                }
+                property var lastShown: null
+                onLoaded: { item.opacity = 0; item.scale = 0.85; entering.restart() }
+                onWantedChanged: {
+                    if (wanted) {
+                        lastShown = root.scanStore.lastResult
+                        leaving.stop()
+                        if (active)
+                            entering.restart()
+                        active = true
+                    } else if (item) {
+                        entering.stop()
+                        leaving.restart()
+                    }
+                }
+                ParallelAnimation {
+                    id: entering
+                    Spring { target: completion.item; property: "scale"; to: 1; spring: Theme.pop }
+                    NumberAnimation { target: completion.item; property: "opacity"; to: 1; duration: 200 }
+                }
+                ParallelAnimation {
+                    id: leaving
+                    onFinished: if (!completion.wanted) completion.active = false
+                    Spring { target: completion.item; property: "scale"; to: 0.85; spring: Theme.pop }
+                    NumberAnimation { target: completion.item; property: "opacity"; to: 0; duration: 180 }
+                }
             }
 
             function destination() {
@@ -133,14 +182,12 @@ Item {
                     if (animated) {
                         next.opacity = 0
                         next.x = offset
-                        transitionIn.createObject(next, { target: next }).start()
+                        transitionIn.createObject(screens, { target: next }).start()
                     }
                 }
                 if (old) {
                     if (animated) {
-                        const out = transitionOut.createObject(old, { target: old, toX: -offset })
-                        out.finished.connect(() => old.destroy())
-                        out.start()
+                        transitionOut.createObject(screens, { target: old, toX: -offset }).start()
                     } else {
                         old.destroy()
                     }
@@ -152,6 +199,7 @@ Item {
                 ParallelAnimation {
                     id: enter
                     property Item target
+                    onFinished: enter.destroy()
                     Spring { target: enter.target; property: "x"; to: 0; spring: Theme.pop }
                     NumberAnimation { target: enter.target; property: "opacity"; to: 1; duration: 260; easing.type: Easing.OutCubic }
                 }
@@ -162,6 +210,12 @@ Item {
                     id: leave
                     property Item target
                     property real toX
+                    // The old screen goes once it has left.
+                    onFinished: {
+                        if (leave.target)
+                            leave.target.destroy()
+                        leave.destroy()
+                    }
                     Spring { target: leave.target; property: "x"; to: leave.toX; spring: Theme.pop }
                     NumberAnimation { target: leave.target; property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
                 }

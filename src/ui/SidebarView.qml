@@ -194,6 +194,7 @@ Rectangle {
 
         Flickable {
             id: scroller
+            objectName: "sidebarScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -209,8 +210,9 @@ Rectangle {
                 readonly property Item row: sidebar.selectedRow && sidebar.selectedRow.isSelected
                                             ? sidebar.selectedRow : null
                 visible: row !== null
-                x: list.x + (row ? row.x : 0)
-                y: list.y + (row ? row.y : 0)
+                // Rows sit in nested columns; the list's height changes with any re-layout.
+                x: list.x + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).x : 0)
+                y: list.y + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).y : 0)
                 width: row ? row.width : 0
                 height: row ? row.height : 0
                 radius: 9
@@ -232,7 +234,7 @@ Rectangle {
                     title: "Overview"
                     accent: Theme.systemBlue
                     isSelected: sidebar.selection === "overview"
-                    readonly property double size: (sidebar.scanStore.revision, sidebar.scanStore.totalSelectedSize ?? 0)
+                    readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.totalSelectedSize ?? 0)
                     readonly property bool showsSize: sidebar.hasResults && size >= 1
                     sizeText: showsSize ? Format.byteCount(size) : ""
                     accessibleDetail: sizeText
@@ -262,7 +264,7 @@ Rectangle {
                                 readonly property bool scanning: sidebar.isScanning
                                                                  && sidebar.scanStore.scanningCategory === category
                                 pulsing: scanning
-                                readonly property double size: (sidebar.scanStore.revision, sidebar.scanStore.size
+                                readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.size
                                                                 ? sidebar.scanStore.size(category) : 0)
                                 readonly property bool showsSize: sidebar.hasResults && size >= 1
                                 busy: scanning

@@ -186,12 +186,18 @@ private slots:
 
     void runRecordsAndPrintsTheNotification()
     {
+        // The default categories include User Caches but not pip's cache.
+        m_home->file(".cache/thumbnails/a.png", 1500);
+        m_home->file(".cache/pip/http/b", 100);
         const Result r = run({"run"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash\n"));
+        QCOMPARE(r.out, QStringLiteral("Freed 1.5 kB \u2022 1 items moved to Trash\n"));
+        QVERIFY(!QFile::exists(QFile::decodeName(m_home->path(".cache/thumbnails"))));
+        QVERIFY(QFile::exists(QFile::decodeName(m_home->path(".cache/pip/http/b"))));
         const auto last = ScheduleRun::load(host::QtSettings(configFile()));
         QVERIFY(last);
-        QCOMPARE(last->deletedCount, 0);
+        QCOMPARE(last->deletedCount, 1);
+        QCOMPARE(last->freedBytes, 1500);
     }
 };
 

@@ -329,6 +329,81 @@ private slots:
         QCOMPARE(store->weekdays().first().toMap().value("shortName").toString(), "Sun");
     }
 
+    // The whole unattended run over a small home: every item of the included categories goes,
+    // selected or not; the rest of the scan stays; what could not move is counted as skipped.
+    void unattendedRunCleansTheIncludedCategories()
+    {
+        m_home->file(".cache/app-a/blob", 2000);
+        m_home->file(".cache/app-b/blob", 1000);
+        m_home->file(".cache/doomed/blob", 500);
+        const QByteArray pip = m_home->file(".cache/pip/wheels/w.whl", 700);
+        ScheduleConfig config = farFromNow(ScheduleFrequency::daily);
+        config.includedCategories = {"User Caches", "No Such Category"};
+        QVERIFY(config.save(*m_settings));
+
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        // The user looked at an earlier scan and deselected app-b.
+        const QFuture<void> firstScan = scanStore.scanAll();
+        QTRY_VERIFY_WITH_TIMEOUT(firstScan.isFinished(), 20000);
+        for (const ScanItem& item : scanStore.items(CleanupCategory::userCaches)) {
+            if (item.name() == "app-b")
+                scanStore.toggle(item);
+        }
+        // One item vanishes between the run's scan and its cleaning.
+        QMetaObject::Connection vanish;
+        vanish = connect(&scanStore, &ScanStore::isScanningChanged, this, [&] {
+            if (scanStore.isScanning() || !store->isRunning())
+                return;
+            QDir(QFile::decodeName(m_home->path(".cache/doomed"))).removeRecursively();
+            disconnect(vanish);
+        });
+
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->runNow();
+        QVERIFY(finished.wait(20000));
+
+        QCOMPARE(store->lastRun()->deletedCount, 3 - 1);
+        QCOMPARE(store->lastRun()->freedBytes, 3000);
+        QCOMPARE(store->lastRun()->errorCount, 1);
+        QCOMPARE(m_notifications.posts.size(), 1);
+        QCOMPARE(m_notifications.posts[0].body,
+                 QStringLiteral("Freed 3 kB \u2022 2 items moved to Trash"));
+        QCOMPARE(m_notifications.posts[0].subtitle, "1 skipped");
+        for (const char* name : {"app-a", "app-b"}) {
+            QVERIFY(!QFile::exists(QFile::decodeName(m_home->path(".cache/") + name)));
+            QVERIFY(
+                QFile::exists(QFile::decodeName(m_home->path(".local/share/Trash/files/") + name)));
+        }
+        // Included lists are emptied, the failed item with them; other categories keep theirs.
+        QVERIFY(scanStore.items(CleanupCategory::userCaches).isEmpty());
+        QCOMPARE(scanStore.items(CleanupCategory::pipCache).size(), 1);
+        QVERIFY(QFile::exists(QFile::decodeName(pip)));
+        QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), store->lastRun());
+    }
+
+    void runWithNoCategoriesStillScansAndRecords()
+    {
+        m_home->file(".cache/app-a/blob", 2000);
+        ScheduleConfig config;
+        config.includedCategories.clear();
+        QVERIFY(config.save(*m_settings));
+        ScanStore scanStore;
+        auto store = makeStore();
+        store->attach(&scanStore);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->runNow();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(scanStore.items(CleanupCategory::userCaches).size(), 1);
+        QVERIFY(QFile::exists(QFile::decodeName(m_home->path(".cache/app-a/blob"))));
+        QCOMPARE(store->lastRun()->freedBytes, 0);
+        QCOMPARE(store->lastRun()->deletedCount, 0);
+        QCOMPARE(store->lastRun()->errorCount, 0);
+        QCOMPARE(m_notifications.posts.size(), 1);
+        QCOMPARE(m_notifications.posts[0].subtitle, QString());
+    }
+
     void notificationTexts_data()
     {
         QTest::addColumn<qint64>("freed");

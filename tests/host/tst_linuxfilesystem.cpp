@@ -208,6 +208,47 @@ private slots:
         QVERIFY(!listed);
     }
 
+    void parallelMeasuringMatchesOneByOne_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1 thread") << 1;
+        QTest::newRow("2 threads") << 2;
+        QTest::newRow("8 threads") << 8;
+    }
+    void parallelMeasuringMatchesOneByOne()
+    {
+        // One large tree among small entries: idle threads take over its folders, and every
+        // byte must still land in the total of the path it belongs to.
+        QFETCH(int, threads);
+        TempHome home;
+        std::int64_t bigExpected = 0;
+        for (int a = 0; a < 6; ++a) {
+            for (int b = 0; b < 6; ++b) {
+                for (int c = 0; c < 6; ++c) {
+                    const qint64 size = a * 100 + b * 10 + c + 1;
+                    home.file(QByteArray("big/") + char('a' + a) + '/' + char('a' + b) + '/' +
+                                  char('a' + c) + "/f",
+                              size);
+                    bigExpected += size;
+                }
+            }
+        }
+        home.file("small/x", 3);
+        home.file("lone-file", 11);
+        home.folder("empty");
+        ::mkfifo(home.path("pipe").constData(), 0644);
+        ::symlink(home.path("big").constData(), home.path("link").constData());
+        const std::vector<QByteArray> paths{
+            home.path("small"), home.path("big"),  home.path("lone-file"), home.path("missing"),
+            home.path("pipe"),  home.path("link"), home.path("empty"),     home.path("big/c")};
+        std::vector<std::int64_t> oneByOne;
+        for (const QByteArray& p : paths)
+            oneByOne.push_back(fs.treeSize(p));
+        QCOMPARE(oneByOne[1], bigExpected);
+        for (int round = 0; round < 20; ++round)
+            QCOMPARE(host::measureTrees(paths, threads), oneByOne);
+    }
+
     void treesDeeperThanPathMaxAreMeasuredInFull()
     {
         // 160 levels of 40-byte names: paths of about 6.5 kB, beyond PATH_MAX, and deeper than

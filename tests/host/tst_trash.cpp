@@ -517,6 +517,32 @@ private slots:
         }));
     }
 
+    // A Trash folder that is a link to another disk is named as the problem; the item is not
+    // sent to some other file system's trash instead.
+    void trashLinkedToAnotherDiskIsRefused()
+    {
+        TempHome home;
+        const QByteArray other = home.path("other");
+        const QByteArray item = home.file(".cache/item.bin", 5);
+        home.folder(".local/share");
+        verifyChild(inChild([&]() -> QString {
+            if (QString skip = mountTmpfs(other); !skip.isEmpty())
+                return skip;
+            CHILD_CHECK(::symlink(other.constData(), home.path(".local/share/Trash").constData()) ==
+                            0,
+                        "symlink");
+            const host::TrashOutcome outcome = LinuxTrash().moveToTrash(item);
+            CHILD_CHECK(!outcome.ok, "moved through a linked Trash");
+            CHILD_CHECK(outcome.reason.contains(QLatin1String("is a symbolic link")),
+                        outcome.reason);
+            CHILD_CHECK(exists(item), "item lost");
+            CHILD_CHECK(QDir(QFile::decodeName(other)).isEmpty(), "wrote into the link's target");
+            CHILD_CHECK(!exists(home.root + "/.Trash-" + QByteArray::number(::getuid())),
+                        "used another trash can");
+            return {};
+        }));
+    }
+
     // Same device, different mount (a bind mount): the rename cannot cross it. The item stays,
     // the info file is taken back, and the reason says why.
     void renameAcrossMountsFailsCleanly()

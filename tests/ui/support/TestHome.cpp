@@ -16,6 +16,8 @@ TestHome::TestHome(QObject* parent) : QObject(parent)
 {
     m_desktop.changed = [this] { emit desktopChanged(); };
     DesktopServices::setInstance(&m_desktop);
+    m_fileSystem = std::make_unique<ProbeFileSystem>(host::fileSystem());
+    host::setFileSystem(m_fileSystem.get());
     reset();
 }
 
@@ -23,6 +25,7 @@ TestHome::~TestHome()
 {
     destroyStores();
     DesktopServices::setInstance(nullptr);
+    host::setFileSystem(nullptr);
 }
 
 void TestHome::destroyStores()
@@ -39,6 +42,7 @@ void TestHome::reset()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFile::decodeName(m_home->path(".config")));
     clearDesktop();
+    m_fileSystem->status = QStringLiteral("unknown");
     m_scanStore = new ScanStore(this);
 #ifdef DUSTORIA_HAVE_SCHEDULESTORE
     m_scheduleStore = new ScheduleStore(this);
@@ -113,4 +117,11 @@ void TestHome::clearDesktop()
     m_desktop.revealedPaths.clear();
     m_desktop.copiedTexts.clear();
     emit desktopChanged();
+}
+
+void TestHome::setFullDiskAccess(const QString& status, bool refresh)
+{
+    m_fileSystem->status = status;
+    if (refresh && m_scanStore)
+        m_scanStore->refreshPermissions();
 }

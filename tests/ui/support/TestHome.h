@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DesktopServices.h"
+#include "FileSystem.h"
+#include "PermissionsService.h"
 #include "ScanStore.h"
 #include "TempHome.h"
 
@@ -35,6 +37,53 @@ public:
     QStringList openedUrls;
     QList<QByteArray> revealedPaths;
     QStringList copiedTexts;
+};
+
+// The host's file system, except that the disk-access probe file answers as told.
+class ProbeFileSystem : public host::FileSystem {
+public:
+    explicit ProbeFileSystem(host::FileSystem& base) : m_base(base) {}
+    QString status = QStringLiteral("unknown");
+
+    QByteArray homeDirectory() const override { return m_base.homeDirectory(); }
+    QByteArray userDirectory(host::UserDirectory which) const override
+    {
+        return m_base.userDirectory(which);
+    }
+    QByteArray standardize(const QByteArray& path) const override
+    {
+        return m_base.standardize(path);
+    }
+    host::FileKind kind(const QByteArray& path, bool followLinks) const override
+    {
+        if (isProbe(path))
+            return status == QLatin1String("unknown") ? host::FileKind::none
+                                                      : host::FileKind::regular;
+        return m_base.kind(path, followLinks);
+    }
+    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
+    {
+        return m_base.list(dir, children);
+    }
+    std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
+    std::optional<std::int64_t> fileSize(const QByteArray& path) const override
+    {
+        return m_base.fileSize(path);
+    }
+    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
+    {
+        return m_base.modificationTimeMs(path);
+    }
+    bool canOpenForReading(const QByteArray& path) const override
+    {
+        if (isProbe(path))
+            return status == QLatin1String("granted");
+        return m_base.canOpenForReading(path);
+    }
+
+private:
+    static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
+    host::FileSystem& m_base;
 };
 
 // For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
@@ -81,6 +130,10 @@ public:
     // Runs a full scan of the scan store and returns when it has finished (false on timeout).
     Q_INVOKABLE bool scanAndWait(int timeoutMs = 30000);
     Q_INVOKABLE void clearDesktop();
+    // What the disk-access probe finds from now on ("granted", "denied", "unknown"), then
+    // re-runs it through the scan store as the window does on activation (unless `refresh` is
+    // false: then only the next probe sees it).
+    Q_INVOKABLE void setFullDiskAccess(const QString& status, bool refresh = true);
 
 signals:
     void resetDone();
@@ -94,4 +147,5 @@ private:
     QPointer<ScanStore> m_scanStore;
     QPointer<QObject> m_scheduleStore;
     RecordingDesktop m_desktop;
+    std::unique_ptr<ProbeFileSystem> m_fileSystem;
 };

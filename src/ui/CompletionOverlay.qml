@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// The report of a finished cleanup, over everything else until dismissed: "Done",
+// Ctrl+Return, a click on the dimmed area, or the support button.
+Item {
+    id: overlay
+    required property ScanStore scanStore
+    // {deletedCount, freedBytes, errors} as the store's lastResult holds it.
+    required property var result
+
+    readonly property double freedBytes: result ? result.freedBytes : 0
+    readonly property int deletedCount: result ? result.deletedCount : 0
+    readonly property var errors: result && result.errors ? result.errors : []
+    readonly property string summary: "Freed " + Format.byteCount(freedBytes) + " • " + deletedCount + " items"
+    readonly property string skippedText: errors.length > 0 ? errors.length + " item(s) skipped" : ""
+    readonly property string skippedTooltip: errors.slice(0, 8).join("\n")
+    readonly property bool showsSupport: freedBytes >= SupportLink.threshold
+
+    function dismiss() { scanStore.showCompletion = false }
+
+    // Dimming layer: a click outside the card dismisses.
+    Rectangle {
+        objectName: "completionDim"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.3)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: overlay.dismiss()
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        context: Qt.WindowShortcut
+        onActivated: overlay.dismiss()
+    }
+
+    Item {
+        id: card
+        objectName: "completionCard"
+        anchors.centerIn: parent
+        width: 360
+        height: content.implicitHeight + 56
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Cleanup complete. " + overlay.summary
+
+        // Clicks inside the card stay there.
+        MouseArea { anchors.fill: parent }
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 12
+            anchors.bottomMargin: -12
+            radius: 20
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: Qt.rgba(0.17, 0.17, 0.19, 0.96)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+        }
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 28
+            spacing: 18
+
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 96
+                Layout.preferredHeight: 96
+                GradientFill {
+                    anchors.fill: parent
+                    radius: 48
+                    diagonal: true
+                    stops: [Theme.withAlpha(Theme.systemGreen, 0.4), Theme.withAlpha(Theme.systemGreen, 0.1)]
+                }
+                SymbolIcon {
+                    id: badge
+                    anchors.centerIn: parent
+                    name: "checkmark.circle.fill"
+                    size: 56
+                    color: Theme.systemGreen
+                    Component.onCompleted: bounce()
+                }
+            }
+
+            ColumnLayout {
+                spacing: 6
+                Layout.fillWidth: true
+                Layout.maximumWidth: Number.POSITIVE_INFINITY
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Cleanup complete"
+                    font.pixelSize: 20
+                    font.bold: true
+                    color: Theme.textPrimary
+                }
+                Text {
+                    objectName: "completionSummary"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: overlay.summary
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
+                }
+                Text {
+                    id: skipped
+                    objectName: "completionSkipped"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: overlay.errors.length > 0
+                    text: overlay.skippedText
+                    font.pixelSize: 11
+                    color: Theme.systemOrange
+                    readonly property string tooltip: overlay.skippedTooltip
+                    HoverHandler { id: skippedHover }
+                    ToolTip.visible: skippedHover.hovered
+                    ToolTip.text: tooltip
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    Accessible.description: tooltip
+                }
+            }
+
+            // The support prompt after a large cleanup.
+            Rectangle {
+                id: support
+                objectName: "supportPrompt"
+                visible: overlay.showsSupport
+                Layout.fillWidth: true
+                implicitHeight: supportContent.implicitHeight + 28
+                radius: 12
+                color: Theme.withAlpha(Theme.systemOrange, 0.08)
+                border.width: 1
+                border.color: Theme.withAlpha(Theme.systemOrange, 0.25)
+                ColumnLayout {
+                    id: supportContent
+                    Layout.maximumWidth: Number.POSITIVE_INFINITY
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 8
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 6
+                        Text { text: "☕"; font.pixelSize: 16; color: Theme.textPrimary }
+                        Text {
+                            objectName: "supportFreed"
+                            textFormat: Text.StyledText
+                            text: "Dustoria freed <b>" + Format.byteCount(overlay.freedBytes) + "</b>."
+                            font.pixelSize: 12
+                            color: Theme.textPrimary
+                        }
+                    }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Like it? Caffeine fuels future updates."
+                        font.pixelSize: 11
+                        color: Theme.textSecondary
+                    }
+                    AbstractButton {
+                        id: coffee
+                        objectName: "supportButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        hoverEnabled: true
+                        text: "Buy me a coffee"
+                        Accessible.role: Accessible.Link
+                        Accessible.name: text
+                        implicitWidth: coffeeLabel.implicitWidth + 28
+                        implicitHeight: coffeeLabel.implicitHeight + 16
+                        scale: hovered ? 1.03 : 1
+                        Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
+                        background: GradientFill { radius: 9; stops: Theme.supportGradient }
+                        contentItem: Item {
+                            Row {
+                                id: coffeeLabel
+                                anchors.centerIn: parent
+                                spacing: 6
+                                SymbolIcon { name: "cup.and.saucer.fill"; size: 12; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                                Text { text: coffee.text; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                            }
+                        }
+                        onClicked: {
+                            Desktop.openUrl(SupportLink.url)
+                            overlay.dismiss()
+                        }
+                    }
+                }
+            }
+
+            Button {
+                id: done
+                objectName: "doneButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4
+                text: "Done"
+                Accessible.name: text
+                palette.button: Theme.systemGreen
+                palette.buttonText: "white"
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                leftPadding: 22
+                rightPadding: 22
+                onClicked: overlay.dismiss()
+            }
+        }
+    }
+}

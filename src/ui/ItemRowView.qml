@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// One item of a category: checkbox, name and size bar, size, and the reveal button. Clicking
+// the row outside the two buttons flips the item's selection through the store.
+AbstractButton {
+    id: row
+    required property ScanStore scanStore
+    required property string itemId
+    required property string name
+    required property string path
+    required property double size
+    required property bool selected
+    required property var rawPath
+    required property int category
+    required property int index
+    property color accent: Theme.accentBlue
+    property double maxSize: 1
+    property bool showDivider: true
+
+    objectName: "itemRow_" + index
+    hoverEnabled: true
+    implicitHeight: 52
+    readonly property string sizeText: Format.byteCount(size)
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.name: name + ", " + sizeText
+    Accessible.description: path
+
+    function flip() { scanStore.toggle(category, itemId) }
+    onClicked: flip()
+
+    background: Rectangle {
+        color: row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+        Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        Rectangle {
+            visible: row.showDivider
+            anchors.bottom: parent.bottom
+            x: 50
+            width: parent.width - 50
+            height: 1
+            color: Qt.rgba(1, 1, 1, 0.06)
+        }
+    }
+
+    contentItem: RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 12
+
+        SelectionBox {
+            accent: row.accent
+            id: check
+            objectName: "itemCheck"
+            checked: row.selected
+            // The store flips the flag; the box only reflects it.
+            onToggled: { checked = Qt.binding(() => row.selected); row.flip() }
+            Accessible.name: row.name
+        }
+        ColumnLayout {
+            spacing: 4
+            Layout.fillWidth: true
+            Text {
+                objectName: "itemName"
+                text: row.name
+                elide: Text.ElideMiddle
+                font.pixelSize: 13
+                color: row.selected ? Theme.textPrimary : Theme.textSecondary
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 3
+                radius: 1.5
+                color: Qt.rgba(1, 1, 1, 0.06)
+                Rectangle {
+                    height: parent.height
+                    radius: 1.5
+                    width: parent.width * (row.maxSize >= 1 ? Math.min(1, row.size / row.maxSize) : 0)
+                    opacity: row.selected ? 1 : 0.45
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.withAlpha(row.accent, 0.85) }
+                        GradientStop { position: 1; color: Theme.withAlpha(row.accent, 0.45) }
+                    }
+                }
+            }
+        }
+        Item { Layout.preferredWidth: 8 }
+        Text {
+            objectName: "itemSize"
+            text: row.sizeText
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: Theme.textSecondary
+            horizontalAlignment: Text.AlignRight
+            Layout.minimumWidth: 70
+        }
+        ToolButton {
+            id: reveal
+            objectName: "revealButton"
+            flat: true
+            padding: 4
+            hoverEnabled: true
+            Accessible.name: "Reveal in Finder"
+            ToolTip.visible: hovered
+            ToolTip.text: "Reveal in Finder"
+            ToolTip.delay: 500
+            contentItem: SymbolIcon { name: "arrow.up.forward.app"; size: 12; color: Theme.textSecondary; opacity: row.hovered ? 1 : 0.35 }
+            background: Item {}
+            onClicked: Desktop.reveal(row.rawPath)
+        }
+    }
+}

@@ -1,0 +1,238 @@
+#include "TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QString binary()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria");
+}
+
+// Runs `dustoria clean` without a terminal (stdin is not a TTY).
+Run clean(const QStringList& args)
+{
+    QProcess process;
+    process.start(binary(), QStringList{QStringLiteral("clean")} + args);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60'000))
+        qFatal("dustoria did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Runs `dustoria clean` on a pseudo-terminal and answers its question with `answer`.
+Run cleanOnTerminal(const QStringList& args, const QByteArray& answer)
+{
+    QByteArray path = QFile::encodeName(binary());
+    QList<QByteArray> argv = {path, "clean"};
+    for (const QString& a : args)
+        argv << a.toUtf8();
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        std::vector<char*> raw;
+        for (QByteArray& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(raw[0], raw.data());
+        ::_exit(127);
+    }
+    Run run;
+    bool answered = false;
+    char buffer[1024];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 60'000) <= 0)
+            break;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // EIO once the child has closed the terminal
+        run.out.append(buffer, n);
+        if (!answered && run.out.contains("[y/N] ")) {
+            answered = true;
+            [[maybe_unused]] const ssize_t w = ::write(master, answer.constData(), answer.size());
+        }
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// User Caches: two items (3000 and 20 bytes); the Trash: one old item; pip: one item.
+struct Fixture {
+    TempHome home;
+    QByteArray big, small, trashed, wheel;
+    Fixture()
+    {
+        big = home.file(".cache/big.bin", 3000);
+        small = home.file(".cache/odd name\n%.txt", 20);
+        trashed = home.file(".local/share/Trash/files/old/x.bin", 400);
+        home.file(".local/share/Trash/info/old.trashinfo", 10);
+        wheel = home.file(".cache/pip/w.whl", 900);
+    }
+    QStringList trashFiles() const
+    {
+        return QDir(QFile::decodeName(home.path(".local/share/Trash/files")))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+} // namespace
+
+class TestCliClean : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{"--force"} << "unknown option '--force'";
+        QTest::newRow("unknown category") << QStringList{"--yes", "--category", "user caches"}
+                                          << "unknown category 'user caches'";
+        QTest::newRow("title missing")
+            << QStringList{"--category"} << "--category needs a category title";
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        Fixture f;
+        const Run run = clean(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+        QVERIFY(run.err.contains("\"User Caches\""));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(exists(f.big) && exists(f.trashed));
+    }
+
+    // Without a terminal to ask on and without --yes nothing is touched.
+    void refusesWithoutConfirmation()
+    {
+        Fixture f;
+        const Run run = clean({QStringLiteral("--json")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("--yes"), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(exists(f.big) && exists(f.small) && exists(f.trashed) && exists(f.wheel));
+    }
+
+    void dryRunListsAndTouchesNothing()
+    {
+        Fixture f;
+        Run run = clean({QStringLiteral("--dry-run"), QStringLiteral("--category"),
+                         QStringLiteral("User Caches")});
+        QCOMPARE(run.status, 0);
+        const QList<QByteArray> lines = run.out.split('\n');
+        QVERIFY2(lines.size() == 4 && lines[3].isEmpty(), run.out.constData());
+        QVERIFY(lines[0].endsWith(f.big));
+        QVERIFY(lines[1].endsWith(".cache/odd name\\n%.txt")); // one item, one line
+        QCOMPARE(lines[2], QByteArray("Would free 3.02 kB \xe2\x80\xa2 2 items to be moved to "
+                                      "Trash (dry run, nothing moved)"));
+
+        run = clean({QStringLiteral("--dry-run"), QStringLiteral("--json")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(doc.value("count").toInt(), 4);
+        QCOMPARE(doc.value("totalBytes").toInteger(), 3000 + 20 + 400 + 900);
+        QStringList categories;
+        for (const QJsonValue& item : doc.value("items").toArray())
+            categories << item.toObject().value("category").toString();
+        QCOMPARE(categories, (QStringList{"User Caches", "User Caches", "Trash", "pip Cache"}));
+        QVERIFY(exists(f.big) && exists(f.small) && exists(f.trashed) && exists(f.wheel));
+    }
+
+    // With --yes the named categories are cleaned, others stay; Trash items are emptied for
+    // good instead of being moved into the Trash again.
+    void yesCleansTheNamedCategories()
+    {
+        Fixture f;
+        const Run run = clean({QStringLiteral("--yes"), QStringLiteral("--json"),
+                               QStringLiteral("--category=Trash"), QStringLiteral("--category"),
+                               QStringLiteral("User Caches")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(doc.value("deletedCount").toInt(), 3);
+        QCOMPARE(doc.value("freedBytes").toInteger(), 3000 + 20 + 400);
+        QCOMPARE(doc.value("errors").toArray().size(), 0);
+        QVERIFY(!exists(f.big) && !exists(f.small) && !exists(f.trashed));
+        QVERIFY(exists(f.wheel));
+        QStringList expected = {"big.bin", "odd name\n%.txt"};
+        QStringList actual = f.trashFiles();
+        actual.sort();
+        QCOMPARE(actual, expected);
+        QVERIFY(!exists(f.home.path(".local/share/Trash/info/old.trashinfo")));
+    }
+
+    // Items left in place are listed one per line after the summary, and the status says so.
+    void itemsLeftInPlaceGiveStatusOne()
+    {
+        TempHome home;
+        home.file(".local/share/Trash", 1); // a file where the Trash folder should be
+        const QByteArray a = home.file(".cache/a.bin", 100);
+        const Run run = clean({QStringLiteral("--yes")});
+        QCOMPARE(run.status, 1);
+        const QList<QByteArray> lines = run.out.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("Freed 0 bytes \xe2\x80\xa2 0 items moved to Trash"));
+        QVERIFY2(lines.value(1).startsWith("a.bin: The Trash folder ") &&
+                     lines.value(1).endsWith("is not a folder"),
+                 run.out.constData());
+        QVERIFY(exists(a));
+    }
+
+    void asksOnATerminal_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("status");
+        QTest::newRow("yes") << QByteArray("y\n") << true << 0;
+        QTest::newRow("no") << QByteArray("n\n") << false << 1;
+        QTest::newRow("just enter") << QByteArray("\n") << false << 1;
+    }
+    void asksOnATerminal()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, moved);
+        QFETCH(int, status);
+        Fixture f;
+        const Run run =
+            cleanOnTerminal({QStringLiteral("--category"), QStringLiteral("pip Cache")}, answer);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.out.contains("Move 1 item (900 bytes) to the Trash? [y/N] "),
+                 run.out.constData());
+        QCOMPARE(exists(f.wheel), !moved);
+        if (moved)
+            QVERIFY(run.out.contains("Freed 900 bytes \xe2\x80\xa2 1 items moved to Trash"));
+        else
+            QVERIFY(run.out.contains("Nothing was moved."));
+        QVERIFY(exists(f.big));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliClean)
+#include "tst_cliclean.moc"

@@ -1,0 +1,128 @@
+import QtQuick
+import QtTest
+import Dustoria
+import Dustoria.Test
+
+// The overview over a real scan store: empty state, cards and gauge after a scan, the banner.
+TestCase {
+    id: testCase
+    name: "Dashboard"
+    width: 1100
+    height: 900
+    visible: true
+    when: windowShown
+
+    TestHome { id: home }
+
+    Component {
+        id: dashboardComponent
+        DashboardView { width: 1000; height: 900 }
+    }
+
+    function init() {
+        home.reset()
+    }
+
+    function makeDashboard() {
+        return createTemporaryObject(dashboardComponent, testCase, { scanStore: home.scanStore })
+    }
+
+    function test_emptyStateStartsAScan() {
+        home.file(".cache/app/blob", 5000)
+        const dashboard = makeDashboard()
+        const empty = findChild(dashboard, "emptyState")
+        verify(empty.visible)
+        verify(!findChild(dashboard, "categoryGrid").visible)
+        compare(findChild(dashboard, "gaugeCaption").text, "Run a scan to begin")
+        compare(findChild(dashboard, "gaugeValue").text, Format.byteCount(0))
+        verify(!findChild(dashboard, "glint").visible)
+        compare(findChild(dashboard, "halo").haloScale, 0.6)
+
+        const button = findChild(empty, "emptyScanButton")
+        compare(button.text, "Scan disk")
+        mouseClick(button)
+        verify(home.scanStore.isScanning)
+        tryCompare(home.scanStore, "isScanning", false, 20000)
+        // As soon as results exist the grid replaces the empty state.
+        verify(!empty.visible)
+        verify(findChild(dashboard, "categoryGrid").visible)
+    }
+
+    function test_cardsAndGaugeAfterScan() {
+        home.files(".cache", 3, 3000, 1000)        // User Caches: 3000 + 2000 + 1000
+        home.file(".cache/pip/wheels", 700)         // pip Cache: exactly one item
+        verify(home.scanAndWait())
+        const dashboard = makeDashboard()
+
+        const card = (i) => findChild(dashboard, "categoryCard_" + i)
+        compare(findChild(card(0), "cardSize").text, Format.byteCount(6000))
+        compare(findChild(card(0), "cardCount").text, "3 items")
+        compare(findChild(card(8), "cardCount").text, "1 item")
+        // Every category has its card, even with nothing found.
+        for (let i = 0; i < 13; ++i)
+            verify(card(i), "card " + i)
+        compare(findChild(card(4), "cardCount").text, "0 items")
+        compare(findChild(card(4), "cardSize").text, Format.byteCount(0))
+        compare(findChild(card(4), "cardBarFill").fraction, 0)
+
+        compare(findChild(dashboard, "gaugeCaption").text, "4 of 4 items selected")
+        compare(findChild(dashboard, "gaugeValue").text, Format.byteCount(6700))
+        compare(findChild(card(0), "cardBarFill").fraction, 1)
+
+        // Deselecting shrinks the bar and the hero; the card keeps the category's full size.
+        home.scanStore.selectAll(0, false)
+        compare(findChild(dashboard, "gaugeCaption").text, "1 of 4 items selected")
+        compare(findChild(dashboard, "gaugeValue").text, Format.byteCount(700))
+        compare(findChild(card(0), "cardBarFill").fraction, 0)
+        compare(findChild(card(0), "cardSize").text, Format.byteCount(6000))
+        verify(card(0).Accessible.name.indexOf("User Caches") === 0)
+
+        // Clicking a card opens its category.
+        mouseClick(card(8))
+        compare(home.scanStore.selection, "pip Cache")
+        compare(home.scanStore.selectedCategory, 8)
+    }
+
+    function test_scanningLineNamesTheCategory() {
+        home.files(".cache", 50, 1000, 1)
+        const dashboard = makeDashboard()
+        const line = findChild(dashboard, "scanningLine")
+        verify(!line.visible)
+        const seen = []
+        const text = findChild(dashboard, "scanningText")
+        home.scanStore.startScan()
+        tryVerify(() => { if (line.visible) seen.push(text.text); return !home.scanStore.isScanning }, 20000)
+        verify(!line.visible)
+        verify(seen.length > 0)
+        verify(seen.every(t => /^Scanning .+…$/.test(t)), seen.join("|"))
+    }
+
+    function test_bannerOnlyWhenDenied_data() {
+        return [
+            { tag: "granted", status: "granted", shown: false },
+            { tag: "denied", status: "denied", shown: true },
+            { tag: "unknown", status: "unknown", shown: false },
+        ]
+    }
+
+    function test_bannerOnlyWhenDenied(data) {
+        home.setFullDiskAccess(data.status)
+        compare(home.scanStore.fullDiskAccess, data.status)
+        const dashboard = makeDashboard()
+        const banner = findChild(dashboard, "permissionsBanner")
+        compare(banner.visible, data.shown)
+        if (data.shown) {
+            mouseClick(banner)
+            compare(home.scanStore.selection, "permissions")
+        }
+    }
+
+    function test_bannerLeavesWhenAccessIsGranted() {
+        home.setFullDiskAccess("denied")
+        const dashboard = makeDashboard()
+        const banner = findChild(dashboard, "permissionsBanner")
+        verify(banner.visible)
+        home.setFullDiskAccess("granted")
+        verify(!banner.visible)
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtTest
+import Dustoria
+import Dustoria.Test
+
+// The sidebar and the routing of the window content by the store's selection.
+TestCase {
+    id: testCase
+    name: "Sidebar"
+    width: 1100
+    height: 900
+    visible: true
+    when: windowShown
+
+    TestHome { id: home }
+
+    Component {
+        id: rootComponent
+        RootView { width: 1100; height: 900 }
+    }
+
+    function init() {
+        home.reset()
+    }
+
+    function makeRoot() {
+        return createTemporaryObject(rootComponent, testCase,
+                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+    }
+
+    function row(root, key) { return findChild(root, "sidebarRow_" + key) }
+    // Clicks a sidebar entry after scrolling it into view.
+    function clickRow(root, target) {
+        const scroller = findChild(root, "sidebarScroller")
+        const y = target.mapToItem(scroller.contentItem, 0, 0).y
+        scroller.contentY = Math.max(0, Math.min(y - 20, scroller.contentHeight - scroller.height))
+        mouseClick(target)
+    }
+    function sizeOf(r) { const t = findChild(r, "sizeText"); return t.visible ? t.text : "" }
+
+    function test_sizesFollowTheScan() {
+        home.files(".cache", 2, 3000, 1000)
+        home.file(".cache/pip/wheels", 700)
+        const root = makeRoot()
+        for (const key of ["overview", 0, 8, 4])
+            compare(sizeOf(row(root, key)), "", "no size before a scan: " + key)
+
+        const scanButton = findChild(root, "sidebarScanButton")
+        mouseClick(scanButton)
+        compare(scanButton.text, "Scanning…")
+        verify(!scanButton.enabled)
+        tryCompare(home.scanStore, "isScanning", false, 20000)
+        compare(scanButton.text, "Scan disk")
+        verify(scanButton.enabled)
+
+        compare(sizeOf(row(root, 0)), Format.byteCount(5000))
+        compare(sizeOf(row(root, 8)), Format.byteCount(700))
+        compare(sizeOf(row(root, 4)), "", "a category with nothing found shows no size")
+        compare(sizeOf(row(root, "overview")), Format.byteCount(5700))
+        verify(row(root, 0).Accessible.name.indexOf(Format.byteCount(5000)) > 0)
+
+        // The overview shows the selected total; category rows keep their full size.
+        home.scanStore.selectAll(0, false)
+        compare(sizeOf(row(root, "overview")), Format.byteCount(700))
+        compare(sizeOf(row(root, 0)), Format.byteCount(5000))
+    }
+
+    function test_rowsRouteTheContent_data() {
+        return [
+            { tag: "category", key: 3, selection: "App Container Caches", screen: "CategoryDetailView", accent: Catalogue.accent(3) },
+            { tag: "developer tools", key: "devTools", selection: "devTools", screen: "DevToolsView", accent: Theme.accentViolet },
+            { tag: "schedule", key: "schedule", selection: "schedule", screen: "ScheduleView", accent: Theme.accentTeal },
+            { tag: "permissions", key: "permissions", selection: "permissions", screen: "PermissionsView", accent: Theme.warningOrange },
+        ]
+    }
+
+    function test_rowsRouteTheContent(data) {
+        const root = makeRoot()
+        compare(root.currentScreenName, "DashboardView")
+        compare(root.ambientAccent, Theme.accentBlue)
+        clickRow(root, row(root, data.key))
+        compare(home.scanStore.selection, data.selection)
+        compare(root.currentScreenName, data.screen)
+        compare(root.ambientAccent, data.accent)
+        verify(row(root, data.key).isSelected)
+        verify(!row(root, "overview").isSelected)
+        if (Screens.exists(data.screen))
+            verify(root.currentScreen)
+        // Back to the overview.
+        clickRow(root, row(root, "overview"))
+        compare(root.currentScreenName, "DashboardView")
+    }
+
+    function test_anotherCategoryReplacesTheScreen() {
+        const root = makeRoot()
+        clickRow(root, row(root, 1))
+        const first = root.currentScreen
+        compare(first.category, 1)
+        clickRow(root, row(root, 2))
+        verify(root.currentScreen !== first)
+        compare(root.currentScreen.category, 2)
+    }
+
+    function test_permissionDot_data() {
+        return [
+            { tag: "granted", status: "granted", tip: "Granted", color: Theme.successGreen, pulsing: false },
+            { tag: "denied", status: "denied", tip: "Not granted", color: Theme.warningOrange, pulsing: true },
+            { tag: "unknown", status: "unknown", tip: "Unknown", color: Theme.neutralGray, pulsing: false },
+        ]
+    }
+
+    function test_permissionDot(data) {
+        home.setFullDiskAccess(data.status)
+        const root = makeRoot()
+        const r = row(root, "permissions")
+        const dot = findChild(r, "statusDot")
+        verify(dot.visible)
+        compare(dot.tip, data.tip)
+        compare(dot.color, data.color)
+        compare(r.pulsing, data.pulsing)
+        // On the permissions screen the tint is green only when granted.
+        home.scanStore.selection = "permissions"
+        compare(root.ambientAccent, data.status === "granted" ? Theme.successGreen : Theme.warningOrange)
+    }
+
+    function test_scheduleDot() {
+        if (!home.scheduleStore)
+            skip("this build has no schedule store")
+        const root = makeRoot()
+        const dot = findChild(row(root, "schedule"), "statusDot")
+        verify(!dot.visible)
+        const config = home.scheduleStore.config
+        config.enabled = true
+        home.scheduleStore.applyConfig(config)
+        verify(dot.visible)
+        compare(dot.tip, "Schedule active")
+    }
+
+    function test_supportRowOpensThePageOnly() {
+        const root = makeRoot()
+        home.clearDesktop()
+        clickRow(root, findChild(root, "sidebarSupport"))
+        compare(home.openedUrls, [SupportLink.url])
+        compare(home.scanStore.selection, "overview")
+        compare(root.currentScreenName, "DashboardView")
+    }
+}
