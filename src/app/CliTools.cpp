@@ -2,10 +2,13 @@
 
 #include "Cli.h"
 #include "DeveloperTool.h"
+#include "InterruptWatcher.h"
 #include "ShellRunner.h"
 #include "UserSession.h"
 
+#include <QEventLoop>
 #include <QFuture>
+#include <QFutureWatcher>
 
 #include <cstdio>
 #include <optional>
@@ -20,6 +23,8 @@ constexpr int badInput = 2;
 constexpr int declined = 1;
 // What a shell says when a program cannot be found; the login shell itself could not start.
 constexpr int shellDidNotStart = 127;
+// 128 + SIGINT, as shells report a command stopped by Ctrl-C.
+constexpr int interruptedStatus = 130;
 
 QString toolsUsage()
 {
@@ -90,10 +95,24 @@ int runCommand(Console& console, DeveloperTool tool, bool cleanup)
     // The command line first: a cleanup may run for a long while.
     console.out << started;
     console.out.flush();
-    const ShellResult result =
+    // The command runs in a session of its own, out of the terminal's reach: Ctrl-C is passed
+    // on to it, and the transcript so far is still printed.
+    host::InterruptWatcher interrupts;
+    bool interrupted = false;
+    QObject::connect(&interrupts, &host::InterruptWatcher::interrupted, [&interrupted] {
+        interrupted = true;
+        ShellRunner::terminateAll();
+    });
+    const QFuture<ShellResult> run =
         ShellRunner::run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
-                                          : ShellRunner::inspectionTimeoutSeconds)
-            .result();
+                                          : ShellRunner::inspectionTimeoutSeconds);
+    QEventLoop loop;
+    QFutureWatcher<ShellResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(run);
+    if (!run.isFinished())
+        loop.exec();
+    const ShellResult result = run.result();
     QString rest = transcript(command, result).mid(started.size());
     if (!rest.isEmpty() && !rest.endsWith(QLatin1Char('\n')))
         rest += QLatin1Char('\n');
@@ -105,6 +124,11 @@ int runCommand(Console& console, DeveloperTool tool, bool cleanup)
             console.out << "\nNo estimate in the report.\n";
     }
     console.out.flush();
+    if (interrupted) {
+        console.err << "dustoria: " << title(tool) << ": interrupted\n";
+        console.err.flush();
+        return interruptedStatus;
+    }
     if (result.status != 0) {
         console.err << "dustoria: " << title(tool) << ": exit " << result.status << '\n';
         console.err.flush();

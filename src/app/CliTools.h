@@ -16,8 +16,8 @@ struct Console {
 
 // `dustoria tools [check|clean docker|homebrew] [--yes]`. Exit status: 0 for the listing;
 // for check and clean the tool's own status (124 when it timed out, 127 when the shell could
-// not be started); 2 for bad input or a cleanup refused for want of a confirmation; 1 when the
-// user declined.
+// not be started, 130 when interrupted by Ctrl-C); 2 for bad input or a cleanup refused for want of
+// a confirmation; 1 when the user declined.
 int runTools(const QStringList& args, Console& console);
 
 } // namespace cli

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
@@ -22,6 +23,10 @@ namespace {
 
 QMutex shellOverrideMutex;
 QString shellOverride;
+
+// Process-group leaders of the runs in flight, for terminateAll().
+QMutex runningMutex;
+QSet<qint64> runningLeaders;
 
 // Runs outlive any caller's wait (a cleanup may take half an hour), so they get threads of
 // their own rather than the shared pool. Never destroyed: a cleanup still running at quit must
@@ -156,8 +161,17 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
     }
     if (std::isfinite(timeoutSeconds) && timeoutSeconds > 0)
         limit.start(int(std::min(timeoutSeconds * 1000.0, double(INT_MAX))));
+    const qint64 leader = process.processId();
+    {
+        QMutexLocker lock(&runningMutex);
+        runningLeaders.insert(leader);
+    }
     if (!finished && process.state() != QProcess::NotRunning)
         loop.exec();
+    {
+        QMutexLocker lock(&runningMutex);
+        runningLeaders.remove(leader);
+    }
     out.append(process.readAllStandardOutput());
     err.append(process.readAllStandardError());
 
@@ -207,6 +221,13 @@ QString commandPrefix()
         "export PATH=\"/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/sbin:"
         "/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:$PATH\"; ");
 #endif
+}
+
+void terminateAll()
+{
+    QMutexLocker lock(&runningMutex);
+    for (qint64 leader : std::as_const(runningLeaders))
+        host::processGroups::signalGroup(leader, host::processGroups::GroupSignal::terminate);
 }
 
 QString installationProbe(const QString& name)

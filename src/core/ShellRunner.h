@@ -48,6 +48,10 @@ QFuture<ShellResult> run(const QString& command, double timeoutSeconds);
 // A name that is not a plain command name is never passed to the shell and gives false.
 QFuture<bool> isInstalled(const QString& name);
 
+// Sends SIGTERM to the process group of every run in flight (the command line does this when
+// the user presses Ctrl-C). Each run then ends as its command does on SIGTERM.
+void terminateAll();
+
 // The installation probe for a command name: "command -v " + name.
 QString installationProbe(const QString& name);
 

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 const char dockerDf[] = "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
@@ -173,6 +175,32 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("Usage: dustoria tools")));
         QCOMPARE(calls(home), QByteArray());
         QVERIFY(!QFile::exists(QFile::decodeName(home.path("pwned"))));
+    }
+
+    // Ctrl-C reaches the command even though it runs in a session of its own; what it printed
+    // is still shown.
+    void interruptStopsTheCommand()
+    {
+        ToolHome home;
+        home.tool("docker", "echo working; touch \"$HOME/started\"; sleep 60; echo never");
+        const QString started = QFile::decodeName(home.path("started"));
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (QFile::exists(started)) {
+                poll.stop();
+                ::raise(SIGINT);
+            }
+        });
+        poll.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        const Run run = runTools({QStringLiteral("check"), QStringLiteral("docker")}, false);
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(run.status, 130);
+        QVERIFY2(run.out.startsWith(QStringLiteral("$ docker system df\n\nworking\n")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QStringLiteral("never")));
+        QCOMPARE(run.err, QStringLiteral("dustoria: Docker: interrupted\n"));
     }
 
     void shellThatCannotStart()
