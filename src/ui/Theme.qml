@@ -43,6 +43,7 @@ QtObject {
     readonly property color systemOrange: "#ff9f0a"
     readonly property color systemPink: "#ff375f"
     readonly property color systemRed: "#ff453a"
+    readonly property color systemPurple: "#bf5af2"
 
     // Materials: translucent dark fills over the ambient background (no blur-behind in Qt).
     readonly property color regularMaterial: Qt.rgba(0.16, 0.16, 0.18, 0.72)
@@ -55,4 +56,9 @@ QtObject {
     readonly property string symbolFont: "Material Icons"
 
     function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, c.a * a) }
+    // The colour a fraction t of the way from a to b, opacity included.
+    function mix(a, b, t) {
+        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                       a.a + (b.a - a.a) * t)
+    }
 }

@@ -1,5 +1,6 @@
 // Runner for the Qt Quick tests: the Dustoria module plus the test-only `Dustoria.Test` types.
 
+#include "ScreenFixtures.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         qmlRegisterType<TestHome>("Dustoria.Test", 1, 0, "TestHome");
+        qmlRegisterType<ScreenFixtures>("Dustoria.Test", 1, 0, "ScreenFixtures");
     }
 };
 

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// One category of the schedule with its included mark; a click anywhere toggles it.
+// A check box underneath, so assistive technology reads the included state.
+CheckBox {
+    id: row
+
+    required property int category // index in catalogue order
+    required property var schedule
+
+    readonly property string title: Catalogue.title(row.category)
+    readonly property color accent: Catalogue.accent(row.category)
+    readonly property var included: row.schedule.config.includedCategories
+    readonly property bool isIncluded: row.included !== undefined
+                                       && Array.prototype.indexOf.call(row.included,
+                                                                       row.title) >= 0
+
+    function toggleIncluded() {
+        const set = Array.prototype.slice.call(row.included || []);
+        const at = set.indexOf(row.title);
+        if (at >= 0)
+            set.splice(at, 1);
+        else
+            set.push(row.title);
+        row.schedule.applyConfig(Object.assign({}, row.schedule.config,
+                                               { includedCategories: set }));
+    }
+
+    objectName: "categoryRow_" + row.title
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 7
+    bottomPadding: 7
+    text: row.title
+    checked: row.isIncluded
+    indicator: null
+    Accessible.name: row.title
+    Accessible.onPressAction: row.toggle()
+    Accessible.description: Catalogue.hint(row.category)
+    // Follows the checked state (clicks, keys and assistive technology's actions all change
+    // it), then ties it to the stored set again.
+    onCheckedChanged: {
+        if (row.checked !== row.isIncluded)
+            row.toggleIncluded();
+        row.checked = Qt.binding(() => row.isIncluded);
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: row.hovered ? Theme.withAlpha(Theme.textPrimary, 0.05) : "transparent"
+        border.width: row.visualFocus ? 2 : 0
+        border.color: Theme.systemBlue
+    }
+
+    contentItem: RowLayout {
+        spacing: 10
+
+        SymbolIcon {
+            objectName: "includedMark"
+            name: row.isIncluded ? "checkmark.circle.fill" : "circle"
+            size: 14
+            color: row.isIncluded ? row.accent : Theme.withAlpha(Theme.textSecondary, 0.5)
+        }
+        Rectangle {
+            implicitWidth: 26
+            implicitHeight: 26
+            radius: 7
+            color: Theme.withAlpha(row.accent, row.isIncluded ? 0.85 : 0.18)
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: Catalogue.icon(row.category)
+                size: 11
+                bold: true
+                color: row.isIncluded ? "white" : row.accent
+            }
+        }
+        ColumnLayout {
+            spacing: 1
+            Layout.fillWidth: true
+            Text {
+                text: row.title
+                font.pixelSize: 13
+                font.weight: row.isIncluded ? Font.DemiBold : Font.Normal
+                color: Theme.textPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: Catalogue.hint(row.category)
+                font.pixelSize: 11
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#include "ScreenFixtures.h"
+
+#include "ScheduleConfig.h"
+#include "ScheduleRun.h"
+#include "ScheduleStore.h"
+#include "Settings.h"
+#include "ShellRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+static void writeFile(const QString& path, const QByteArray& bytes);
+
+ScreenFixtures::ScreenFixtures(QObject* parent) : QObject(parent)
+{
+    const QString shell = m_shellDir.filePath(QStringLiteral("test-login-shell"));
+    writeFile(shell, "#!/bin/sh\n"
+                     "[ \"$1\" = -l ] && [ \"$2\" = -c ] || exit 97\n"
+                     "exec /bin/sh -l -c \"$(printf '%s' \"$3\" | sed 's#/usr/local/bin:##')\"\n");
+    QFile::setPermissions(shell, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ShellRunner::setShellPath(shell);
+}
+
+ScreenFixtures::~ScreenFixtures()
+{
+    delete m_scheduleStore.data();
+    ShellRunner::setShellPath({});
+}
+
+QString ScreenFixtures::home() const
+{
+    return QFile::decodeName(qgetenv("HOME"));
+}
+
+static void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("ScreenFixtures: cannot write %s", qPrintable(path));
+}
+
+void ScreenFixtures::installTools(const QVariantMap& scripts)
+{
+    QDir(home() + QStringLiteral("/fakebin")).removeRecursively();
+    QDir().mkpath(home() + QStringLiteral("/fakebin"));
+    for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+        const QString path = home() + QStringLiteral("/fakebin/") + it.key();
+        writeFile(path, "#!/bin/sh\n" + it.value().toString().toUtf8() + '\n');
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+    }
+    writeFile(home() + QStringLiteral("/.profile"),
+              "PATH=\"$HOME/fakebin:/usr/bin:/bin\"; export PATH\n");
+}
+
+void ScreenFixtures::touch(const QString& relative)
+{
+    writeFile(home() + QLatin1Char('/') + relative, {});
+}
+
+QString ScreenFixtures::read(const QString& relative) const
+{
+    QFile f(home() + QLatin1Char('/') + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QObject* ScreenFixtures::scheduleStoreWith(const QString& configJson, const QString& lastRunJson)
+{
+    delete m_scheduleStore.data();
+    {
+        host::QtSettings settings;
+        if (!configJson.isEmpty())
+            settings.setValue(Schedule::configKey, configJson.toUtf8());
+        if (!lastRunJson.isEmpty())
+            settings.setValue(Schedule::lastRunKey, lastRunJson.toUtf8());
+    }
+    m_scheduleStore = new ScheduleStore(this);
+    return m_scheduleStore;
+}
+
+QString ScreenFixtures::runDocument(double secondsAgo, double freedBytes, double deletedCount,
+                                    double errorCount)
+{
+    ScheduleRun run = ScheduleRun::make(std::int64_t(freedBytes), std::int64_t(deletedCount),
+                                        std::int64_t(errorCount));
+    run.date -= secondsAgo;
+    return QString::fromUtf8(run.toJson());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+// Fixtures for the schedule and developer tools screens (`import Dustoria.Test`), used next to
+// a TestHome, whose temporary HOME they write into:
+//
+//     ScreenFixtures { id: fixtures }
+//     fixtures.installTools({ docker: "echo hi" })  // ~/fakebin/docker, and nothing else
+//     fixtures.scheduleStoreWith(configJson, lastRunJson)   // a store over stored documents
+//
+// While one exists, shell runs go through a test login shell: /bin/sh reading the home's
+// .profile, whose search path is ~/fakebin and the system folders only. The machine's
+// /usr/local/bin (which may hold a real docker) is also taken out of the runner's search-path
+// prefix, so a test sees exactly the stand-ins it installed.
+class ScreenFixtures : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScreenFixtures(QObject* parent = nullptr);
+    ~ScreenFixtures() override;
+
+    // Makes the current home's stand-ins exactly these: ~/fakebin/<name> running the script
+    // under /bin/sh, for each name of the map.
+    Q_INVOKABLE void installTools(const QVariantMap& scripts);
+    // Creates (empty) or reads a file of the home; a missing file reads as null.
+    Q_INVOKABLE void touch(const QString& relative);
+    Q_INVOKABLE QString read(const QString& relative) const;
+
+    // Stores the documents under the schedule's settings keys (an empty text leaves a key
+    // unset) and returns a new ScheduleStore that loaded them. The store lives until the next
+    // call or the fixture's end.
+    Q_INVOKABLE QObject* scheduleStoreWith(const QString& configJson, const QString& lastRunJson);
+    // A run document dated `secondsAgo` before now.
+    Q_INVOKABLE static QString runDocument(double secondsAgo, double freedBytes,
+                                           double deletedCount, double errorCount);
+
+private:
+    QString home() const;
+
+    QTemporaryDir m_shellDir;
+    QPointer<QObject> m_scheduleStore;
+};
