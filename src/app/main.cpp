@@ -1,15 +1,40 @@
 #include "Cli.h"
-#include "GuiMain.h"
+#include "Executable.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QTextStream>
 
 #include <cstdio>
 
+namespace {
+
+// The window lives in a module beside the executable (build tree) or in lib/dustoria
+// (installed), loaded only when the window is wanted.
+int runWindow(int& argc, char** argv)
+{
+    using Entry = int (*)(int*, char**);
+    const QString dir = host::executableDirectory();
+    QString reason = QStringLiteral("cannot find the executable's folder");
+    for (const QString& candidate : {dir + QStringLiteral("/libdustoria_gui.so"),
+                                     dir + QStringLiteral("/../lib/dustoria/libdustoria_gui.so")}) {
+        if (dir.isEmpty())
+            break;
+        QLibrary module(candidate);
+        if (auto entry = reinterpret_cast<Entry>(module.resolve("dustoria_run_gui")))
+            return entry(&argc, argv);
+        reason = module.errorString();
+    }
+    QTextStream(stderr) << "dustoria: the window cannot be opened: " << reason << '\n';
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return runGui(argc, argv);
+        return runWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Dustoria"));
