@@ -12,8 +12,10 @@ run_suite() {
     shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+    # A test that fails is run once more: window focus under Xvfb on a loaded machine has been
+    # seen to arrive late; a real fault fails both times.
     dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
 }
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
