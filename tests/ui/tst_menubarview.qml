@@ -236,7 +236,9 @@ TestCase {
         home.scanStore.selectAllEverywhere(true)
         shoot(panel, "results")
 
-        // A row opens that category in the main window.
+        // A row opens that category in the main window. The readouts above the rows animate
+        // after the selection changes; let the layout settle before aiming at a row.
+        wait(1000)
         mouseClick(findChild(panel, "topRows").itemAt(1))
         compare(home.scanStore.selection, "App Container Caches")
     }
