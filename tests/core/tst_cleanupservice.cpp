@@ -121,7 +121,13 @@ private slots:
         const QByteArray fresh = home.file(".cache/fresh.bin", 8);
         const CleanupResult result = CleanupService::clean(
             {itemAt(trashDir + "/files/old-folder", 40, CleanupCategory::trash), itemAt(fresh, 8)});
-        QCOMPARE(result, (CleanupResult{2, 48, {}}));
+        QCOMPARE(result.deletedCount, 2);
+        QCOMPARE(result.freedBytes, 48);
+        QCOMPARE(result.erasedCount, 1);
+        QCOMPARE(result.erasedBytes, 40);
+        QCOMPARE(result.movedCount, 1);
+        QCOMPARE(result.movedBytes, 8);
+        QVERIFY(result.errors.isEmpty());
         QVERIFY(!exists(old));
         QCOMPARE(entries(trashDir + "/files"), QStringList{"fresh.bin"});
         QCOMPARE(entries(trashDir + "/info"), QStringList{"fresh.bin.trashinfo"});
