@@ -8,10 +8,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build/package
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+# Debian's compiler and linker flags with every hardening feature (bindnow included); given on
+# the command line so that a later run with other flags reconfigures.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSTORIA_BUILD_TESTS=OFF \
-    -DDUSTORIA_BUILD_BENCH=OFF >/dev/null
+    -DDUSTORIA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/dustoria_*.deb
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build" >/dev/null
