@@ -12,6 +12,8 @@ packages=(
     xvfb xauth dbus dbus-x11 libgl1-mesa-dri imagemagick x11-utils
     libglib2.0-bin gvfs at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     tzdata
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base e2fsprogs
+    dunst weston qt6-wayland
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "Executable.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTextStream>
 
@@ -9,17 +10,21 @@
 
 namespace {
 
-// The window lives in a module beside the executable (build tree) or in lib/dustoria
-// (installed), loaded only when the window is wanted.
+// The window lives in a module beside the executable (build tree) or in lib/dustoria beside
+// its bin (installed, whatever the prefix), loaded only when the window is wanted.
 int runWindow(int& argc, char** argv)
 {
     using Entry = int (*)(int*, char**);
     const QString dir = host::executableDirectory();
-    QString reason = QStringLiteral("cannot find the executable's folder");
+    QString reason = dir.isEmpty() ? QStringLiteral("cannot find the executable's folder")
+                                   : QStringLiteral("no libdustoria_gui.so beside %1 or in "
+                                                    "%1/../lib/dustoria")
+                                         .arg(dir);
     for (const QString& candidate : {dir + QStringLiteral("/libdustoria_gui.so"),
                                      dir + QStringLiteral("/../lib/dustoria/libdustoria_gui.so")}) {
-        if (dir.isEmpty())
-            break;
+        // A module that is there but does not load is the one to tell about, not the other place.
+        if (dir.isEmpty() || !QFileInfo::exists(candidate))
+            continue;
         QLibrary module(candidate);
         if (auto entry = reinterpret_cast<Entry>(module.resolve("dustoria_run_gui")))
             return entry(&argc, argv);
