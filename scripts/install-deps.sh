@@ -12,6 +12,7 @@ packages=(
     xvfb xauth dbus dbus-x11 libgl1-mesa-dri imagemagick x11-utils
     libglib2.0-bin gvfs at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     tzdata
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
