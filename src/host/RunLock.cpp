@@ -38,6 +38,15 @@ bool isDirectory(const QByteArray& path)
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A runtime folder as the base-directory specification has it: the user's own, open to
+// nobody else. Anyone else could hold a lock file there and keep runs from ever starting.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 0077) == 0;
+}
+
 } // namespace
 
 RunLock::RunLock(const QByteArray& path)
@@ -78,7 +87,7 @@ RunLock::~RunLock()
 QByteArray RunLock::scheduledRunPath()
 {
     const QByteArray runtime = absoluteVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isDirectory(runtime))
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return runtime + "/dustoria-schedule.lock";
     QByteArray state = absoluteVariable("XDG_STATE_HOME");
     if (state.isEmpty())

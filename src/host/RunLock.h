@@ -25,7 +25,7 @@ public:
     QString error() const { return m_error; }
 
     // The lock file of scheduled runs: in $XDG_RUNTIME_DIR when that is an absolute path to a
-    // folder, else in the state folder ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria
+    // folder of the user's that only they may enter, else in the state folder ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria
     // when that is unset or not absolute), which is made when missing.
     static QByteArray scheduledRunPath();
 
