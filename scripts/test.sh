@@ -26,7 +26,11 @@ run_fuzz() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DDUSTORIA_FUZZ=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$dir" -j "$jobs"
-    local targets=("$dir"/fuzz/fuzz_*)
+    local targets=()
+    for target in "$dir"/fuzz/fuzz_*; do
+        [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
+    done
+    [ ${#targets[@]} -gt 0 ] || { echo "no fuzzers in $dir/fuzz" >&2; return 1; }
     local total=${DUSTORIA_FUZZ_SECONDS:-110}
     local each=$((total / ${#targets[@]}))
     [ "$each" -ge 1 ] || each=1
@@ -35,7 +39,6 @@ run_fuzz() {
     trap 'rm -rf "$work"' RETURN
     mkdir -p "$dir/artifacts"
     for target in "${targets[@]}"; do
-        [ -x "$target" ] || continue
         local name
         name=$(basename "$target")
         mkdir -p "$work/$name"
