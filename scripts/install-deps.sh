@@ -14,6 +14,7 @@ packages=(
     tzdata
     dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base e2fsprogs
     dunst weston qt6-wayland
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build and one with
 # AddressSanitizer + UndefinedBehaviorSanitizer. Interface tests run under Xvfb on a private
-# session bus.
+# session bus. Then every libFuzzer target (fuzz/) runs on a copy of its seed corpus, two
+# minutes in all. DUSTORIA_TEST_SUITES picks suites ("release", "sanitize", "fuzz").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,14 +19,47 @@ run_suite() {
         ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
 }
 
+# The fuzzers share DUSTORIA_FUZZ_SECONDS (default 110) and stop at the first crash, which is
+# kept under <dir>/artifacts for a regression test.
+run_fuzz() {
+    local dir=$1
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DDUSTORIA_FUZZ=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    local targets=()
+    for target in "$dir"/fuzz/fuzz_*; do
+        [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
+    done
+    [ ${#targets[@]} -gt 0 ] || { echo "no fuzzers in $dir/fuzz" >&2; return 1; }
+    local total=${DUSTORIA_FUZZ_SECONDS:-110}
+    local each=$((total / ${#targets[@]}))
+    [ "$each" -ge 1 ] || each=1
+    local work
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' RETURN
+    mkdir -p "$dir/artifacts"
+    for target in "${targets[@]}"; do
+        local name
+        name=$(basename "$target")
+        mkdir -p "$work/$name"
+        [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/$name/"
+        echo "== $name: ${each} s"
+        "$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$dir/artifacts/$name-" "$work/$name" 2>"$work/$name.log" ||
+            { tail -n 60 "$work/$name.log"; echo "$name found a fault" >&2; return 1; }
+        grep -E "^(Done|stat::number_of_executed_units)" "$work/$name.log" || true
+    done
+}
+
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-suites=${DUSTORIA_TEST_SUITES:-"release sanitize"}
+suites=${DUSTORIA_TEST_SUITES:-"release sanitize fuzz"}
 for suite in $suites; do
     case $suite in
     release) run_suite build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
     sanitize) run_suite build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DDUSTORIA_SANITIZE=ON ;;
+    fuzz) run_fuzz build/test-fuzz ;;
     *) echo "unknown suite $suite" >&2; exit 2 ;;
     esac
 done

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "CleanupWords.h"
 #include "Formatting.h"
 #include "ScanStore.h"
 
@@ -74,25 +75,36 @@ QByteArray dryRunJson(const QList<ScanItem>& items, std::int64_t total)
     return out + "]}\n";
 }
 
-QByteArray resultJson(const CleanupResult& result)
+QByteArray jsonLines(const QStringList& lines)
 {
-    QByteArray out = "{\"deletedCount\": " + QByteArray::number(qint64(result.deletedCount)) +
-                     ", \"freedBytes\": " + QByteArray::number(qint64(result.freedBytes)) +
-                     ", \"errors\": [";
-    for (qsizetype i = 0; i < result.errors.size(); ++i) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += jsonString(result.errors[i].toUtf8());
+        out += jsonString(lines[i].toUtf8());
     }
-    return out + "]}\n";
+    return out + ']';
+}
+
+// deletedCount and freedBytes count everything that left its place; moved and erased tell the
+// Trash from deleting for good.
+QByteArray resultJson(const CleanupResult& result)
+{
+    const auto number = [](std::int64_t n) { return QByteArray::number(qint64(n)); };
+    return "{\"deletedCount\": " + number(result.deletedCount) +
+           ", \"freedBytes\": " + number(result.freedBytes) +
+           ", \"movedCount\": " + number(result.movedCount) +
+           ", \"movedBytes\": " + number(result.movedBytes) +
+           ", \"erasedCount\": " + number(result.erasedCount) +
+           ", \"erasedBytes\": " + number(result.erasedBytes) +
+           ", \"errors\": " + jsonLines(result.errors) +
+           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) + "}\n";
 }
 
 // Asks on the terminal; anything but yes declines.
-bool confirmed(qsizetype count, std::int64_t total)
+bool confirmed(const CleanupWords::Plan& plan)
 {
-    write(
-        QStringLiteral("Move %1 (%2) to the Trash? [y/N] ").arg(itemsText(count), byteCount(total)),
-        stderr);
+    write(CleanupWords::question(plan) + QStringLiteral(" [y/N] "), stderr);
     char line[64] = {};
     if (!std::fgets(line, sizeof line, stdin))
         return false;
@@ -132,6 +144,7 @@ int runClean(const QStringList& args)
     std::int64_t total = 0;
     for (const ScanItem& item : items)
         total += item.size;
+    const CleanupWords::Plan plan = ScanStore::planFor(items);
 
     if (dryRun) {
         if (json) {
@@ -143,24 +156,26 @@ int runClean(const QStringList& args)
             out += QStringLiteral("%1  %2\n")
                        .arg(byteCount(item.size), 10)
                        .arg(terminalPath(item.path));
-        out += QStringLiteral(
-                   "Would free %1 \u2022 %2 to be moved to Trash (dry run, nothing moved)\n")
-                   .arg(byteCount(total), itemsText(items.size()));
+        for (const QString& line : CleanupWords::dryRunLines(plan))
+            out += line + QLatin1Char('\n');
         write(out, stdout);
         return 0;
     }
 
     if (!items.isEmpty() && !options.flags.contains(yesFlag)) {
         if (::isatty(STDIN_FILENO) != 1) {
-            write(QStringLiteral("dustoria clean: refusing to move %1 (%2) to the Trash without "
-                                 "confirmation: no terminal to ask on. Pass --yes to go ahead, "
-                                 "or --dry-run to see what would be moved.\n")
-                      .arg(itemsText(items.size()), byteCount(total)),
+            write(QStringLiteral("dustoria clean: refusing to clean %1 (%2) without confirmation: "
+                                 "no terminal to ask on. %3Pass --yes to go ahead, or --dry-run "
+                                 "to see what would be done.\n")
+                      .arg(itemsText(items.size()), byteCount(total),
+                           plan.eraseCount > 0
+                               ? CleanupWords::eraseWarning(plan) + QStringLiteral(". ")
+                               : QString()),
                   stderr);
             return 2;
         }
-        if (!confirmed(items.size(), total)) {
-            write(QStringLiteral("Nothing was moved.\n"), stderr);
+        if (!confirmed(plan)) {
+            write(QStringLiteral("Nothing was moved or deleted.\n"), stderr);
             return 1;
         }
     }
@@ -170,10 +185,12 @@ int runClean(const QStringList& args)
     if (json) {
         write(resultJson(result), stdout);
     } else {
-        QString out = QStringLiteral("Freed %1 \u2022 %2 items moved to Trash\n")
-                          .arg(byteCount(result.freedBytes))
-                          .arg(result.deletedCount);
+        QString out;
+        for (const QString& line : CleanupWords::summaryLines(CleanupTotals::of(result)))
+            out += line + QLatin1Char('\n');
         for (const QString& line : result.errors)
+            out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
+        for (const QString& line : result.alreadyGone)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         write(out, stdout);
     }

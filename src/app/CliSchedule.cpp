@@ -1,7 +1,9 @@
 #include "Cli.h"
 
 #include "CleanupCategory.h"
+#include "CleanupWords.h"
 #include "Formatting.h"
+#include "LocalTime.h"
 #include "Notifications.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
@@ -13,7 +15,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QTimeZone>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,10 +32,10 @@ const char* const scheduleUsage =
     "  dustoria schedule next [--after ISO-8601]\n"
     "  dustoria schedule run\n";
 
-// ISO 8601 in the system time zone with its offset, e.g. 2026-07-05T03:00:00+02:00.
+// ISO 8601 in local time with its offset, e.g. 2026-07-05T03:00:00+02:00.
 QString isoLocal(const QDateTime& moment)
 {
-    const QDateTime local = moment.toTimeZone(QTimeZone::systemTimeZone());
+    const QDateTime local = host::localTime::toLocal(moment);
     const int offset = local.offsetFromUtc();
     const int minutes = qAbs(offset) / 60;
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
@@ -63,8 +64,10 @@ QStringList orderedCategories(const QSet<QString>& names)
 
 QString runSummary(const ScheduleRun& run)
 {
-    const ScheduleStore::NotificationText text = ScheduleStore::notificationText(run);
-    return text.subtitle.isEmpty() ? text.body : text.body + QStringLiteral(", ") + text.subtitle;
+    QStringList parts = CleanupWords::summaryLines(CleanupTotals::of(run));
+    if (const QString skipped = CleanupWords::skippedText(run.errorCount); !skipped.isEmpty())
+        parts.append(skipped);
+    return parts.join(QStringLiteral(", "));
 }
 
 void printShow(const ScheduleStore& store, bool json, QTextStream& out)
@@ -273,9 +276,8 @@ int runNext(const QStringList& args, QTextStream& out, QTextStream& err)
                 << "' (expected ISO 8601, e.g. 2026-07-05T03:00:00+02:00)\n";
             return 2;
         }
-        // Without an offset the time is the system zone's wall clock.
-        if (after.timeSpec() == Qt::LocalTime)
-            after = QDateTime(after.date(), after.time(), QTimeZone::systemTimeZone());
+        // Without an offset the text is read as local wall-clock time, which Qt's local time
+        // takes from the C library as the computation does.
     }
     host::QtSettings settings;
     host::DBusNotifications notifications;
@@ -294,8 +296,13 @@ int runRun(QTextStream& out, QTextStream& err)
 
     QEventLoop loop;
     bool finished = false;
+    QString refused;
     QObject::connect(&store, &ScheduleStore::runFinished, &loop, [&] {
         finished = true;
+        loop.quit();
+    });
+    QObject::connect(&store, &ScheduleStore::runRefused, &loop, [&](const QString& reason) {
+        refused = reason;
         loop.quit();
     });
     store.attach(&scanStore); // may itself catch up a missed run; then runNow is ignored
@@ -306,6 +313,10 @@ int runRun(QTextStream& out, QTextStream& err)
             loop.quit();
     });
     loop.exec();
+    if (!refused.isEmpty()) {
+        err << refused << '\n';
+        return 1;
+    }
     if (!finished || !store.lastRun()) {
         err << "dustoria schedule run: the run did not start\n";
         return 1;

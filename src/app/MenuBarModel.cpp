@@ -1,5 +1,6 @@
 #include "MenuBarModel.h"
 
+#include "CleanupWords.h"
 #include "Formatting.h"
 #include "MenuBarSummary.h"
 #include "ScanStore.h"
@@ -180,12 +181,11 @@ QString MenuBarModel::scheduleLine() const
                                         m_schedule ? m_schedule->nextRun() : std::nullopt);
 }
 
-QString MenuBarModel::lastFreedText() const
+QString MenuBarModel::lastRunText() const
 {
     if (!m_schedule || !m_schedule->lastRun())
         return {};
-    return QStringLiteral("Last freed ") +
-           host::formatting::byteCount(m_schedule->lastRun()->freedBytes);
+    return CleanupWords::lastRunLine(CleanupTotals::of(*m_schedule->lastRun()));
 }
 
 bool MenuBarModel::scheduleRunning() const

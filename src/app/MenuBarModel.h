@@ -32,7 +32,7 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(bool scheduleEnabled READ scheduleEnabled NOTIFY changed)
     Q_PROPERTY(bool scheduleHasNext READ scheduleHasNext NOTIFY changed)
     Q_PROPERTY(QString scheduleLine READ scheduleLine NOTIFY changed)
-    Q_PROPERTY(QString lastFreedText READ lastFreedText NOTIFY changed)
+    Q_PROPERTY(QString lastRunText READ lastRunText NOTIFY changed)
     Q_PROPERTY(bool scheduleRunning READ scheduleRunning NOTIFY changed)
 
 public:
@@ -63,8 +63,9 @@ public:
     bool scheduleEnabled() const;
     bool scheduleHasNext() const;
     QString scheduleLine() const;
-    // "Last freed " and the last run's bytes, empty without a recorded run.
-    QString lastFreedText() const;
+    // What the last run moved and deleted ("Last run moved 3 GB to the Trash"), empty without
+    // a recorded run.
+    QString lastRunText() const;
     bool scheduleRunning() const;
 
 signals:

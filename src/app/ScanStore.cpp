@@ -324,10 +324,19 @@ QVariant ScanStore::lastResultValue() const
 {
     if (!m_lastResult)
         return {};
+    const CleanupTotals totals = CleanupTotals::of(*m_lastResult);
     return QVariantMap{
         {QStringLiteral("deletedCount"), double(m_lastResult->deletedCount)},
         {QStringLiteral("freedBytes"), double(m_lastResult->freedBytes)},
+        {QStringLiteral("movedCount"), double(m_lastResult->movedCount)},
+        {QStringLiteral("movedBytes"), double(m_lastResult->movedBytes)},
+        {QStringLiteral("erasedCount"), double(m_lastResult->erasedCount)},
+        {QStringLiteral("erasedBytes"), double(m_lastResult->erasedBytes)},
         {QStringLiteral("errors"), m_lastResult->errors},
+        {QStringLiteral("alreadyGone"), m_lastResult->alreadyGone},
+        // The texts, so every edge says the same.
+        {QStringLiteral("summary"), CleanupWords::summaryLines(totals).join(QLatin1Char('\n'))},
+        {QStringLiteral("supportText"), CleanupWords::supportText(totals)},
     };
 }
 
@@ -395,6 +404,36 @@ double ScanStore::totalSelectedSizeValue() const
     for (const auto& [category, list] : m_items)
         total += selectedSize(category);
     return double(total);
+}
+
+CleanupWords::Plan ScanStore::planFor(const QList<ScanItem>& items)
+{
+    CleanupWords::Plan plan;
+    for (const ScanItem& item : items) {
+        if (CleanupWords::erasesForGood(item.category)) {
+            ++plan.eraseCount;
+            plan.eraseBytes += item.size;
+        } else {
+            ++plan.moveCount;
+            plan.moveBytes += item.size;
+        }
+    }
+    return plan;
+}
+
+CleanupWords::Plan ScanStore::cleanPlan() const
+{
+    return planFor(selectedItems());
+}
+
+QString ScanStore::cleanActionTitle() const
+{
+    return CleanupWords::actionTitle(cleanPlan());
+}
+
+QString ScanStore::eraseWarning() const
+{
+    return CleanupWords::eraseWarning(cleanPlan());
 }
 
 int ScanStore::selectedCount() const

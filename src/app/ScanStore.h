@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanupResult.h"
+#include "CleanupWords.h"
 #include "DiskScanner.h"
 #include "PermissionStatus.h"
 #include "ScanItem.h"
@@ -38,6 +39,11 @@ class ScanStore : public QObject {
     Q_PROPERTY(double totalSelectedSize READ totalSelectedSizeValue NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(int revision READ revision NOTIFY itemsByCategoryChanged)
+    // What cleaning the selection will do, in words: the clean action's title ("Move to
+    // Trash", "Delete for good", "Move and delete") and, when items of the Trash would be
+    // deleted for good, the warning to confirm first ("" otherwise).
+    Q_PROPERTY(QString cleanActionTitle READ cleanActionTitle NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(QString eraseWarning READ eraseWarning NOTIFY itemsByCategoryChanged)
 
 public:
     using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
@@ -73,6 +79,9 @@ public:
     std::int64_t selectedSize(CleanupCategory category) const;
     QList<ScanItem> allItems() const;
     QList<ScanItem> selectedItems() const;
+    // How the selected items would leave: moved to the Trash or deleted for good.
+    CleanupWords::Plan cleanPlan() const;
+    static CleanupWords::Plan planFor(const QList<ScanItem>& items);
 
     // The stored items of one category (empty when it has no entry).
     QList<ScanItem> items(CleanupCategory category) const;
@@ -106,6 +115,8 @@ public:
     double totalSelectedSizeValue() const;
     int selectedCount() const;
     int revision() const { return m_revision; }
+    QString cleanActionTitle() const;
+    QString eraseWarning() const;
 
 signals:
     void itemsByCategoryChanged();

@@ -2,8 +2,9 @@
 
 #include "CleanupCategory.h"
 #include "CleanupService.h"
-#include "Formatting.h"
+#include "CleanupWords.h"
 #include "Notifications.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "Settings.h"
 #include "WallClockTimer.h"
@@ -110,9 +111,32 @@ void ScheduleStore::rescheduleAndCatchUp()
             return;
         }
     }
-    setNextRun(computeNextRun(now));
+    armNextRun();
+}
+
+void ScheduleStore::armNextRun()
+{
+    m_timer->cancel();
+    if (!m_config.enabled) {
+        setNextRun(std::nullopt);
+        return;
+    }
+    setNextRun(computeNextRun(QDateTime::currentDateTimeUtc()));
     if (m_nextRun)
         m_timer->start(*m_nextRun);
+}
+
+void ScheduleStore::setNotice(const QString& notice)
+{
+    if (notice == m_notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged();
+}
+
+QString ScheduleStore::alreadyRunningText()
+{
+    return QStringLiteral("A scheduled cleanup is already running");
 }
 
 void ScheduleStore::runScheduled()
@@ -121,6 +145,20 @@ void ScheduleStore::runScheduled()
         return;
     if (m_isRunning)
         return;
+    // Another process may be running the schedule (a second copy of the program, or the
+    // command line beside the window). If it is, this one does not: no run, no record, and
+    // the timer waits for the next moment (a catch-up would only find the lock held again).
+    auto lock = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
+    if (lock->state() == host::RunLock::State::held) {
+        setNotice(alreadyRunningText());
+        armNextRun();
+        emit runRefused(alreadyRunningText());
+        return;
+    }
+    // A lock file that cannot be made (a read-only home) leaves nothing to coordinate with;
+    // the run goes ahead as it would without one.
+    m_runLock = std::move(lock);
+    setNotice({});
     setRunning(true);
     m_runScanStore = m_scanStore;
 
@@ -139,14 +177,14 @@ void ScheduleStore::finishRun()
     if (!scanStore) {
         // The scan state went away during the scan (the application is ending): nothing to
         // clean and nothing to record.
+        m_runLock.reset();
         setRunning(false);
         return;
     }
 
     // Every item of each included category, selected or not: the user chose the categories,
     // not the items.
-    std::int64_t freed = 0;
-    std::int64_t deleted = 0;
+    CleanupResult totals;
     std::int64_t errors = 0;
     QList<CleanupCategory> included;
     for (CleanupCategory category : Catalogue::allCases()) {
@@ -154,16 +192,22 @@ void ScheduleStore::finishRun()
             continue;
         included.append(category);
         const CleanupResult result = CleanupService::clean(scanStore->items(category));
-        freed += result.freedBytes;
-        deleted += result.deletedCount;
+        totals.freedBytes += result.freedBytes;
+        totals.deletedCount += result.deletedCount;
+        totals.movedBytes += result.movedBytes;
+        totals.movedCount += result.movedCount;
+        totals.erasedBytes += result.erasedBytes;
+        totals.erasedCount += result.erasedCount;
         errors += result.errors.size();
     }
     // Items left in place leave the lists too.
     scanStore->clearCategories(included);
 
-    m_lastRun = ScheduleRun::make(freed, deleted, errors);
+    m_lastRun = ScheduleRun::make(totals, errors);
     emit lastRunChanged();
     m_lastRun->save(*m_settings);
+    // The record is written: another process may run from here on.
+    m_runLock.reset();
     postNotification(*m_lastRun);
     rescheduleAndCatchUp();
     setRunning(false);
@@ -173,11 +217,8 @@ void ScheduleStore::finishRun()
 ScheduleStore::NotificationText ScheduleStore::notificationText(const ScheduleRun& run)
 {
     NotificationText text;
-    text.body = QStringLiteral("Freed ") + host::formatting::byteCount(run.freedBytes) +
-                QStringLiteral(" \u2022 ") + QString::number(run.deletedCount) +
-                QStringLiteral(" items moved to Trash");
-    if (run.errorCount >= 1)
-        text.subtitle = QString::number(run.errorCount) + QStringLiteral(" skipped");
+    text.body = CleanupWords::summaryLines(CleanupTotals::of(run)).join(QLatin1Char('\n'));
+    text.subtitle = CleanupWords::skippedText(run.errorCount);
     return text;
 }
 
@@ -284,11 +325,23 @@ ScheduleConfig ScheduleStore::fromVariantMap(const QVariantMap& map, ScheduleCon
 
 QVariantMap ScheduleStore::toVariantMap(const ScheduleRun& run)
 {
+    const CleanupTotals totals = CleanupTotals::of(run);
+    QVariantList figures;
+    for (const CleanupWords::Figure& figure : CleanupWords::figures(totals))
+        figures.append(QVariantMap{{QStringLiteral("kind"), figure.kind},
+                                   {QStringLiteral("label"), figure.label},
+                                   {QStringLiteral("value"), figure.value}});
     return {
         {QStringLiteral("id"), run.idText()},
         {QStringLiteral("date"), run.dateTime().toLocalTime()},
         {QStringLiteral("freedBytes"), double(run.freedBytes)},
         {QStringLiteral("deletedCount"), double(run.deletedCount)},
         {QStringLiteral("errorCount"), double(run.errorCount)},
+        {QStringLiteral("movedCount"), double(totals.movedCount)},
+        {QStringLiteral("movedBytes"), double(totals.movedBytes)},
+        {QStringLiteral("erasedCount"), double(totals.erasedCount)},
+        {QStringLiteral("erasedBytes"), double(totals.erasedBytes)},
+        {QStringLiteral("summary"), CleanupWords::summaryLines(totals).join(QLatin1Char('\n'))},
+        {QStringLiteral("figures"), figures},
     };
 }

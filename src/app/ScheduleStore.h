@@ -15,6 +15,7 @@
 template <typename T> class QFutureWatcher;
 
 namespace host {
+class RunLock;
 class Settings;
 class Notifications;
 class WallClockTimer;
@@ -29,6 +30,8 @@ class ScheduleStore : public QObject {
     Q_PROPERTY(QVariant nextRun READ nextRunValue NOTIFY nextRunChanged)
     Q_PROPERTY(QVariant lastRun READ lastRunValue NOTIFY lastRunChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    // Why the last attempt to run did not run ("" once a run starts).
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     // The user's settings and the desktop's notifications.
@@ -43,6 +46,7 @@ public:
     const std::optional<QDateTime>& nextRun() const { return m_nextRun; }
     const std::optional<ScheduleRun>& lastRun() const { return m_lastRun; }
     bool isRunning() const { return m_isRunning; }
+    const QString& notice() const { return m_notice; }
 
     // Keeps a weak reference to the scan store that runs scan and clean, then works out the
     // next run (or catches up a missed one).
@@ -65,6 +69,9 @@ public:
     };
     static NotificationText notificationText(const ScheduleRun& run);
 
+    // What a process says when another one holds the run lock.
+    static QString alreadyRunningText();
+
     // Choices for the schedule screen: [{rawValue, displayName}] and [{rawValue, shortName}].
     Q_INVOKABLE QVariantList frequencies() const;
     Q_INVOKABLE QVariantList weekdays() const;
@@ -79,6 +86,10 @@ signals:
     void nextRunChanged();
     void lastRunChanged();
     void isRunningChanged();
+    void noticeChanged();
+    // A run did not start because another process (or store) is running one; nothing was
+    // recorded and the timer is armed for the next run.
+    void runRefused(const QString& reason);
     // After a run's bookkeeping (`lastRun` is its record); `isRunning` is false by then.
     void runFinished();
 
@@ -91,6 +102,9 @@ private:
     void setNextRun(const std::optional<QDateTime>& nextRun);
     void setRunning(bool running);
     void rescheduleAndCatchUp();
+    // Publishes the next run after now and arms the timer for it; no catch-up.
+    void armNextRun();
+    void setNotice(const QString& notice);
     void runScheduled();
     void finishRun();
     void postNotification(const ScheduleRun& run);
@@ -105,6 +119,9 @@ private:
     std::optional<QDateTime> m_nextRun;
     std::optional<ScheduleRun> m_lastRun;
     bool m_isRunning = false;
+    QString m_notice;
+    // Held from a run's scan to its record, so two processes never run the schedule at once.
+    std::unique_ptr<host::RunLock> m_runLock;
     QPointer<ScanStore> m_scanStore;
     host::WallClockTimer* m_timer = nullptr;
     // The scan a run is waiting for; owned by the store so a destroyed store ends the run.

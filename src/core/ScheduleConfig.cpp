@@ -1,6 +1,7 @@
 #include "ScheduleConfig.h"
 
 #include "CleanupCategory.h"
+#include "LocalTime.h"
 #include "Settings.h"
 
 #include <QJsonArray>
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <functional>
 
 namespace Schedule {
 
@@ -83,9 +85,9 @@ std::optional<std::int64_t> integerMember(const QJsonObject& object, const char*
 
 QSet<QString> ScheduleConfig::defaultCategories()
 {
+    // Not the Trash: cleaning it deletes for good, which a new schedule should not do unasked.
     return {Catalogue::title(CleanupCategory::derivedData),
-            Catalogue::title(CleanupCategory::userCaches), Catalogue::title(CleanupCategory::logs),
-            Catalogue::title(CleanupCategory::trash)};
+            Catalogue::title(CleanupCategory::userCaches), Catalogue::title(CleanupCategory::logs)};
 }
 
 QByteArray ScheduleConfig::toJson() const
@@ -170,29 +172,32 @@ bool ScheduleConfig::save(host::Settings& settings) const
 
 namespace {
 
+// Seconds east of UTC in force at a moment (seconds since the Unix epoch) in some zone.
+using OffsetAt = std::function<int(qint64)>;
+
 // Calendar weekday (1 = Sunday) to Qt's day of week (1 = Monday … 7 = Sunday).
 int qtDayOfWeek(std::int64_t weekday)
 {
     return weekday == 1 ? 7 : int(weekday) - 1;
 }
 
-// The first moment at which the wall clock in `zone` shows `date` `time`. When that reading
-// is skipped (clocks go forward), the first moment after the skip.
-QDateTime firstOccurrence(const QDate& date, const QTime& time, const QTimeZone& zone)
+// The first moment at which the wall clock shows `date` `time`. When that reading is skipped
+// (clocks go forward), the first moment after the skip.
+qint64 firstOccurrence(const QDate& date, const QTime& time, const OffsetAt& offsetAt)
 {
     // The reading as if it were UTC; each real occurrence is it minus the offset in force then.
-    const QDateTime naive(date, time, Qt::UTC);
+    const qint64 naive = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
     // Offsets in force around that day; a zone changes offset at most a few times a year.
     QList<int> offsets;
     for (int days : {-2, 0, 2}) {
-        const int offset = zone.offsetFromUtc(naive.addDays(days));
+        const int offset = offsetAt(naive + days * 86'400);
         if (!offsets.contains(offset))
             offsets.append(offset);
     }
-    std::optional<QDateTime> first;
+    std::optional<qint64> first;
     for (int offset : std::as_const(offsets)) {
-        const QDateTime candidate = naive.addSecs(-offset);
-        if (zone.offsetFromUtc(candidate) == offset && (!first || candidate < *first))
+        const qint64 candidate = naive - offset;
+        if (offsetAt(candidate) == offset && (!first || candidate < *first))
             first = candidate;
     }
     if (first)
@@ -202,23 +207,22 @@ QDateTime firstOccurrence(const QDate& date, const QTime& time, const QTimeZone&
     // after it is the transition, found by bisection between the reading under the larger
     // offset (before the change) and under the smaller (after it).
     const auto [low, high] = std::minmax_element(offsets.begin(), offsets.end());
-    qint64 before = naive.addSecs(-*high).toSecsSinceEpoch();
-    qint64 after = naive.addSecs(-*low).toSecsSinceEpoch();
-    const int offsetBefore = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(before, Qt::UTC));
+    qint64 before = naive - *high;
+    qint64 after = naive - *low;
+    const int offsetBefore = offsetAt(before);
     while (after - before > 1) {
         const qint64 mid = before + (after - before) / 2;
-        if (zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(mid, Qt::UTC)) == offsetBefore)
+        if (offsetAt(mid) == offsetBefore)
             before = mid;
         else
             after = mid;
     }
-    return QDateTime::fromSecsSinceEpoch(after, Qt::UTC);
+    return after;
 }
 
-} // namespace
-
-std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDateTime& after,
-                                        const QTimeZone& zone)
+// Seconds since the Unix epoch of the next run strictly after `after`.
+std::optional<qint64> nextRunSeconds(const ScheduleConfig& config, const QDateTime& after,
+                                     const OffsetAt& offsetAt)
 {
     if (!config.enabled)
         return std::nullopt;
@@ -229,23 +233,44 @@ std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDat
     if (!after.isValid())
         return std::nullopt;
 
-    const QTimeZone effective = zone.isValid() ? zone : QTimeZone::utc();
     const QTime time(int(config.hour), int(config.minute));
+    const qint64 afterMs = after.toMSecsSinceEpoch();
+    // The local date of `after` (the floor, for moments before 1970 as well).
+    const qint64 afterSecs = afterMs / 1000 - (afterMs % 1000 < 0 ? 1 : 0);
+    const QDate localDate =
+        QDateTime::fromSecsSinceEpoch(afterSecs + offsetAt(afterSecs), Qt::UTC).date();
     // A day before the local date of `after` as well: an occurrence pushed past a gap can land
     // on the next day. Two weeks cover a weekly match even around skipped days.
-    const QDate start = after.toTimeZone(effective).date().addDays(-1);
+    const QDate start = localDate.addDays(-1);
     for (int day = 0; day <= 15; ++day) {
         const QDate date = start.addDays(day);
         if (weekly && date.dayOfWeek() != qtDayOfWeek(config.weekday))
             continue;
-        const QDateTime candidate = firstOccurrence(date, time, effective);
-        if (candidate > after)
-            return candidate.toTimeZone(effective);
+        const qint64 candidate = firstOccurrence(date, time, offsetAt);
+        if (candidate * 1000 > afterMs)
+            return candidate;
     }
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDateTime& after,
+                                        const QTimeZone& zone)
+{
+    const QTimeZone effective = zone.isValid() ? zone : QTimeZone::utc();
+    const auto next = nextRunSeconds(config, after, [&effective](qint64 secs) {
+        return effective.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC));
+    });
+    if (!next)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(*next, effective);
+}
+
 std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDateTime& after)
 {
-    return computeNextRun(config, after, QTimeZone::systemTimeZone());
+    const auto next = nextRunSeconds(config, after, host::localTime::offsetFromUtc);
+    if (!next)
+        return std::nullopt;
+    return host::localTime::toLocal(QDateTime::fromSecsSinceEpoch(*next, Qt::UTC));
 }

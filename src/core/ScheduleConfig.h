@@ -76,5 +76,6 @@ struct ScheduleConfig {
 // the hour, minute or weekday is out of range.
 std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDateTime& after,
                                         const QTimeZone& zone);
-// The same in the system time zone as it is now (TZ honoured).
+// The same in the user's local time as the C library keeps it now (every form of TZ that glibc
+// reads), the result carrying the local offset in force then.
 std::optional<QDateTime> computeNextRun(const ScheduleConfig& config, const QDateTime& after);

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,13 +47,37 @@ bool isCanonicalUuidText(const QString& text)
     return true;
 }
 
+template <typename Run> auto optionalMembers(Run& run)
+{
+    using Member = decltype(&run.movedCount);
+    return std::array<std::pair<const char*, Member>, 4>{{{"movedCount", &run.movedCount},
+                                                          {"movedBytes", &run.movedBytes},
+                                                          {"erasedCount", &run.erasedCount},
+                                                          {"erasedBytes", &run.erasedBytes}}};
+}
+
 } // namespace
 
 ScheduleRun ScheduleRun::make(std::int64_t freedBytes, std::int64_t deletedCount,
                               std::int64_t errorCount)
 {
-    return {QUuid::createUuid(), referenceSeconds(QDateTime::currentDateTimeUtc()), freedBytes,
-            deletedCount, errorCount};
+    ScheduleRun run;
+    run.id = QUuid::createUuid();
+    run.date = referenceSeconds(QDateTime::currentDateTimeUtc());
+    run.freedBytes = freedBytes;
+    run.deletedCount = deletedCount;
+    run.errorCount = errorCount;
+    return run;
+}
+
+ScheduleRun ScheduleRun::make(const CleanupResult& totals, std::int64_t errorCount)
+{
+    ScheduleRun run = make(totals.freedBytes, totals.deletedCount, errorCount);
+    run.movedCount = totals.movedCount;
+    run.movedBytes = totals.movedBytes;
+    run.erasedCount = totals.erasedCount;
+    run.erasedBytes = totals.erasedBytes;
+    return run;
 }
 
 double ScheduleRun::referenceSeconds(const QDateTime& moment)
@@ -75,13 +101,17 @@ QString ScheduleRun::idText() const
 
 QByteArray ScheduleRun::toJson() const
 {
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("id"), idText()},
         {QStringLiteral("date"), date},
         {QStringLiteral("freedBytes"), qint64(freedBytes)},
         {QStringLiteral("deletedCount"), qint64(deletedCount)},
         {QStringLiteral("errorCount"), qint64(errorCount)},
     };
+    for (const auto& [name, value] : optionalMembers(*this)) {
+        if (*value)
+            object.insert(QLatin1String(name), qint64(**value));
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -101,8 +131,20 @@ std::optional<ScheduleRun> ScheduleRun::fromJson(const QByteArray& json)
     if (!id.isString() || !isCanonicalUuidText(id.toString()) || !date.isDouble() || !freed ||
         !deleted || !errors || !std::isfinite(date.toDouble()))
         return std::nullopt;
-    return ScheduleRun{QUuid::fromString(id.toString()), date.toDouble(), *freed, *deleted,
-                       *errors};
+    ScheduleRun run;
+    run.id = QUuid::fromString(id.toString());
+    run.date = date.toDouble();
+    run.freedBytes = *freed;
+    run.deletedCount = *deleted;
+    run.errorCount = *errors;
+    for (const auto& [name, value] : optionalMembers(run)) {
+        if (!object.contains(QLatin1String(name)))
+            continue;
+        *value = integerMember(object, name);
+        if (!*value)
+            return std::nullopt;
+    }
+    return run;
 }
 
 std::optional<ScheduleRun> ScheduleRun::load(const host::Settings& settings)

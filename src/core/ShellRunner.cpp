@@ -1,5 +1,6 @@
 #include "ShellRunner.h"
 
+#include "OutputCapture.h"
 #include "ProcessGroups.h"
 #include "UserSession.h"
 
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
@@ -41,60 +41,6 @@ QThreadPool& runnerPool()
     return *pool;
 }
 
-// Collects one stream up to the limit and keeps reading past it, so the pipe never fills up.
-struct Capture {
-    QByteArray bytes;
-    bool truncated = false;
-
-    void append(const QByteArray& chunk)
-    {
-        const qsizetype room = outputLimitBytes - bytes.size();
-        if (chunk.size() <= room) {
-            bytes.append(chunk);
-            return;
-        }
-        bytes.append(chunk.constData(), room);
-        truncated = true;
-    }
-
-    // The text, with a cut-off multi-byte character dropped and a note when truncated.
-    QString text() const
-    {
-        QByteArray kept = bytes;
-        if (truncated)
-            dropIncompleteTail(kept);
-        QString decoded = decodeStrict(kept);
-        if (truncated) {
-            if (!decoded.isEmpty() && !decoded.endsWith(QLatin1Char('\n')))
-                decoded += QLatin1Char('\n');
-            decoded += QStringLiteral("[output truncated after %1 MiB]\n")
-                           .arg(outputLimitBytes / (1024 * 1024));
-        }
-        return decoded;
-    }
-
-    static void dropIncompleteTail(QByteArray& data)
-    {
-        qsizetype start = data.size() - 1;
-        while (start > 0 && data.size() - start < 4 && (uchar(data[start]) & 0xC0) == 0x80)
-            --start;
-        if (start < 0)
-            return;
-        const uchar lead = uchar(data[start]);
-        const qsizetype needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (data.size() - start < needed)
-            data.truncate(start);
-    }
-
-    static QString decodeStrict(const QByteArray& data)
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                         QStringDecoder::Flag::ConvertInitialBom);
-        QString text = decoder.decode(data);
-        return decoder.hasError() ? QString() : text;
-    }
-};
-
 QString hostShell()
 {
 #ifdef Q_OS_MACOS
@@ -120,8 +66,8 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
     process.setStandardInputFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { host::processGroups::startNewSession(); });
 
-    Capture out;
-    Capture err;
+    OutputCapture out(outputLimitBytes);
+    OutputCapture err(outputLimitBytes);
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
                      [&] { out.append(process.readAllStandardOutput()); });
     QObject::connect(&process, &QProcess::readyReadStandardError, &loop,

@@ -5,7 +5,7 @@
 
 // What one shell run printed and how it ended.
 struct ShellResult {
-    QString stdout; // standard output, decoded as UTF-8 (empty when it was not valid UTF-8)
+    QString stdout; // standard output as UTF-8 (an invalid byte becomes U+FFFD)
     QString stderr; // standard error, likewise; never mixed with stdout
     int status = 0; // exit status; 128 + n after signal n; 124 on timeout; -1 when no shell ran
     friend bool operator==(const ShellResult&, const ShellResult&) = default;
@@ -26,7 +26,8 @@ inline constexpr double cleanupTimeoutSeconds = 30 * 60;
 inline constexpr int terminationGraceSeconds = 5;
 // Exit status reported when the time limit ran out (as timeout(1) does).
 inline constexpr int timedOutStatus = 124;
-// Each stream keeps at most this much; the rest is read and dropped so the child never stalls.
+// Each stream is kept whole up to this much; past it, its first and last halves (OutputCapture).
+// The rest is read and dropped so the child never stalls.
 inline constexpr qsizetype outputLimitBytes = 16 * 1024 * 1024;
 
 // The shell used: the one set for tests, else the host's ("/bin/zsh" on macOS; on Linux the

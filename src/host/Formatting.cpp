@@ -8,7 +8,8 @@ namespace host::formatting {
 
 QString byteCount(std::int64_t bytes)
 {
-    const std::int64_t magnitude = bytes < 0 ? -bytes : bytes;
+    // Unsigned, so that the most negative count (a damaged stored record) has a magnitude too.
+    const std::uint64_t magnitude = bytes < 0 ? 0 - std::uint64_t(bytes) : std::uint64_t(bytes);
     if (magnitude == 1)
         return QStringLiteral("%1 byte").arg(bytes);
     if (magnitude < 1000)

@@ -1,9 +1,10 @@
 #include "WallClockTimer.h"
 
+#include "LocalTime.h"
+
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>
-#include <QTimeZone>
 
 #include <cerrno>
 #include <cstdint>
@@ -28,10 +29,7 @@ const QStringList zoneFiles = {QStringLiteral("/etc/localtime"), QStringLiteral(
 // What local wall-clock moments depend on: the zone and its rules as they are now.
 QByteArray zoneSignature()
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return zone.id() + ' ' + QByteArray::number(zone.offsetFromUtc(now)) + ' ' +
-           QByteArray::number(zone.offsetFromUtc(now.addDays(182)));
+    return localTime::zoneSignature();
 }
 
 } // namespace

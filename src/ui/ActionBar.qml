@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Dustoria
 
 // The floating bar shown whenever anything is selected: count and size of the selection,
-// "Clear", and "Move to Trash" (also Ctrl+Return, the desktop's Command-Return).
+// "Clear", and "Move to Trash" (also Ctrl+Return, the desktop's Command-Return). When the
+// selection holds items of the Trash, which are deleted for good, it asks first.
 Item {
     id: bar
     required property ScanStore scanStore
@@ -23,8 +24,16 @@ Item {
     visible: panel.opacity > 0.01
 
     function moveToTrash() {
-        if (!shown || pressed)
+        if (!shown || pressed || confirm.visible)
             return
+        if (scanStore.eraseWarning !== "") {
+            confirm.open()
+            return
+        }
+        clean()
+    }
+
+    function clean() {
         pressed = true
         trashIcon.bounce()
         delay.restart()
@@ -125,7 +134,7 @@ Item {
             AbstractButton {
                 id: trash
                 objectName: "moveToTrashButton"
-                text: "Move to Trash"
+                text: bar.scanStore.cleanActionTitle
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
                 Accessible.name: text
@@ -144,6 +153,73 @@ Item {
                     }
                 }
                 onClicked: bar.moveToTrash()
+            }
+        }
+    }
+
+    // Deleting for good cannot be undone: Cancel is the default, Return and Escape cancel.
+    Dialog {
+        id: confirm
+        objectName: "eraseConfirmDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(420, parent ? parent.width - 40 : 420)
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        title: bar.scanStore.eraseWarning + "."
+        onOpened: eraseCancel.forceActiveFocus(Qt.ActiveWindowFocusReason)
+        onAccepted: bar.clean()
+
+        background: Rectangle {
+            radius: 14
+            color: Qt.rgba(0.15, 0.15, 0.17, 0.98)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+        }
+        header: Text {
+            objectName: "eraseWarning"
+            padding: 20
+            bottomPadding: 4
+            text: confirm.title
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.textPrimary
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        contentItem: Item { implicitHeight: 4 }
+        footer: Item {
+            implicitHeight: eraseButtons.implicitHeight + 20
+            RowLayout {
+                id: eraseButtons
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.bottomMargin: 20
+                spacing: 10
+                Item { Layout.fillWidth: true }
+                DialogButton {
+                    id: eraseCancel
+                    objectName: "eraseCancel"
+                    text: "Cancel"
+                    isDefault: true
+                    onClicked: confirm.reject()
+                    Accessible.onPressAction: clicked()
+                    // Return answers with the default button, whichever button has focus.
+                    Keys.onReturnPressed: confirm.reject()
+                    Keys.onEnterPressed: confirm.reject()
+                }
+                DialogButton {
+                    objectName: "eraseConfirm"
+                    text: bar.scanStore.cleanActionTitle
+                    destructive: true
+                    onClicked: confirm.accept()
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: confirm.reject()
+                    Keys.onEnterPressed: confirm.reject()
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "CatalogueInfo.h"
 
 #include "CleanupCategory.h"
+#include "CleanupWords.h"
 
 namespace {
 bool valid(int index)
@@ -73,4 +74,24 @@ int CatalogueInfo::indexOf(const QString& title)
 {
     const auto c = Catalogue::fromTitle(title);
     return c ? int(*c) : -1;
+}
+
+QString CatalogueInfo::sidebarNote()
+{
+    return CleanupWords::sidebarNote();
+}
+
+QString CatalogueInfo::permissionsNote()
+{
+    return CleanupWords::permissionsNote();
+}
+
+QString CatalogueInfo::itemNote(int index)
+{
+    return valid(index) ? CleanupWords::itemNote(at(index)) : QString();
+}
+
+QString CatalogueInfo::scheduleNote(int index)
+{
+    return valid(index) ? CleanupWords::scheduleNote(at(index)) : QString();
 }

@@ -16,6 +16,9 @@ class CatalogueInfo : public QObject {
     // [{title, categories: [index, ...]}] in group order.
     Q_PROPERTY(QVariantList groups READ groups CONSTANT)
     Q_PROPERTY(int count READ count CONSTANT)
+    // What cleaning does, for the sidebar's footer and the permissions screen.
+    Q_PROPERTY(QString sidebarNote READ sidebarNote CONSTANT)
+    Q_PROPERTY(QString permissionsNote READ permissionsNote CONSTANT)
 
 public:
     using QObject::QObject;
@@ -23,11 +26,18 @@ public:
     static QVariantList categories();
     static QVariantList groups();
     static int count();
+    static QString sidebarNote();
+    static QString permissionsNote();
 
     Q_INVOKABLE static QString title(int index);
     Q_INVOKABLE static QString hint(int index);
     Q_INVOKABLE static QString icon(int index);
     Q_INVOKABLE static QColor accent(int index);
+    // For a category whose items are deleted for good rather than moved to the Trash: the note
+    // beside its items ("Will be deleted for good") and on its schedule choice ("Deletes for
+    // good"); empty for the others.
+    Q_INVOKABLE static QString itemNote(int index);
+    Q_INVOKABLE static QString scheduleNote(int index);
     // -1 when no category has this exact title.
     Q_INVOKABLE static int indexOf(const QString& title);
 };

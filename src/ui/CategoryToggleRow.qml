@@ -13,6 +13,8 @@ CheckBox {
 
     readonly property string title: Catalogue.title(row.category)
     readonly property color accent: Catalogue.accent(row.category)
+    // The Trash's choice deletes for good rather than moving to the Trash: it says so.
+    readonly property string note: Catalogue.scheduleNote(row.category)
     readonly property var included: row.schedule.config.includedCategories
     readonly property bool isIncluded: row.included !== undefined
                                        && Array.prototype.indexOf.call(row.included,
@@ -41,7 +43,8 @@ CheckBox {
     indicator: null
     Accessible.name: row.title
     Accessible.onPressAction: row.toggle()
-    Accessible.description: Catalogue.hint(row.category)
+    Accessible.description: row.note === "" ? Catalogue.hint(row.category)
+                                            : Catalogue.hint(row.category) + ". " + row.note
     // Follows the checked state (clicks, keys and assistive technology's actions all change
     // it), then ties it to the stored set again.
     onCheckedChanged: {
@@ -82,11 +85,30 @@ CheckBox {
         ColumnLayout {
             spacing: 1
             Layout.fillWidth: true
-            Text {
-                text: row.title
-                font.pixelSize: 13
-                font.weight: row.isIncluded ? Font.DemiBold : Font.Normal
-                color: Theme.textPrimary
+            RowLayout {
+                spacing: 6
+                Text {
+                    text: row.title
+                    font.pixelSize: 13
+                    font.weight: row.isIncluded ? Font.DemiBold : Font.Normal
+                    color: Theme.textPrimary
+                }
+                Label {
+                    objectName: "scheduleNote"
+                    visible: row.note !== ""
+                    text: row.note
+                    font.pixelSize: 10
+                    font.weight: Font.DemiBold
+                    color: Theme.systemOrange
+                    leftPadding: 6
+                    rightPadding: 6
+                    topPadding: 1
+                    bottomPadding: 1
+                    background: Rectangle {
+                        radius: 6
+                        color: Theme.withAlpha(Theme.systemOrange, 0.15)
+                    }
+                }
             }
             Text {
                 Layout.fillWidth: true

@@ -8,13 +8,13 @@ import Dustoria
 Item {
     id: overlay
     required property ScanStore scanStore
-    // {deletedCount, freedBytes, errors} as the store's lastResult holds it.
+    // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
     required property var result
 
     readonly property double freedBytes: result ? result.freedBytes : 0
-    readonly property int deletedCount: result ? result.deletedCount : 0
     readonly property var errors: result && result.errors ? result.errors : []
-    readonly property string summary: "Freed " + Format.byteCount(freedBytes) + " • " + deletedCount + " items"
+    // What was moved to the Trash and what was deleted for good, one line each.
+    readonly property string summary: result && result.summary ? result.summary : ""
     readonly property string skippedText: errors.length > 0 ? errors.length + " item(s) skipped" : ""
     readonly property string skippedTooltip: errors.slice(0, 8).join("\n")
     readonly property bool showsSupport: freedBytes >= SupportLink.threshold
@@ -105,6 +105,7 @@ Item {
                     objectName: "completionSummary"
                     Layout.alignment: Qt.AlignHCenter
                     text: overlay.summary
+                    horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 12
                     color: Theme.textSecondary
                 }
@@ -149,8 +150,8 @@ Item {
                         Text { text: "☕"; font.pixelSize: 16; color: Theme.textPrimary }
                         Text {
                             objectName: "supportFreed"
-                            textFormat: Text.StyledText
-                            text: "Dustoria freed <b>" + Format.byteCount(overlay.freedBytes) + "</b>."
+                            textFormat: Text.MarkdownText
+                            text: overlay.result && overlay.result.supportText ? overlay.result.supportText : ""
                             font.pixelSize: 12
                             color: Theme.textPrimary
                         }

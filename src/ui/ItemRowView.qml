@@ -24,12 +24,14 @@ AbstractButton {
     hoverEnabled: true
     implicitHeight: 52
     readonly property string sizeText: Format.byteCount(size)
+    // Items of the Trash are deleted for good, not moved: the row says so.
+    readonly property string note: Catalogue.itemNote(category)
 
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.name: name + ", " + sizeText
-    Accessible.description: path
+    Accessible.description: note === "" ? path : path + ". " + note
 
     function flip() { scanStore.toggle(category, itemId) }
     onClicked: flip()
@@ -72,6 +74,13 @@ AbstractButton {
                 font.pixelSize: 13
                 color: row.selected ? Theme.textPrimary : Theme.textSecondary
                 Layout.fillWidth: true
+            }
+            Text {
+                objectName: "itemNote"
+                visible: row.note !== ""
+                text: row.note
+                font.pixelSize: 10
+                color: Theme.systemOrange
             }
             Rectangle {
                 Layout.fillWidth: true

@@ -41,17 +41,19 @@ PanelStyle {
             value: card.hasRun ? Format.dateTime(card.run.date) : ""
             accent: Theme.textSecondary
         }
-        InfoTile {
-            label: "FREED"
-            icon: "tray.and.arrow.down.fill"
-            value: card.hasRun ? Format.byteCount(card.run.freedBytes) : ""
-            accent: Theme.systemGreen
-        }
-        InfoTile {
-            label: "ITEMS"
-            icon: "doc.fill"
-            value: card.hasRun ? card.run.deletedCount.toFixed(0) : ""
-            accent: Theme.textSecondary
+        // Moved to the Trash and deleted for good, told apart, then the item count; the store
+        // words them.
+        Repeater {
+            model: card.hasRun ? card.run.figures : []
+            InfoTile {
+                required property var modelData
+                label: modelData.label
+                value: modelData.value
+                icon: modelData.kind === "erased" ? "trash.fill"
+                      : modelData.kind === "items" ? "doc.fill" : "tray.and.arrow.down.fill"
+                accent: modelData.kind === "erased" ? Theme.systemOrange
+                        : modelData.kind === "items" ? Theme.textSecondary : Theme.systemGreen
+            }
         }
         InfoTile {
             visible: card.hasRun && card.run.errorCount >= 1

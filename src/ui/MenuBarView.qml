@@ -258,9 +258,9 @@ Item {
                         Accessible.name: text
                     }
                     Text {
-                        objectName: "lastFreedLine"
-                        visible: summary.lastFreedText !== ""
-                        text: summary.lastFreedText
+                        objectName: "lastRunLine"
+                        visible: summary.lastRunText !== ""
+                        text: summary.lastRunText
                         font.pixelSize: 9
                         color: Theme.textSecondary
                         Accessible.role: Accessible.StaticText

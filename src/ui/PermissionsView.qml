@@ -311,7 +311,7 @@ Flickable {
             checkmarks: true
             bullets: [
                 "Read-only scanning to compute sizes — no file contents are inspected.",
-                "Deletion uses Move-to-Trash. Nothing is permanently removed.",
+                Catalogue.permissionsNote,
                 "Safety guard blocks system paths, your work directories, .git, .env, .ssh, credentials, and node_modules.",
                 "No network connections. Nothing leaves your Mac."
             ]

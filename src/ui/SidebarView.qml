@@ -427,13 +427,14 @@ Rectangle {
             spacing: 10
             RowLayout {
                 spacing: 6
-                SymbolIcon { name: "arrow.uturn.backward.circle"; size: 11; color: Theme.textSecondary }
+                SymbolIcon { name: "arrow.uturn.backward.circle"; size: 11; color: Theme.textSecondary; Layout.alignment: Qt.AlignTop }
                 Text {
-                    text: "Items move to Trash — recoverable"
+                    objectName: "trashNote"
+                    text: Catalogue.sidebarNote
                     font.pixelSize: 11
                     color: Theme.textSecondary
                     Layout.fillWidth: true
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                 }
             }
             AbstractButton {

@@ -72,6 +72,16 @@ PanelStyle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            // Why the last attempt did not run (another process was running the schedule).
+            Text {
+                objectName: "statusNotice"
+                visible: text !== ""
+                text: card.schedule.notice || ""
+                font.pixelSize: 11
+                color: Theme.systemOrange
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
         Item {

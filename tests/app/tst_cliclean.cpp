@@ -148,12 +148,21 @@ private slots:
         Run run = clean({QStringLiteral("--dry-run"), QStringLiteral("--category"),
                          QStringLiteral("User Caches")});
         QCOMPARE(run.status, 0);
-        const QList<QByteArray> lines = run.out.split('\n');
-        QVERIFY2(lines.size() == 4 && lines[3].isEmpty(), run.out.constData());
+        QList<QByteArray> lines = run.out.split('\n');
+        QVERIFY2(lines.size() == 5 && lines[4].isEmpty(), run.out.constData());
         QVERIFY(lines[0].endsWith(f.big));
         QVERIFY(lines[1].endsWith(".cache/odd name\\n%.txt")); // one item, one line
-        QCOMPARE(lines[2], QByteArray("Would free 3.02 kB \xe2\x80\xa2 2 items to be moved to "
-                                      "Trash (dry run, nothing moved)"));
+        QCOMPARE(lines[2], QByteArray("Would move 3.02 kB to the Trash \xe2\x80\xa2 2 items"));
+        QCOMPARE(lines[3], QByteArray("(dry run: nothing was moved or deleted)"));
+
+        // Items of the Trash would be deleted for good, and the report says so apart.
+        run = clean({QStringLiteral("--dry-run"), QStringLiteral("--category"),
+                     QStringLiteral("User Caches"), QStringLiteral("--category=Trash")});
+        QCOMPARE(run.status, 0);
+        lines = run.out.split('\n');
+        QVERIFY2(lines.size() == 7, run.out.constData());
+        QCOMPARE(lines[3], QByteArray("Would move 3.02 kB to the Trash \xe2\x80\xa2 2 items"));
+        QCOMPARE(lines[4], QByteArray("Would delete 400 bytes for good \xe2\x80\xa2 1 item"));
 
         run = clean({QStringLiteral("--dry-run"), QStringLiteral("--json")});
         QCOMPARE(run.status, 0);
@@ -177,9 +186,15 @@ private slots:
                                QStringLiteral("User Caches")});
         QCOMPARE(run.status, 0);
         const QJsonObject doc = QJsonDocument::fromJson(run.out).object();
+        // Everything that left its place, then moved and erased told apart.
         QCOMPARE(doc.value("deletedCount").toInt(), 3);
         QCOMPARE(doc.value("freedBytes").toInteger(), 3000 + 20 + 400);
+        QCOMPARE(doc.value("movedCount").toInt(), 2);
+        QCOMPARE(doc.value("movedBytes").toInteger(), 3000 + 20);
+        QCOMPARE(doc.value("erasedCount").toInt(), 1);
+        QCOMPARE(doc.value("erasedBytes").toInteger(), 400);
         QCOMPARE(doc.value("errors").toArray().size(), 0);
+        QVERIFY(doc.value("alreadyGone").isArray());
         QVERIFY(!exists(f.big) && !exists(f.small) && !exists(f.trashed));
         QVERIFY(exists(f.wheel));
         QStringList expected = {"big.bin", "odd name\n%.txt"};
@@ -198,7 +213,7 @@ private slots:
         const Run run = clean({QStringLiteral("--yes")});
         QCOMPARE(run.status, 1);
         const QList<QByteArray> lines = run.out.split('\n');
-        QCOMPARE(lines.value(0), QByteArray("Freed 0 bytes \xe2\x80\xa2 0 items moved to Trash"));
+        QCOMPARE(lines.value(0), QByteArray("Moved 0 bytes to the Trash \xe2\x80\xa2 0 items"));
         QVERIFY2(lines.value(1).startsWith("a.bin: The Trash folder ") &&
                      lines.value(1).endsWith("is not a folder"),
                  run.out.constData());
@@ -207,30 +222,62 @@ private slots:
 
     void asksOnATerminal_data()
     {
+        QTest::addColumn<QStringList>("categories");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QByteArray>("question");
+        QTest::addColumn<QByteArray>("report");
         QTest::addColumn<int>("status");
-        QTest::newRow("yes") << QByteArray("y\n") << true << 0;
-        QTest::newRow("no") << QByteArray("n\n") << false << 1;
-        QTest::newRow("just enter") << QByteArray("\n") << false << 1;
+        const QByteArray move = "Move 1 item (900 bytes) to the Trash? [y/N] ";
+        const QByteArray moved = "Moved 900 bytes to the Trash \xe2\x80\xa2 1 item";
+        const QByteArray nothing = "Nothing was moved or deleted.";
+        const QStringList pip{"pip Cache"};
+        QTest::newRow("yes") << pip << QByteArray("y\n") << move << moved << 0;
+        QTest::newRow("no") << pip << QByteArray("n\n") << move << nothing << 1;
+        QTest::newRow("just enter") << pip << QByteArray("\n") << move << nothing << 1;
+        // Deleting for good is named in the question itself.
+        const QByteArray both = "1 item (900 bytes) will be moved to the Trash and 1 item in the "
+                                "Trash (400 bytes) will be deleted for good. Go ahead? [y/N] ";
+        const QStringList withTrash{"Trash", "pip Cache"};
+        QTest::newRow("with the Trash, yes")
+            << withTrash << QByteArray("y\n") << both
+            << moved + "\r\nDeleted 400 bytes for good \xe2\x80\xa2 1 item" << 0;
+        QTest::newRow("with the Trash, no")
+            << withTrash << QByteArray("\n") << both << nothing << 1;
+        QTest::newRow("only the Trash")
+            << QStringList{"Trash"} << QByteArray("y\n")
+            << QByteArray("1 item in the Trash (400 bytes) will be deleted for good. Go ahead? "
+                          "[y/N] ")
+            << QByteArray("Deleted 400 bytes for good \xe2\x80\xa2 1 item") << 0;
     }
     void asksOnATerminal()
     {
+        QFETCH(QStringList, categories);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, moved);
+        QFETCH(QByteArray, question);
+        QFETCH(QByteArray, report);
         QFETCH(int, status);
         Fixture f;
-        const Run run =
-            cleanOnTerminal({QStringLiteral("--category"), QStringLiteral("pip Cache")}, answer);
+        QStringList args;
+        for (const QString& c : categories)
+            args << QStringLiteral("--category") << c;
+        const Run run = cleanOnTerminal(args, answer);
         QCOMPARE(run.status, status);
-        QVERIFY2(run.out.contains("Move 1 item (900 bytes) to the Trash? [y/N] "),
-                 run.out.constData());
-        QCOMPARE(exists(f.wheel), !moved);
-        if (moved)
-            QVERIFY(run.out.contains("Freed 900 bytes \xe2\x80\xa2 1 items moved to Trash"));
-        else
-            QVERIFY(run.out.contains("Nothing was moved."));
+        QVERIFY2(run.out.contains(question), run.out.constData());
+        QVERIFY2(run.out.contains(report), run.out.constData());
+        QCOMPARE(exists(f.wheel), status != 0 || !categories.contains("pip Cache"));
+        QCOMPARE(exists(f.trashed), status != 0 || !categories.contains("Trash"));
         QVERIFY(exists(f.big));
+    }
+
+    // Without a terminal the refusal names what would be deleted for good.
+    void refusalNamesDeletingForGood()
+    {
+        Fixture f;
+        const Run run = clean({QStringLiteral("--category=Trash")});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("1 item in the Trash (400 bytes) will be deleted for good"),
+                 run.err.constData());
+        QVERIFY(exists(f.trashed));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "RunLock.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
 #include "Settings.h"
@@ -6,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTextStream>
 #include <QtTest>
 
@@ -180,7 +182,8 @@ private slots:
 
         r = this->run({"show"});
         QVERIFY2(
-            r.out.contains(QStringLiteral("Freed 1.5 MB \u2022 3 items moved to Trash, 1 skipped")),
+            // A record made before moved and erased were kept apart says only what it knows.
+            r.out.contains(QStringLiteral("Cleaned up 1.5 MB \u2022 3 items, 1 skipped")),
             qPrintable(r.out));
     }
 
@@ -191,13 +194,89 @@ private slots:
         m_home->file(".cache/pip/http/b", 100);
         const Result r = run({"run"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("Freed 1.5 kB \u2022 1 items moved to Trash\n"));
+        QCOMPARE(r.out, QStringLiteral("Moved 1.5 kB to the Trash \u2022 1 item\n"));
         QVERIFY(!QFile::exists(QFile::decodeName(m_home->path(".cache/thumbnails"))));
         QVERIFY(QFile::exists(QFile::decodeName(m_home->path(".cache/pip/http/b"))));
         const auto last = ScheduleRun::load(host::QtSettings(configFile()));
         QVERIFY(last);
         QCOMPARE(last->deletedCount, 1);
         QCOMPARE(last->freedBytes, 1500);
+        QCOMPARE(last->movedCount, 1);
+        QCOMPARE(last->movedBytes, 1500);
+        QCOMPARE(last->erasedCount, 0);
+    }
+
+    // A run that includes the Trash tells what it moved from what it deleted for good.
+    void runTellsMovedFromDeleted()
+    {
+        m_home->file(".cache/thumbnails/a.png", 1500);
+        m_home->file(".local/share/Trash/files/old.txt", 700);
+        m_home->file(".local/share/Trash/info/old.txt.trashinfo", 1);
+        QCOMPARE(run({"set", "--categories", "User Caches,Trash"}).status, 0);
+        const Result r = run({"run"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("Moved 1.5 kB to the Trash \u2022 1 item\n"
+                                       "Deleted 700 bytes for good \u2022 1 item\n"));
+        const auto last = ScheduleRun::load(host::QtSettings(configFile()));
+        QVERIFY(last && last->hasSplit());
+        QCOMPARE(last->erasedCount, 1);
+        QCOMPARE(last->erasedBytes, 700);
+        QCOMPARE(last->freedBytes, 2200);
+        QVERIFY2(run({"show"}).out.contains(
+                     QStringLiteral("Moved 1.5 kB to the Trash \u2022 1 item, Deleted 700 bytes "
+                                    "for good \u2022 1 item")),
+                 qPrintable(run({"show"}).out));
+    }
+
+    // While another process holds the run lock, `schedule run` (a process of its own) says so
+    // on stderr, exits 1, touches nothing and records nothing; once the lock is free it runs.
+    void runWaitsForNoOtherRun()
+    {
+        const QByteArray cached = m_home->file(".cache/thumbnails/a.png", 1500);
+        // As another process would: the same file, its own open file.
+        auto held = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
+        QCOMPARE(held->state(), host::RunLock::State::acquired);
+
+        QProcess cli;
+        cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria"),
+                  {QStringLiteral("schedule"), QStringLiteral("run")});
+        QVERIFY(cli.waitForFinished(60'000));
+        QCOMPARE(cli.exitCode(), 1);
+        QCOMPARE(cli.readAllStandardError(),
+                 QByteArray("A scheduled cleanup is already running\n"));
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        QVERIFY(QFile::exists(QFile::decodeName(cached)));
+        QVERIFY(!ScheduleRun::load(host::QtSettings(configFile())));
+
+        held.reset();
+        const Result r = run({"run"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(!QFile::exists(QFile::decodeName(cached)));
+        QVERIFY(ScheduleRun::load(host::QtSettings(configFile())));
+    }
+
+    // `schedule next` under every form of TZ that the C library reads prints the offset that
+    // `date` prints for that moment under the same TZ.
+    void nextUnderEveryFormOfTz_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        for (const char* tz :
+             {"America/New_York", ":America/New_York", "/usr/share/zoneinfo/America/New_York",
+              ":/usr/share/zoneinfo/America/New_York", "EST5EDT,M3.2.0,M11.1.0"})
+            QTest::newRow(tz) << QByteArray(tz);
+    }
+    void nextUnderEveryFormOfTz()
+    {
+        QFETCH(QByteArray, tz);
+        qputenv("TZ", tz);
+        tzset();
+        QCOMPARE(
+            run({"set", "--enabled", "true", "--frequency", "daily", "--time", "02:30"}).status, 0);
+        // Clocks go forward at 02:00 on 2026-03-08: 02:30 does not exist that day.
+        Result r = run({"next", "--after", "2026-03-07T12:00:00-05:00"});
+        QCOMPARE(r.out, QStringLiteral("2026-03-08T03:00:00-04:00\n"));
+        r = run({"next", "--after", "2026-07-04T12:00:00"}); // local wall-clock input
+        QCOMPARE(r.out, QStringLiteral("2026-07-05T02:30:00-04:00\n"));
     }
 };
 

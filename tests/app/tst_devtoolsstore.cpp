@@ -134,10 +134,12 @@ private slots:
             << QString("$ brew cleanup -s\n\nRemoved 2 old "
                        "versions (31.5MB)\n")
             << none << none;
-        QTest::newRow("garbage output: empty transcript body, no estimate")
+        // Bytes that are not UTF-8 cost only themselves: the report is still read.
+        QTest::newRow("bytes that are not UTF-8")
             << DeveloperTool::homebrew << false
             << QByteArray("printf 'Would free \\377\\376 MB\\n'") << QByteArray()
-            << ToolStatus::idle << QString("$ brew cleanup -n\n\n") << none << none;
+            << ToolStatus::idle << QString("$ brew cleanup -n\n\nWould free \ufffd\ufffd MB\n")
+            << std::optional<QString>("Would free \ufffd\ufffd MB") << none;
     }
     void commands()
     {
@@ -166,6 +168,32 @@ private slots:
         QCOMPARE(shown.value("status").toString(), DeveloperTools::statusKey(status));
         QCOMPARE(shown.value("lastReclaimable").isNull(), !estimate.has_value());
         QCOMPARE(shown.value("error").isNull(), !error.has_value());
+    }
+
+    // A report longer than the output bound, with bytes that are not UTF-8 in it: the estimate
+    // Homebrew prints last is still found, and the transcript is not emptied.
+    void floodedReportKeepsItsEstimate()
+    {
+        ToolHome home;
+        home.tool("brew", "line=$(printf 'Would remove: /home/linuxbrew/.cache/Homebrew/caf\\351 "
+                          "(1MB)')\n"
+                          "yes \"$line\" | head -c 20000000\n"
+                          "echo\n"
+                          "echo '==> This operation would free approximately 19.1GB of disk "
+                          "space.'");
+        DevToolsStore store;
+        QFuture<void> done = store.check(DeveloperTool::homebrew);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 60000);
+        const ToolState state = store.state(DeveloperTool::homebrew);
+        QCOMPARE(state.status, ToolStatus::idle);
+        QCOMPARE(
+            state.lastReclaimable,
+            QStringLiteral("==> This operation would free approximately 19.1GB of disk space."));
+        QVERIFY(state.output.startsWith(QStringLiteral("$ brew cleanup -n\n\nWould remove: ")));
+        QVERIFY(state.output.contains(QStringLiteral("caf\ufffd (1MB)\n")));
+        QVERIFY(state.output.contains(QStringLiteral("of output left out")));
+        // At most one character per byte kept.
+        QVERIFY(state.output.size() < ShellRunner::outputLimitBytes + 4096);
     }
 
     // While a command runs: the transcript holds the command line, the previous error is

@@ -292,6 +292,36 @@ private slots:
 
     // Every selected item leaves its list after a cleanup, moved or not (refused by the guard,
     // vanished); unselected ones stay in order; the result is kept and the overlay raised.
+    // What cleaning the selection will do, for the action bar and its confirmation: items of
+    // the Trash are deleted for good and are named before anything happens.
+    void selectionSaysWhatCleaningWillDo()
+    {
+        TempHome home;
+        ScanStore store;
+        store.setItemsByCategory(
+            {{CleanupCategory::userCaches,
+              {madeItem(home.path(".cache/a"), 40, CleanupCategory::userCaches)}},
+             {CleanupCategory::trash,
+              {madeItem(home.path(".local/share/Trash/files/x"), 1000, CleanupCategory::trash),
+               madeItem(home.path(".local/share/Trash/files/y"), 500, CleanupCategory::trash)}}});
+        QSignalSpy changed(&store, &ScanStore::itemsByCategoryChanged);
+        QCOMPARE(store.property("cleanActionTitle").toString(), QStringLiteral("Move and delete"));
+        QCOMPARE(store.property("eraseWarning").toString(),
+                 QStringLiteral("2 items in the Trash (1.5 kB) will be deleted for good"));
+
+        store.selectAll(CleanupCategory::userCaches, false);
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(store.property("cleanActionTitle").toString(), QStringLiteral("Delete for good"));
+        store.toggle(store.items(CleanupCategory::trash)[0]);
+        QCOMPARE(store.property("eraseWarning").toString(),
+                 QStringLiteral("1 item in the Trash (500 bytes) will be deleted for good"));
+
+        store.selectAll(CleanupCategory::trash, false);
+        store.selectAll(CleanupCategory::userCaches, true);
+        QCOMPARE(store.property("cleanActionTitle").toString(), QStringLiteral("Move to Trash"));
+        QCOMPARE(store.property("eraseWarning").toString(), QString());
+    }
+
     void cleanSelectedRemovesEverySelectedItem()
     {
         TempHome home;
@@ -324,6 +354,10 @@ private slots:
         QCOMPARE(shown.value("deletedCount").toDouble(), 2.0);
         QCOMPARE(shown.value("freedBytes").toDouble(), 60.0);
         QCOMPARE(shown.value("errors").toStringList().size(), 2);
+        QCOMPARE(shown.value("movedCount").toDouble(), 2.0);
+        QCOMPARE(shown.value("erasedCount").toDouble(), 0.0);
+        QCOMPARE(shown.value("summary").toString(),
+                 QStringLiteral("Moved 60 bytes to the Trash \u2022 2 items"));
         QCOMPARE(names(store.items(CleanupCategory::userCaches)), (QList<QByteArray>{"b", "d"}));
         QVERIFY(store.hasEntry(logs));
         QCOMPARE(store.itemCount(logs), 0);

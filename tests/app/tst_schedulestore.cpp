@@ -1,4 +1,5 @@
 #include "Notifications.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "Settings.h"
@@ -117,7 +118,15 @@ private slots:
         QCOMPARE(shown.value("frequency").toString(), "daily");
         QCOMPARE(shown.value("hour").toInt(), int(config.hour));
         QCOMPARE(shown.value("includedCategories").toStringList(),
-                 (QStringList{"Trash", "User Caches", "User Logs", "Xcode DerivedData"}));
+                 (QStringList{"User Caches", "User Logs", "Xcode DerivedData"}));
+        // A record from before moved and erased were kept apart: words that claim neither.
+        QCOMPARE(last.value("summary").toString(),
+                 QStringLiteral("Cleaned up 1 kB \u2022 2 items"));
+        QStringList figures;
+        for (const QVariant& f : last.value("figures").toList())
+            figures << f.toMap().value("kind").toString() + '=' +
+                           f.toMap().value("value").toString();
+        QCOMPARE(figures, (QStringList{"cleaned=1 kB", "items=2"}));
     }
 
     void catchUp_data()
@@ -369,7 +378,10 @@ private slots:
         QCOMPARE(store->lastRun()->errorCount, 1);
         QCOMPARE(m_notifications.posts.size(), 1);
         QCOMPARE(m_notifications.posts[0].body,
-                 QStringLiteral("Freed 3 kB \u2022 2 items moved to Trash"));
+                 QStringLiteral("Moved 3 kB to the Trash \u2022 2 items"));
+        QCOMPARE(store->lastRun()->movedCount, 2);
+        QCOMPARE(store->lastRun()->movedBytes, 3000);
+        QCOMPARE(store->lastRun()->erasedCount, 0);
         QCOMPARE(m_notifications.posts[0].subtitle, "1 skipped");
         for (const char* name : {"app-a", "app-b"}) {
             QVERIFY(!QFile::exists(QFile::decodeName(m_home->path(".cache/") + name)));
@@ -406,34 +418,98 @@ private slots:
 
     void notificationTexts_data()
     {
-        QTest::addColumn<qint64>("freed");
+        QTest::addColumn<qint64>("movedBytes");
         QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("erasedBytes");
+        QTest::addColumn<qint64>("erased");
         QTest::addColumn<qint64>("skipped");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("three moved, one skipped")
-            << qint64(1'500'000) << qint64(3) << qint64(1)
-            << QStringLiteral("Freed 1.5 MB \u2022 3 items moved to Trash") << "1 skipped";
-        QTest::newRow("one item is still items")
-            << qint64(1) << qint64(1) << qint64(0)
-            << QStringLiteral("Freed 1 byte \u2022 1 items moved to Trash") << "";
+            << qint64(1'500'000) << qint64(3) << qint64(0) << qint64(0) << qint64(1)
+            << QStringLiteral("Moved 1.5 MB to the Trash \u2022 3 items") << "1 skipped";
+        QTest::newRow("one item") << qint64(1) << qint64(1) << qint64(0) << qint64(0) << qint64(0)
+                                  << QStringLiteral("Moved 1 byte to the Trash \u2022 1 item")
+                                  << "";
+        QTest::newRow("moved and deleted")
+            << qint64(13'100'000'000) << qint64(31) << qint64(1'000'000'000) << qint64(241)
+            << qint64(0)
+            << QStringLiteral("Moved 13.1 GB to the Trash \u2022 31 items\n"
+                              "Deleted 1 GB for good \u2022 241 items")
+            << "";
+        QTest::newRow("only deleted")
+            << qint64(0) << qint64(0) << qint64(700) << qint64(2) << qint64(0)
+            << QStringLiteral("Deleted 700 bytes for good \u2022 2 items") << "";
         QTest::newRow("nothing at all")
-            << qint64(0) << qint64(0) << qint64(0)
-            << QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash") << "";
+            << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint64(0)
+            << QStringLiteral("Moved 0 bytes to the Trash \u2022 0 items") << "";
         QTest::newRow("only skipped")
-            << qint64(0) << qint64(0) << qint64(12)
-            << QStringLiteral("Freed 0 bytes \u2022 0 items moved to Trash") << "12 skipped";
+            << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint64(12)
+            << QStringLiteral("Moved 0 bytes to the Trash \u2022 0 items") << "12 skipped";
     }
     void notificationTexts()
     {
-        QFETCH(qint64, freed);
+        QFETCH(qint64, movedBytes);
         QFETCH(qint64, moved);
+        QFETCH(qint64, erasedBytes);
+        QFETCH(qint64, erased);
         QFETCH(qint64, skipped);
         QFETCH(QString, body);
         QFETCH(QString, subtitle);
-        const auto text = ScheduleStore::notificationText(ScheduleRun::make(freed, moved, skipped));
+        CleanupResult totals;
+        totals.movedBytes = movedBytes;
+        totals.movedCount = moved;
+        totals.erasedBytes = erasedBytes;
+        totals.erasedCount = erased;
+        totals.freedBytes = movedBytes + erasedBytes;
+        totals.deletedCount = moved + erased;
+        const auto text = ScheduleStore::notificationText(ScheduleRun::make(totals, skipped));
         QCOMPARE(text.body, body);
         QCOMPARE(text.subtitle, subtitle);
+    }
+
+    // While another process holds the run lock, neither "Run now" nor a catch-up runs: nothing
+    // is cleaned, recorded or notified, the store says why, and the timer waits for the next
+    // run instead of trying again at once. With the lock free, runs go ahead.
+    void noRunWhileAnotherHoldsTheLock()
+    {
+        const QByteArray blob = m_home->file(".cache/app-a/blob", 2000);
+        const ScheduleRun old = runAged(2 * 86400);
+        QVERIFY(farFromNow(ScheduleFrequency::daily).save(*m_settings));
+        QVERIFY(old.save(*m_settings));
+        auto held = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
+        QCOMPARE(held->state(), host::RunLock::State::acquired);
+
+        ScanStore scanStore;
+        auto store = makeStore();
+        QSignalSpy refused(store.get(), &ScheduleStore::runRefused);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->attach(&scanStore); // the last run is two days old: a catch-up
+        QVERIFY(refused.wait(5000));
+        QCOMPARE(refused.first().first().toString(),
+                 QStringLiteral("A scheduled cleanup is already running"));
+        QCOMPARE(store->notice(), QStringLiteral("A scheduled cleanup is already running"));
+        expectScheduled(*store);
+        store->runNow();
+        QTest::qWait(200);
+        QCOMPARE(refused.size(), 2);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!store->isRunning());
+        QCOMPARE(store->lastRun(), old);
+        QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), old);
+        QVERIFY(m_notifications.posts.isEmpty());
+        QVERIFY(QFile::exists(QFile::decodeName(blob)));
+        expectScheduled(*store);
+
+        held.reset();
+        store->runNow();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(store->notice().isEmpty());
+        QVERIFY(store->lastRun() != old);
+        QVERIFY(!QFile::exists(QFile::decodeName(blob)));
+        // The run let go of the lock once its record was written.
+        QCOMPARE(host::RunLock(host::RunLock::scheduledRunPath()).state(),
+                 host::RunLock::State::acquired);
     }
 };
 

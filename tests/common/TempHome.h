@@ -125,7 +125,9 @@ private:
         ::closedir(d);
     }
 
-    static constexpr const char* saved[] = {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
-                                            "XDG_DATA_HOME"};
+    // The runtime and state folders too: the scheduled run's lock file then lies in this home,
+    // so tests running at the same time never share it.
+    static constexpr const char* saved[] = {"HOME",          "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                                            "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
     QList<QByteArray> previous;
 };

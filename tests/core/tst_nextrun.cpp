@@ -1,5 +1,6 @@
 #include "ScheduleConfig.h"
 
+#include <QProcess>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -10,6 +11,17 @@ class TestNextRun : public QObject {
     Q_OBJECT
 
     QByteArray m_savedTz;
+
+    // "2026-03-08T03:00:00-04:00": the wall clock and offset the moment carries.
+    static QString localText(const QDateTime& moment)
+    {
+        const int offset = moment.offsetFromUtc();
+        const int minutes = qAbs(offset) / 60;
+        return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? '-' : '+') +
+               QStringLiteral("%1:%2")
+                   .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                   .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
 
     static void setTz(const QByteArray& zone)
     {
@@ -154,6 +166,76 @@ private slots:
         // A disabled schedule never has a next run.
         config.enabled = false;
         QVERIFY(!computeNextRun(config, from, QTimeZone(zone)));
+    }
+
+    // Every form of TZ the C library reads, and TZ unset: the next run and its offset are what
+    // `date` says for that moment under the same TZ, across the gap and the repeated hour.
+    void everyFormOfTzMatchesDate_data()
+    {
+        QTest::addColumn<QByteArray>("tz"); // null: unset
+        QTest::addColumn<QString>("frequency");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("expected"); // local text; empty where it depends on the host
+
+        const char* const newYork[] = {
+            "America/New_York", ":America/New_York", "/usr/share/zoneinfo/America/New_York",
+            ":/usr/share/zoneinfo/America/New_York", "EST5EDT,M3.2.0,M11.1.0"};
+        for (const char* tz : newYork) {
+            // Clocks go forward at 02:00 on 2026-03-08 and back at 02:00 on 2026-11-01.
+            QTest::addRow("%s, gap", tz)
+                << QByteArray(tz) << "daily" << 2 << 30 << "2026-03-07T12:00:00Z"
+                << "2026-03-08T03:00:00-04:00";
+            QTest::addRow("%s, repeated hour", tz)
+                << QByteArray(tz) << "daily" << 1 << 30 << "2026-10-31T16:00:00Z"
+                << "2026-11-01T01:30:00-04:00";
+            QTest::addRow("%s, after the first of a repeated hour", tz)
+                << QByteArray(tz) << "daily" << 1 << 30 << "2026-11-01T05:30:00Z"
+                << "2026-11-02T01:30:00-05:00";
+            QTest::addRow("%s, weekly", tz)
+                << QByteArray(tz) << "weekly" << 3 << 0 << "2026-07-01T00:00:00Z"
+                << "2026-07-05T03:00:00-04:00";
+        }
+        QTest::newRow("unset") << QByteArray() << "daily" << 2 << 30 << "2026-03-07T12:00:00Z"
+                               << "";
+        QTest::newRow("unset, weekly")
+            << QByteArray() << "weekly" << 3 << 0 << "2026-07-01T00:00:00Z"
+            << "";
+    }
+    void everyFormOfTzMatchesDate()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(QString, frequency);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, after);
+        QFETCH(QString, expected);
+        setTz(tz);
+        ScheduleConfig config;
+        config.enabled = true;
+        config.frequency = *Schedule::frequencyFromRawValue(frequency);
+        config.hour = hour;
+        config.minute = minute;
+        const auto next = computeNextRun(config, QDateTime::fromString(after, Qt::ISODate));
+        QVERIFY(next);
+        const QString shown = localText(*next);
+        if (!expected.isEmpty())
+            QCOMPARE(shown, expected);
+
+        // date(1) under the same TZ, as a child process.
+        QProcess date;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (tz.isNull())
+            env.remove(QStringLiteral("TZ"));
+        else
+            env.insert(QStringLiteral("TZ"), QString::fromLatin1(tz));
+        date.setProcessEnvironment(env);
+        date.start(QStringLiteral("date"),
+                   {QStringLiteral("-d"), QStringLiteral("@%1").arg(next->toSecsSinceEpoch()),
+                    QStringLiteral("+%Y-%m-%dT%H:%M:%S%:z")});
+        QVERIFY(date.waitForFinished(10'000));
+        QCOMPARE(shown, QString::fromLatin1(date.readAllStandardOutput().trimmed()));
     }
 
     void sameSettingsFollowTheZoneOfTheMoment()

@@ -18,10 +18,19 @@ class TestScheduleRecords : public QObject {
         return R"({"enabled":true,"frequency":"daily","hour":4,"minute":30,"weekday":2,)"
                R"("includedCategories":["Trash","pip Cache"]})";
     }
+    // A run document as written before moved and erased were told apart.
     static QByteArray goodRun()
     {
         return R"({"id":"5B3F9A2C-1D4E-4F60-8A7B-9C0D1E2F3A4B","date":787654321.123456,)"
                R"("freedBytes":1234567,"deletedCount":12,"errorCount":1})";
+    }
+    // One written since: the same with the moved and erased counts.
+    static QByteArray splitRun()
+    {
+        return R"({"date":787654321.123456,"deletedCount":12,"erasedBytes":234567,)"
+               R"("erasedCount":9,"errorCount":1,"freedBytes":1234567,)"
+               R"("id":"5B3F9A2C-1D4E-4F60-8A7B-9C0D1E2F3A4B","movedBytes":1000000,)"
+               R"("movedCount":3})";
     }
     // The good document with one member removed or replaced by raw JSON.
     static QByteArray variant(const QByteArray& base, const QString& member, const char* rawJson)
@@ -46,8 +55,9 @@ private slots:
         QCOMPARE(config.weekday, 1);
         QCOMPARE(config.hour, 3);
         QCOMPARE(config.minute, 0);
+        // Not the Trash: cleaning it deletes for good, which a new schedule does not do unasked.
         QCOMPARE(config.includedCategories,
-                 (QSet<QString>{"Xcode DerivedData", "User Caches", "User Logs", "Trash"}));
+                 (QSet<QString>{"Xcode DerivedData", "User Caches", "User Logs"}));
         for (const QString& name : config.includedCategories)
             QVERIFY2(Catalogue::fromTitle(name), qPrintable(name));
         QVERIFY(!ScheduleRun::load(settings));
@@ -209,6 +219,11 @@ private slots:
         QTest::newRow("freed bytes with fraction") << variant(goodRun(), "freedBytes", "1.5");
         QTest::newRow("error count as bool") << variant(goodRun(), "errorCount", "false");
         QTest::newRow("not JSON") << QByteArray("last run");
+        // The newer members may be absent, but when present they are whole numbers.
+        QTest::newRow("moved count as string") << variant(splitRun(), "movedCount", "\"3\"");
+        QTest::newRow("erased bytes with fraction") << variant(splitRun(), "erasedBytes", "2.5");
+        QTest::newRow("moved bytes null") << variant(goodRun(), "movedBytes", "null");
+        QTest::newRow("erased count beyond 64 bits") << variant(splitRun(), "erasedCount", "1e30");
     }
     void runDocumentsThatDoNotDecode()
     {
@@ -239,6 +254,74 @@ private slots:
         const auto again = ScheduleRun::fromJson(written);
         QCOMPARE(again, run);
         QCOMPARE(again->toJson(), written);
+    }
+
+    // Documents of both ages load; each is written back as it was read, an older one without
+    // members it never had. Missing counts read as 0 and the record says it cannot tell moved
+    // from erased.
+    void runDocumentsOfBothAges_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("split");
+        QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("erasedBytes");
+        QTest::newRow("before moved and erased were kept")
+            << goodRun() << false << qint64(0) << qint64(0);
+        QTest::newRow("with moved and erased") << splitRun() << true << qint64(3) << qint64(234567);
+        QTest::newRow("only some of them")
+            << variant(goodRun(), "movedCount", "4") << false << qint64(4) << qint64(0);
+        QTest::newRow("a member from a later version")
+            << variant(splitRun(), "trashedElsewhere", "7") << true << qint64(3) << qint64(234567);
+    }
+    void runDocumentsOfBothAges()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, split);
+        QFETCH(qint64, moved);
+        QFETCH(qint64, erasedBytes);
+        const auto run = ScheduleRun::fromJson(document);
+        QVERIFY(run);
+        QCOMPARE(run->freedBytes, 1234567);
+        QCOMPARE(run->deletedCount, 12);
+        QCOMPARE(run->hasSplit(), split);
+        QCOMPARE(run->movedCount.value_or(0), moved);
+        QCOMPARE(run->erasedBytes.value_or(0), erasedBytes);
+
+        // Written again: the same members with the same values, nothing added.
+        QJsonObject expected = QJsonDocument::fromJson(document).object();
+        expected.remove(QStringLiteral("trashedElsewhere"));
+        QCOMPARE(QJsonDocument::fromJson(run->toJson()).object(), expected);
+        QCOMPARE(ScheduleRun::fromJson(run->toJson()), run);
+
+        // Through the settings file too.
+        QTemporaryDir dir;
+        host::QtSettings settings(dir.filePath(QStringLiteral("Dustoria.conf")));
+        QVERIFY(settings.setValue(Schedule::lastRunKey, document));
+        const auto loaded = ScheduleRun::load(settings);
+        QCOMPARE(loaded, run);
+        QVERIFY(loaded->save(settings));
+        QCOMPARE(QJsonDocument::fromJson(*settings.value(Schedule::lastRunKey)).object(), expected);
+    }
+
+    void runMadeFromCleanupTotalsKeepsMovedAndErased()
+    {
+        CleanupResult totals;
+        totals.deletedCount = 5;
+        totals.freedBytes = 500;
+        totals.movedCount = 2;
+        totals.movedBytes = 200;
+        totals.erasedCount = 3;
+        totals.erasedBytes = 300;
+        const ScheduleRun run = ScheduleRun::make(totals, 4);
+        QVERIFY(run.hasSplit());
+        const QJsonObject written = QJsonDocument::fromJson(run.toJson()).object();
+        QCOMPARE(written.value("freedBytes").toInteger(), 500);
+        QCOMPARE(written.value("deletedCount").toInteger(), 5);
+        QCOMPARE(written.value("errorCount").toInteger(), 4);
+        QCOMPARE(written.value("movedCount").toInteger(), 2);
+        QCOMPARE(written.value("movedBytes").toInteger(), 200);
+        QCOMPARE(written.value("erasedCount").toInteger(), 3);
+        QCOMPARE(written.value("erasedBytes").toInteger(), 300);
     }
 
     void runIdIsWrittenInCanonicalUpperCase()

@@ -66,15 +66,17 @@ private slots:
                                                      << "" << 0;
         QTest::newRow("multi-byte UTF-8") << "printf 'na\\303\\257ve \\342\\234\\223\\n'"
                                           << QString::fromUtf8("na\u00efve \u2713\n") << "" << 0;
-        QTest::newRow("invalid UTF-8 on stdout only empties stdout")
+        // A byte that is not UTF-8 costs itself, not the rest of the text.
+        QTest::newRow("invalid UTF-8 on stdout becomes U+FFFD")
             << "printf '\\377\\376x\\n'; echo fine >&2"
-            << ""
+            << "\ufffd\ufffdx\n"
             << "fine\n"
             << 0;
-        QTest::newRow("invalid UTF-8 on stderr only empties stderr")
+        QTest::newRow("a cut-off character on stderr becomes U+FFFD")
             << "echo fine; printf 'bad \\303\\n' >&2; exit 4"
             << "fine\n"
-            << "" << 4;
+            << "bad \ufffd\n"
+            << 4;
         QTest::newRow("killed by a signal: 128 + signal") << "echo before; kill -9 $$"
                                                           << "before\n"
                                                           << "" << 128 + SIGKILL;
@@ -122,18 +124,26 @@ private slots:
         QVERIFY(!result.stdout.contains(QStringLiteral("stderr")));
     }
 
-    // A flood is capped in memory; the cut never splits a character (that would void the text).
-    void floodIsCappedOnACharacterBoundary()
+    // A flood keeps its first and last 8 MiB, each from a line break, joined by a line that says
+    // how much was left out: the end, where tools print their summary, survives.
+    void floodKeepsHeadAndTail()
     {
         ToolHome home;
-        const ShellResult result = runNow(
-            QStringLiteral("yes \"$(printf '\\303\\251')\" | head -c 20000000; echo done >&2"));
+        const ShellResult result = runNow(QStringLiteral(
+            "yes \"$(printf '\\303\\251')\" | head -c 20000000; echo end; echo done >&2"));
         QCOMPARE(result.status, 0);
         QCOMPARE(result.stderr, QStringLiteral("done\n"));
         QVERIFY(result.stdout.startsWith(QString::fromUtf8("\u00e9\n\u00e9\n")));
-        QVERIFY(
-            result.stdout.endsWith(QString::fromUtf8("\u00e9\n[output truncated after 16 MiB]\n")));
-        QVERIFY(result.stdout.toUtf8().size() <= ShellRunner::outputLimitBytes + 64);
+        QVERIFY(result.stdout.endsWith(QString::fromUtf8("\u00e9\n\u00e9end\n")));
+        const QStringList lines = result.stdout.split('\n');
+        const QStringList cut = lines.filter(QStringLiteral("of output left out"));
+        QCOMPARE(cut.size(), 1);
+        // 20 000 004 bytes, of which at most 16 MiB are kept; the left-out line gives the rest.
+        QVERIFY2(cut.first().startsWith(QStringLiteral("[\u2026 3.")), qPrintable(cut.first()));
+        QVERIFY(!result.stdout.contains(QChar(0xfffd)));
+        const qsizetype kept = result.stdout.toUtf8().size() - cut.first().toUtf8().size() - 1;
+        QVERIFY(kept <= ShellRunner::outputLimitBytes);
+        QVERIFY(kept > ShellRunner::outputLimitBytes - 8);
     }
 
     void timeLimit_data()

@@ -36,7 +36,7 @@ sys.stdout.write(newest["body"]["data"])'
 mkdir -p "$HOME/.cache/example-app"
 head -c 40960 /dev/urandom >"$HOME/.cache/example-app/blob"
 body=$(run_and_read_back 1)
-[ "$body" = "Freed 41 kB • 1 items moved to Trash" ] || fail "clean run: dunst got body '$body'"
+[ "$body" = "Moved 41 kB to the Trash • 1 item" ] || fail "clean run: dunst got body '$body'"
 echo "ok: clean run: '$body'"
 
 # An item that cannot be moved (immutable: not even root may rename it) is skipped and said so
@@ -50,6 +50,6 @@ if ! chattr +i "$HOME/.cache/stuck-app" 2>/dev/null; then
 fi
 trap 'chattr -i "$HOME/.cache/stuck-app"; cleanup' EXIT
 body=$(run_and_read_back 2)
-[ "$body" = $'Freed 41 kB • 1 items moved to Trash\n1 skipped' ] ||
+[ "$body" = $'Moved 41 kB to the Trash • 1 item\n1 skipped' ] ||
     fail "run with a skipped item: dunst got body '$body'"
 echo "ok: run with a skipped item: '${body/$'\n'/\\n}'"

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace host::formatting;
 
 class TestFormatting : public QObject {
@@ -22,6 +24,10 @@ private slots:
         QTest::newRow("gigabytes") << qint64(5'000'000'000) << "5 GB";
         QTest::newRow("terabytes") << qint64(1'234'000'000'000) << "1.23 TB";
         QTest::newRow("negative") << qint64(-2500) << "-2.5 kB";
+        // From a damaged stored record: the most negative count has no positive twin, so its
+        // magnitude cannot be taken in the signed type.
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-9.22 EB";
+        QTest::newRow("most positive") << std::numeric_limits<qint64>::max() << "9.22 EB";
     }
     void byteCounts()
     {

@@ -55,6 +55,27 @@ TestCase {
         verify(!last.showDivider)
     }
 
+    // Items of the Trash are deleted for good, not moved: their rows say so, other rows do not.
+    function test_trashRowsSayDeletedForGood_data() {
+        return [
+            { tag: "Trash", file: ".local/share/Trash/files/old.bin", category: 5,
+              note: "Will be deleted for good" },
+            { tag: "User Caches", file: ".cache/app/blob", category: 0, note: "" },
+        ]
+    }
+    function test_trashRowsSayDeletedForGood(data) {
+        home.file(data.file, 4000)
+        verify(home.scanAndWait())
+        compare(Catalogue.title(5), "Trash")
+        const detail = makeDetail(data.category)
+        const row = findChild(detail, "itemRow_0")
+        verify(row)
+        const note = findChild(row, "itemNote")
+        compare(note.visible, data.note !== "")
+        compare(note.text, data.note)
+        compare(row.Accessible.description.endsWith(data.note), true)
+    }
+
     function test_selectAllActsOnEveryItem() {
         home.files(".cache", 250, 100000, 10)
         verify(home.scanAndWait())

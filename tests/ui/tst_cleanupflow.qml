@@ -86,7 +86,7 @@ TestCase {
         const loader = findChild(root, "completionLoader")
         tryVerify(() => loader.item !== null)
         const overlay = loader.item
-        compare(findChild(overlay, "completionSummary").text, "Freed " + Format.byteCount(5000) + " • 2 items")
+        compare(findChild(overlay, "completionSummary").text, "Moved " + Format.byteCount(5000) + " to the Trash • 2 items")
         verify(!findChild(overlay, "completionSkipped").visible)
         verify(!findChild(overlay, "supportPrompt").visible)
         verify(!findChild(root, "actionBar").shown || home.scanStore.selectedCount === 0)
@@ -98,26 +98,30 @@ TestCase {
         verify(home.exists(".cache/item-0002"))
     }
 
+    // The overlay shows the store's words; what it decides itself is the skipped line and
+    // whether the support prompt shows.
     function test_summaryTexts_data() {
+        const moved = (bytes, n) => "Moved " + Format.byteCount(bytes) + " to the Trash • " + n + " items"
         return [
-            { tag: "one item", result: { deletedCount: 1, freedBytes: 4096, errors: [] },
-              summary: "Freed " + Format.byteCount(4096) + " • 1 items", skipped: "", support: false },
-            { tag: "empty selection", result: { deletedCount: 0, freedBytes: 0, errors: [] },
-              summary: "Freed " + Format.byteCount(0) + " • 0 items", skipped: "", support: false },
-            { tag: "just below 5 GiB", result: { deletedCount: 3, freedBytes: 5368709119, errors: [] },
-              summary: "Freed " + Format.byteCount(5368709119) + " • 3 items", skipped: "", support: false },
-            { tag: "exactly 5 GiB", result: { deletedCount: 3, freedBytes: 5368709120, errors: [] },
-              summary: "Freed " + Format.byteCount(5368709120) + " • 3 items", skipped: "", support: true },
-            { tag: "ten errors", result: { deletedCount: 0, freedBytes: 0,
+            { tag: "empty selection", result: { deletedCount: 0, freedBytes: 0, errors: [], summary: moved(0, 0) },
+              skipped: "", support: false },
+            { tag: "just below 5 GiB", result: { deletedCount: 3, freedBytes: 5368709119, errors: [],
+                                                 summary: moved(5368709119, 3) },
+              skipped: "", support: false },
+            { tag: "exactly 5 GiB", result: { deletedCount: 3, freedBytes: 5368709120, errors: [],
+                                              summary: moved(5368709120, 3),
+                                              supportText: "Dustoria cleaned up **" + Format.byteCount(5368709120) + "**." },
+              skipped: "", support: true },
+            { tag: "ten errors", result: { deletedCount: 0, freedBytes: 0, summary: moved(0, 0),
                                            errors: Array.from({ length: 10 }, (_, i) => "error line " + i) },
-              summary: "Freed " + Format.byteCount(0) + " • 0 items", skipped: "10 item(s) skipped", support: false },
+              skipped: "10 item(s) skipped", support: false },
         ]
     }
 
     function test_summaryTexts(data) {
         const overlay = createTemporaryObject(overlayComponent, testCase,
                                               { scanStore: home.scanStore, result: data.result })
-        compare(findChild(overlay, "completionSummary").text, data.summary)
+        compare(findChild(overlay, "completionSummary").text, data.result.summary)
         const skipped = findChild(overlay, "completionSkipped")
         compare(skipped.visible, data.skipped !== "")
         if (data.skipped !== "") {
@@ -129,7 +133,68 @@ TestCase {
         }
         compare(findChild(overlay, "supportPrompt").visible, data.support)
         if (data.support)
-            compare(findChild(overlay, "supportFreed").text, "Dustoria freed <b>" + Format.byteCount(data.result.freedBytes) + "</b>.")
+            compare(findChild(overlay, "supportFreed").text, data.result.supportText)
+    }
+
+    // Items of the Trash are deleted for good: the window asks first, with Cancel the default
+    // (Return and Escape cancel too), and the report tells moved from deleted.
+    function test_trashAsksFirst_data() {
+        return [
+            { tag: "Cancel", answer: "cancel", runs: false },
+            { tag: "Escape", answer: "escape", runs: false },
+            { tag: "Return goes to Cancel", answer: "return", runs: false },
+            { tag: "Ctrl+Return while asking", answer: "shortcut", runs: false },
+            { tag: "confirmed", answer: "confirm", runs: true },
+        ]
+    }
+    function test_trashAsksFirst(data) {
+        home.file(".cache/app/blob", 3000)
+        home.file(".local/share/Trash/files/old.bin", 400)
+        home.file(".local/share/Trash/info/old.bin.trashinfo", 40)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        const window = testCase.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const bar = findChild(root, "actionBar")
+        const button = findChild(bar, "moveToTrashButton")
+        compare(button.text, "Move and delete")
+        mouseClick(button)
+        const dialog = findChild(bar, "eraseConfirmDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.header.objectName, "eraseWarning")
+        compare(dialog.header.text,
+                "1 item in the Trash (" + Format.byteCount(400) + ") will be deleted for good.")
+        const cancel = findChild(dialog.footer, "eraseCancel")
+        verify(cancel.activeFocus, "Cancel is the default")
+
+        if (data.answer === "cancel")
+            mouseClick(cancel)
+        else if (data.answer === "escape")
+            keyClick(Qt.Key_Escape)
+        else if (data.answer === "return")
+            keyClick(Qt.Key_Return)
+        else if (data.answer === "shortcut")
+            keyClick(Qt.Key_Return, Qt.ControlModifier)
+        else
+            mouseClick(findChild(dialog.footer, "eraseConfirm"))
+        tryCompare(dialog, "visible", false)
+
+        if (!data.runs) {
+            wait(300)
+            verify(!home.scanStore.showCompletion)
+            verify(home.exists(".cache/app/blob"))
+            verify(home.exists(".local/share/Trash/files/old.bin"))
+            return
+        }
+        tryCompare(home.scanStore, "showCompletion", true, 3000)
+        verify(!home.exists(".local/share/Trash/files/old.bin"))
+        verify(!home.exists(".cache/app"))
+        const loader = findChild(root, "completionLoader")
+        tryVerify(() => loader.item !== null)
+        compare(findChild(loader.item, "completionSummary").text,
+                "Moved " + Format.byteCount(3000) + " to the Trash • 1 item\n" +
+                "Deleted " + Format.byteCount(400) + " for good • 1 item")
     }
 
     function test_dismissals_data() {

@@ -251,14 +251,15 @@ TestCase {
         const panel = makePanel()
         verify(text(panel, "scheduleStrip").visible)
         verify(text(panel, "scheduleLine").text.startsWith("Next "), text(panel, "scheduleLine").text)
-        verify(!text(panel, "lastFreedLine").visible)
+        verify(!text(panel, "lastRunLine").visible)
 
         schedule.runNow()
         tryVerify(() => !!schedule.lastRun && !schedule.isRunning, 30000)
         // A recorded run wins over "Ready to clean".
         verify(text(panel, "subtitle").text.startsWith("Last run "), text(panel, "subtitle").text)
-        compare(text(panel, "lastFreedLine").text, "Last freed " + Format.byteCount(5000))
-        verify(text(panel, "lastFreedLine").visible)
+        // Ollama's models went to the Trash: moved, not freed.
+        compare(text(panel, "lastRunLine").text, "Last run moved " + Format.byteCount(5000) + " to the Trash")
+        verify(text(panel, "lastRunLine").visible)
         compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "VS Code Storage=100"])
         shoot(panel, "recorded-run")
 
@@ -266,7 +267,7 @@ TestCase {
         schedule.applyConfig({ enabled: false })
         verify(text(panel, "scheduleStrip").visible)
         compare(text(panel, "scheduleLine").text, "Schedule paused")
-        verify(text(panel, "lastFreedLine").visible)
+        verify(text(panel, "lastRunLine").visible)
 
         mouseClick(text(panel, "scheduleButton"))
         compare(home.scanStore.selection, "schedule")

@@ -140,25 +140,28 @@ Item {
             compare(visibleTiles().length, 3);
         }
 
+        // Moved to the Trash and deleted for good are told apart; a record from before they were
+        // kept says only what it knows.
         function test_lastRunTiles_data() {
             return [
-                { tag: "nothing skipped", errors: 0,
-                  labels: ["WHEN", "FREED", "ITEMS"] },
-                { tag: "two skipped", errors: 2,
-                  labels: ["WHEN", "FREED", "ITEMS", "SKIPPED"] }
+                { tag: "moved, nothing skipped",
+                  run: fixtures.splitRunDocument(3600, 5e9, 12, 0, 0, 0),
+                  tiles: ["MOVED TO TRASH=" + Format.byteCount(5e9), "ITEMS=12"] },
+                { tag: "moved and deleted, two skipped",
+                  run: fixtures.splitRunDocument(3600, 5e9, 12, 7e8, 30, 2),
+                  tiles: ["MOVED TO TRASH=" + Format.byteCount(5e9),
+                          "DELETED FOR GOOD=" + Format.byteCount(7e8), "ITEMS=42", "SKIPPED=2"] },
+                { tag: "a record from before",
+                  run: fixtures.runDocument(3600, 5e9, 12, 0),
+                  tiles: ["CLEANED UP=" + Format.byteCount(5e9), "ITEMS=12"] }
             ];
         }
         function test_lastRunTiles(data) {
-            const run = fixtures.runDocument(3600, 5e9, 12, data.errors);
-            open(fixtures.scheduleStoreWith("", run));
+            open(fixtures.scheduleStoreWith("", data.run));
             verify(child("lastRunCard").visible);
             const tiles = visibleTiles();
-            compare(tiles.map(t => t.split("=")[0]), data.labels);
             compare(tiles[0], "WHEN=" + Format.dateTime(store.lastRun.date));
-            compare(tiles[1], "FREED=" + Format.byteCount(5e9));
-            compare(tiles[2], "ITEMS=12");
-            if (data.errors)
-                compare(tiles[3], "SKIPPED=2");
+            compare(tiles.slice(1), data.tiles);
         }
 
         function test_weekdayRow_data() {
@@ -183,6 +186,18 @@ Item {
             mouseClick(child("weekday_6"));
             compare(store.config.weekday, 6);
             verify(child("weekday_6").selected && !child("weekday_4").selected);
+        }
+
+        // The Trash's choice deletes for good: its row says so, and only its row.
+        function test_trashChoiceSaysDeletesForGood() {
+            open();
+            const trash = findChild(child("categoryRow_Trash"), "scheduleNote");
+            verify(trash.visible);
+            compare(trash.text, "Deletes for good");
+            verify(child("categoryRow_Trash").Accessible.description.endsWith("Deletes for good"));
+            verify(!findChild(child("categoryRow_User Caches"), "scheduleNote").visible);
+            // A new schedule leaves the Trash out.
+            verify(Array.from(store.config.includedCategories).indexOf("Trash") < 0);
         }
 
         function test_categoryRowTwice_data() {

@@ -89,3 +89,18 @@ QString ScreenFixtures::runDocument(double secondsAgo, double freedBytes, double
     run.date -= secondsAgo;
     return QString::fromUtf8(run.toJson());
 }
+
+QString ScreenFixtures::splitRunDocument(double secondsAgo, double movedBytes, double movedCount,
+                                         double erasedBytes, double erasedCount, double errorCount)
+{
+    CleanupResult totals;
+    totals.movedBytes = std::int64_t(movedBytes);
+    totals.movedCount = std::int64_t(movedCount);
+    totals.erasedBytes = std::int64_t(erasedBytes);
+    totals.erasedCount = std::int64_t(erasedCount);
+    totals.freedBytes = totals.movedBytes + totals.erasedBytes;
+    totals.deletedCount = totals.movedCount + totals.erasedCount;
+    ScheduleRun run = ScheduleRun::make(totals, std::int64_t(errorCount));
+    run.date -= secondsAgo;
+    return QString::fromUtf8(run.toJson());
+}

@@ -38,6 +38,10 @@ public:
     // A run document dated `secondsAgo` before now.
     Q_INVOKABLE static QString runDocument(double secondsAgo, double freedBytes,
                                            double deletedCount, double errorCount);
+    // The same with what was moved to the Trash and what was deleted for good told apart.
+    Q_INVOKABLE static QString splitRunDocument(double secondsAgo, double movedBytes,
+                                                double movedCount, double erasedBytes,
+                                                double erasedCount, double errorCount);
 
 private:
     QString home() const;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace host {
+
+// An exclusive lock on a file (flock), taken once without waiting and held while the object
+// lives. Every process that wants the same work done once takes the same file; the kernel
+// drops the lock when the holder ends, however it ends.
+class RunLock {
+public:
+    enum class State {
+        acquired,    // ours until destroyed
+        held,        // another open file holds it (another process, or another RunLock)
+        unavailable, // the file could not be opened or locked; error() says why
+    };
+
+    explicit RunLock(const QByteArray& path);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+    State state() const { return m_state; }
+    QString error() const { return m_error; }
+
+    // The lock file of scheduled runs: in $XDG_RUNTIME_DIR when that is an absolute path to a
+    // folder of the user's that only they may enter, else in the state folder ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria
+    // when that is unset or not absolute), which is made when missing.
+    static QByteArray scheduledRunPath();
+
+private:
+    int m_fd = -1;
+    State m_state = State::unavailable;
+    QString m_error;
+};
+
+} // namespace host
