@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
@@ -26,7 +25,7 @@ Item {
         if (!shown || pressed)
             return
         pressed = true
-        trashIcon.bounce()
+        trash.symbolItem.bounce()
         delay.restart()
     }
 
@@ -61,19 +60,13 @@ Item {
         Accessible.role: Accessible.ToolBar
         Accessible.name: bar.selectedCount + " selected, " + Format.byteCount(bar.selectedBytes)
 
-        Rectangle {
-            anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: -8
-            radius: 16
-            color: Qt.rgba(0, 0, 0, 0.25)
-        }
-        Rectangle {
+        CardFrame {
             anchors.fill: parent
             radius: 16
-            color: Qt.rgba(0.17, 0.17, 0.19, 0.94)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            fill: Qt.rgba(0.17, 0.17, 0.19, 0.94)
+            stroke: Qt.rgba(1, 1, 1, 0.08)
+            shadowColor: Qt.rgba(0, 0, 0, 0.25)
+            shadowOffset: 8
         }
 
         RowLayout {
@@ -101,48 +94,21 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
-            AbstractButton {
+            SecondaryButton {
                 id: clear
                 objectName: "clearButton"
                 text: "Clear"
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                implicitWidth: clearLabel.implicitWidth + 28
-                implicitHeight: clearLabel.implicitHeight + 18
-                background: Rectangle { radius: 10; color: Qt.rgba(1, 1, 1, clear.hovered ? 0.12 : 0.08) }
-                contentItem: Text {
-                    id: clearLabel
-                    text: clear.text
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    color: Theme.textPrimary
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                fill: Qt.rgba(1, 1, 1, 0.08)
+                hoverFill: Qt.rgba(1, 1, 1, 0.12)
                 onClicked: bar.scanStore.selectAllEverywhere(false)
             }
-            AbstractButton {
+            PrimaryButton {
                 id: trash
                 objectName: "moveToTrashButton"
                 text: "Move to Trash"
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                implicitWidth: trashLabel.implicitWidth + 36
-                implicitHeight: trashLabel.implicitHeight + 20
+                stops: Theme.dangerGradient
+                symbol: "trash.fill"
                 scale: bar.pressed ? 0.96 : 1
-                Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
-                background: GradientFill { radius: 10; stops: Theme.dangerGradient }
-                contentItem: Item {
-                    Row {
-                        id: trashLabel
-                        anchors.centerIn: parent
-                        spacing: 8
-                        SymbolIcon { id: trashIcon; name: "trash.fill"; size: 13; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: trash.text; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                    }
-                }
                 onClicked: bar.moveToTrash()
             }
         }

@@ -36,8 +36,9 @@ ListView {
     }
 
     // The panel behind the rows.
-    Rectangle {
+    CardFrame {
         z: -1
+        padding: 0
         visible: detail.itemCount > 0
         x: 36
         width: detail.width - 72
@@ -45,10 +46,6 @@ ListView {
         readonly property real controlHeight: detail.headerItem ? detail.headerItem.controlHeight : 0
         height: controlHeight + detail.contentHeight - (detail.headerItem ? detail.headerItem.height : 0)
                 - (detail.footerItem ? detail.footerItem.height : 0) + (detail.footerItem ? detail.footerItem.panelPart : 0)
-        radius: 18
-        color: Theme.regularMaterial
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.06)
     }
 
     header: ColumnLayout {
@@ -118,14 +115,13 @@ ListView {
             Layout.leftMargin: 36
             Layout.rightMargin: 36
             spacing: 14
-            Rectangle {
+            CardFrame {
                 Layout.fillWidth: true
-                implicitHeight: emptyContent.implicitHeight + 80
-                radius: 18
-                color: Theme.regularMaterial
+                padding: 40
+                stroke: "transparent"
                 ColumnLayout {
                     id: emptyContent
-                    anchors.centerIn: parent
+                    Layout.alignment: Qt.AlignHCenter
                     spacing: 14
                     SymbolIcon {
                         Layout.alignment: Qt.AlignHCenter
@@ -168,16 +164,12 @@ ListView {
                 Layout.bottomMargin: 12
                 spacing: 8
                 SelectionBox {
-                    accent: detail.accent
                     id: selectAll
                     objectName: "selectAllCheck"
-                    checked: detail.allSelected
+                    accent: detail.accent
+                    isOn: detail.allSelected
                     Accessible.name: detail.allSelected ? "Deselect all" : "Select all"
-                    onToggled: {
-                        const value = checked
-                        checked = Qt.binding(() => detail.allSelected)
-                        detail.scanStore.selectAll(detail.category, value)
-                    }
+                    onSwitchRequested: on => detail.scanStore.selectAll(detail.category, on)
                 }
                 Text {
                     objectName: "selectAllLabel"

@@ -49,19 +49,13 @@ Item {
 
         // Clicks inside the card stay there.
         MouseArea { anchors.fill: parent }
-        Rectangle {
-            anchors.fill: parent
-            anchors.topMargin: 12
-            anchors.bottomMargin: -12
-            radius: 20
-            color: Qt.rgba(0, 0, 0, 0.3)
-        }
-        Rectangle {
+        CardFrame {
             anchors.fill: parent
             radius: 20
-            color: Qt.rgba(0.17, 0.17, 0.19, 0.96)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+            fill: Qt.rgba(0.17, 0.17, 0.19, 0.96)
+            stroke: Qt.rgba(1, 1, 1, 0.1)
+            shadowColor: Qt.rgba(0, 0, 0, 0.3)
+            shadowOffset: 12
         }
 
         ColumnLayout {
@@ -161,28 +155,23 @@ Item {
                         font.pixelSize: 11
                         color: Theme.textSecondary
                     }
-                    AbstractButton {
+                    PrimaryButton {
                         id: coffee
                         objectName: "supportButton"
                         Layout.alignment: Qt.AlignHCenter
-                        hoverEnabled: true
                         text: "Buy me a coffee"
                         Accessible.role: Accessible.Link
-                        Accessible.name: text
-                        implicitWidth: coffeeLabel.implicitWidth + 28
-                        implicitHeight: coffeeLabel.implicitHeight + 16
-                        scale: hovered ? 1.03 : 1
-                        Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
-                        background: GradientFill { radius: 9; stops: Theme.supportGradient }
-                        contentItem: Item {
-                            Row {
-                                id: coffeeLabel
-                                anchors.centerIn: parent
-                                spacing: 6
-                                SymbolIcon { name: "cup.and.saucer.fill"; size: 12; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: coffee.text; font.pixelSize: 12; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                            }
-                        }
+                        leftPadding: 14
+                        rightPadding: 14
+                        topPadding: 8
+                        bottomPadding: 8
+                        spacing: 6
+                        radius: 9
+                        hoverScale: 1.03
+                        stops: Theme.supportGradient
+                        symbol: "cup.and.saucer.fill"
+                        symbolSize: 12
+                        textSize: 12
                         onClicked: {
                             Desktop.openUrl(SupportLink.url)
                             overlay.dismiss()
@@ -191,19 +180,25 @@ Item {
                 }
             }
 
-            Button {
+            // A plain rectangle of the system green, 100 × 40 at least.
+            SecondaryButton {
                 id: done
                 objectName: "doneButton"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 text: "Done"
-                Accessible.name: text
-                palette.button: Theme.systemGreen
-                palette.buttonText: "white"
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                implicitWidth: Math.max(100, implicitContentWidth + leftPadding + rightPadding)
+                implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
                 leftPadding: 22
                 rightPadding: 22
+                topPadding: 6
+                bottomPadding: 6
+                radius: 0
+                textSize: 13
+                textWeight: Font.DemiBold
+                foreground: "white"
+                fill: Theme.systemGreen
+                downFill: Qt.darker(Theme.systemGreen, 1.25)
                 onClicked: overlay.dismiss()
             }
         }

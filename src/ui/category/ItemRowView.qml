@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
 // One item of a category: checkbox, name and size bar, size, and the reveal button. Clicking
 // the row outside the two buttons flips the item's selection through the store.
-AbstractButton {
+RowBase {
     id: row
     required property ScanStore scanStore
     required property string itemId
@@ -21,21 +20,21 @@ AbstractButton {
     property bool showDivider: true
 
     objectName: "itemRow_" + index
-    hoverEnabled: true
     implicitHeight: 52
     readonly property string sizeText: Format.byteCount(size)
 
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: selected
+    checkable: true
+    isOn: selected
+    onSwitchRequested: flip()
+    radius: 0
+    hoverFill: Qt.rgba(1, 1, 1, 0.04)
     Accessible.name: name + ", " + sizeText
     Accessible.description: path
 
     function flip() { scanStore.toggle(category, itemId) }
-    onClicked: flip()
 
     background: Rectangle {
-        color: row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+        color: row.fill
         Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
         Rectangle {
             visible: row.showDivider
@@ -54,12 +53,11 @@ AbstractButton {
         spacing: 12
 
         SelectionBox {
-            accent: row.accent
             id: check
             objectName: "itemCheck"
-            checked: row.selected
-            // The store flips the flag; the box only reflects it.
-            onToggled: { checked = Qt.binding(() => row.selected); row.flip() }
+            accent: row.accent
+            isOn: row.selected
+            onSwitchRequested: row.flip()
             Accessible.name: row.name
         }
         ColumnLayout {
@@ -101,18 +99,15 @@ AbstractButton {
             horizontalAlignment: Text.AlignRight
             Layout.minimumWidth: 70
         }
-        ToolButton {
+        IconButton {
             id: reveal
             objectName: "revealButton"
-            flat: true
             padding: 4
-            hoverEnabled: true
-            Accessible.name: "Reveal in Finder"
-            ToolTip.visible: hovered
-            ToolTip.text: "Reveal in Finder"
-            ToolTip.delay: 500
-            contentItem: SymbolIcon { name: "arrow.up.forward.app"; size: 12; color: Theme.textSecondary; opacity: row.hovered ? 1 : 0.35 }
-            background: Item {}
+            symbol: "arrow.up.forward.app"
+            symbolColor: Theme.textSecondary
+            symbolOpacity: row.hovered ? 1 : 0.35
+            tip: "Reveal in Finder"
+            tipDelay: 500
             onClicked: Desktop.reveal(row.rawPath)
         }
     }

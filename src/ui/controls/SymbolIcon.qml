@@ -10,7 +10,8 @@ Text {
     // A slight scale animation the screens use for "pulse" and "bounce" symbol effects.
     property bool pulsing: false
 
-    text: Symbols.glyph(name)
+    // No name, no glyph (a button without a symbol).
+    text: name === "" ? "" : Symbols.glyph(name)
     font.family: Symbols.fontFamily()
     // Material glyphs sit in a square em box; a little larger reads like the system symbols.
     font.pixelSize: Math.round(size * 1.25)

@@ -45,6 +45,10 @@ QtObject {
     readonly property color systemRed: "#ff453a"
     readonly property color systemPurple: "#bf5af2"
 
+    // Keyboard focus: the ring every control draws (FocusRing), a light line inside it.
+    readonly property color focusRing: systemBlue
+    readonly property color focusRingInner: Qt.rgba(1, 1, 1, 0.85)
+
     // Materials: translucent dark fills over the ambient background (no blur-behind in Qt).
     readonly property color regularMaterial: Qt.rgba(0.16, 0.16, 0.18, 0.72)
     readonly property color thinMaterial: Qt.rgba(0.14, 0.14, 0.16, 0.55)
@@ -55,7 +59,7 @@ QtObject {
     readonly property string fontFamily: Qt.application.font.family
     readonly property string symbolFont: "Material Icons"
 
-    function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, c.a * a) }
+    function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, Math.min(1, c.a * a)) }
     // The colour a fraction t of the way from a to b, opacity included.
     function mix(a, b, t) {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,

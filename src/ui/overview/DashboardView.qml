@@ -35,7 +35,7 @@ Flickable {
     ScrollBar.vertical: ScrollBar {}
 
     // One card per category.
-    component CategoryCard: AbstractButton {
+    component CategoryCard: ButtonBase {
         id: card
         required property int category
         required property int position
@@ -47,9 +47,8 @@ Flickable {
         readonly property string sizeText: Format.byteCount(size)
 
         objectName: "categoryCard_" + category
-        hoverEnabled: true
         implicitHeight: 180
-        Accessible.role: Accessible.Button
+        focusRadius: 14
         Accessible.name: Catalogue.title(category) + ", " + sizeText + ", " + countText
 
         scale: hovered ? 1.015 : 1
@@ -70,23 +69,13 @@ Flickable {
             }
         }
 
-        background: Item {
-            Rectangle {
-                // Shadow.
-                anchors.fill: parent
-                anchors.topMargin: card.hovered ? 6 : 3
-                anchors.bottomMargin: card.hovered ? -6 : -3
-                radius: 14
-                color: card.hovered ? Theme.withAlpha(card.accent, 0.2) : Qt.rgba(0, 0, 0, 0.15)
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 14
-                color: Theme.regularMaterial
-                border.width: 1
-                border.color: card.hovered ? Theme.withAlpha(card.accent, 0.45) : Qt.rgba(1, 1, 1, 0.06)
-                Behavior on border.color { ColorAnimation { duration: 200 } }
-            }
+        background: CardFrame {
+            radius: 14
+            padding: 0
+            stroke: card.hovered ? Theme.withAlpha(card.accent, 0.45) : Qt.rgba(1, 1, 1, 0.06)
+            Behavior on stroke { ColorAnimation { duration: 200 } }
+            shadowColor: card.hovered ? Theme.withAlpha(card.accent, 0.2) : Qt.rgba(0, 0, 0, 0.15)
+            shadowOffset: card.hovered ? 6 : 3
         }
         // Fixed 180-point card: icon and titles from the top, figures and bar from the bottom.
         contentItem: Item {

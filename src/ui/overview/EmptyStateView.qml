@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
@@ -42,44 +41,24 @@ ColumnLayout {
         font.pixelSize: 12
         color: Theme.textSecondary
     }
-    AbstractButton {
+    PrimaryButton {
         id: scanButton
         objectName: "emptyScanButton"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 6
-        hoverEnabled: true
         text: "Scan disk"
         enabled: !empty.scanStore.isScanning
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        implicitWidth: label.implicitWidth + 44
-        implicitHeight: label.implicitHeight + 22
-        scale: hovered ? 1.03 : 1
-        Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
-        background: Item {
-            Rectangle {
-                // Soft shadow of the accent.
-                anchors.fill: parent
-                anchors.topMargin: 4
-                anchors.bottomMargin: -4
-                radius: 11
-                color: Theme.withAlpha(Theme.accentBlue, scanButton.hovered ? 0.35 : 0.16)
-            }
-            GradientFill {
-                anchors.fill: parent
-                radius: 11
-                stops: Theme.brandGradient
-            }
-        }
-        contentItem: Item {
-            Row {
-                id: label
-                anchors.centerIn: parent
-                spacing: 8
-                SymbolIcon { name: "magnifyingglass"; size: 13; bold: true; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: scanButton.text; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            }
-        }
+        leftPadding: 22
+        rightPadding: 22
+        topPadding: 11
+        bottomPadding: 11
+        radius: 11
+        hoverScale: 1.03
+        shadowColor: Theme.withAlpha(Theme.accentBlue, scanButton.hovered ? 0.35 : 0.16)
+        shadowOffset: 4
+        stops: Theme.brandGradient
+        symbol: "magnifyingglass"
+        symbolBold: true
         onClicked: empty.scanStore.startScan()
     }
     Item { Layout.preferredHeight: 28 }

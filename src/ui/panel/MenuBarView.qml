@@ -11,8 +11,8 @@ Item {
 
     required property var store
     required property var schedule
-    property bool hoverScan: false
-    property bool hoverOpen: false
+    readonly property bool hoverScan: scanButton.hovered
+    readonly property bool hoverOpen: openButton.hovered
 
     readonly property alias model: summary
     readonly property color gaugeAccent: summary.hasEntries ? Theme.accentBlue : Theme.textSecondary
@@ -268,27 +268,16 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true }
-                AbstractButton {
+                IconButton {
                     id: scheduleButton
                     objectName: "scheduleButton"
-                    focusPolicy: Qt.StrongFocus
                     implicitWidth: 20
                     implicitHeight: 20
-                    Accessible.role: Accessible.Button
+                    symbol: "chevron.right"
+                    symbolSize: 10
+                    symbolColor: Theme.textSecondary
                     Accessible.name: "Open schedule"
-                    Accessible.onPressAction: clicked()
                     onClicked: view.show("schedule")
-                    background: Rectangle {
-                        radius: 4
-                        color: "transparent"
-                        border.width: scheduleButton.visualFocus ? 1 : 0
-                        border.color: Theme.textSecondary
-                    }
-                    contentItem: SymbolIcon {
-                        name: "chevron.right"
-                        size: 10
-                        color: Theme.textSecondary
-                    }
                 }
             }
         }
@@ -299,116 +288,48 @@ Item {
             Layout.margins: 12
             spacing: 8
 
-            AbstractButton {
+            PrimaryButton {
                 id: scanButton
                 objectName: "scanButton"
                 Layout.fillWidth: true
                 enabled: !summary.isScanning
-                hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
+                disabledFillOpacity: 1
+                disabledContentOpacity: 1
+                leftPadding: 0
+                rightPadding: 0
                 topPadding: 9
                 bottomPadding: 9
+                spacing: 7
+                radius: 9
+                hoverScale: 1.02
                 text: summary.isScanning ? "Scanning\u2026" : "Scan now"
-                scale: view.hoverScan ? 1.02 : 1.0
-                Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
-                onHoveredChanged: view.hoverScan = hovered
+                stops: Theme.brandGradient
+                symbol: "magnifyingglass"
+                symbolSize: 12
+                textSize: 12
+                pulsing: summary.isScanning
+                shadowColor: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
+                shadowBlur: view.hoverScan ? 10 : 4
+                shadowOffset: 2
                 onClicked: view.store.startScan()
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
-
-                background: Item {
-                    DropShadow {
-                        anchors.fill: scanFill
-                        source: scanFill
-                        verticalOffset: 2
-                        radius: view.hoverScan ? 10 : 4
-                        samples: 21
-                        color: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
-                    }
-                    GradientFill {
-                        id: scanFill
-                        anchors.fill: parent
-                        radius: 9
-                        stops: Theme.brandGradient
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 9
-                        color: "transparent"
-                        visible: scanButton.visualFocus
-                        border.width: 1
-                        border.color: "white"
-                    }
-                }
-                contentItem: Item {
-                    implicitHeight: scanRow.implicitHeight
-                    Row {
-                        id: scanRow
-                        anchors.centerIn: parent
-                        spacing: 7
-                        SymbolIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "magnifyingglass"
-                            size: 12
-                            color: "white"
-                            pulsing: summary.isScanning
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: scanButton.text
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
-                            color: "white"
-                        }
-                    }
-                }
             }
 
-            AbstractButton {
+            SecondaryButton {
                 id: openButton
                 objectName: "openButton"
                 Layout.fillWidth: true
-                hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
+                leftPadding: 0
+                rightPadding: 0
                 topPadding: 9
                 bottomPadding: 9
+                spacing: 7
+                radius: 9
+                hoverScale: 1.02
                 text: "Open window"
-                scale: view.hoverOpen ? 1.02 : 1.0
-                Behavior on scale { Spring { spring: Theme.spring(0.3, 0.7) } }
-                onHoveredChanged: view.hoverOpen = hovered
+                fill: Theme.withAlpha(Theme.textPrimary, 0.07)
+                hoverFill: Theme.withAlpha(Theme.textPrimary, 0.12)
+                symbol: "macwindow"
                 onClicked: view.openMainWindow()
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-
-                background: Rectangle {
-                    radius: 9
-                    color: Theme.withAlpha(Theme.textPrimary, view.hoverOpen ? 0.12 : 0.07)
-                    border.width: openButton.visualFocus ? 1 : 0
-                    border.color: Theme.textSecondary
-                }
-                contentItem: Item {
-                    implicitHeight: openRow.implicitHeight
-                    Row {
-                        id: openRow
-                        anchors.centerIn: parent
-                        spacing: 7
-                        SymbolIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "macwindow"
-                            size: 12
-                            color: Theme.textPrimary
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: openButton.text
-                            font.pixelSize: 12
-                            font.weight: Font.Medium
-                            color: Theme.textPrimary
-                        }
-                    }
-                }
             }
 
             Rectangle {
@@ -419,28 +340,18 @@ Item {
                 color: Theme.withAlpha(Theme.textSecondary, 0.3)
             }
 
-            AbstractButton {
+            RowBase {
                 id: quitButton
                 objectName: "quitButton"
                 Layout.fillWidth: true
-                focusPolicy: Qt.StrongFocus
                 leftPadding: 8
                 rightPadding: 8
                 topPadding: 5
                 bottomPadding: 5
+                radius: 6
                 text: "Quit"
                 onClicked: TrayHost.quit()
-                Accessible.role: Accessible.Button
-                Accessible.name: text
                 Accessible.description: "Ctrl+Q"
-                Accessible.onPressAction: clicked()
-
-                background: Rectangle {
-                    radius: 6
-                    color: "transparent"
-                    border.width: quitButton.visualFocus ? 1 : 0
-                    border.color: Theme.textSecondary
-                }
                 contentItem: RowLayout {
                     spacing: 6
                     SymbolIcon {

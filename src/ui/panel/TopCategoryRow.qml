@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
 // One of the largest categories: its tile, title and size over a bar scaled to `max`.
-AbstractButton {
+RowBase {
     id: row
 
     property int category: 0
@@ -15,23 +14,12 @@ AbstractButton {
     // Full at `max`; empty when `max` is below one byte.
     readonly property real fraction: row.max >= 1 ? Math.max(0, Math.min(1, row.size / row.max)) : 0
 
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     leftPadding: 6
     rightPadding: 6
     topPadding: 5
     bottomPadding: 5
-
-    Accessible.role: Accessible.Button
+    radius: 7
     Accessible.name: row.info.title + ", " + Format.byteCount(row.size)
-    Accessible.onPressAction: row.clicked()
-
-    background: Rectangle {
-        radius: 7
-        color: row.hovered ? Theme.withAlpha(Theme.textPrimary, 0.06) : "transparent"
-        border.width: row.visualFocus ? 1 : 0
-        border.color: Theme.withAlpha(row.info.accent, 0.6)
-    }
 
     contentItem: RowLayout {
         spacing: 8

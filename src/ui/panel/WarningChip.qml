@@ -3,35 +3,26 @@ import QtQuick.Controls
 import Dustoria
 
 // A small tinted capsule with a pulsing symbol; its tooltip always explains the warning.
-AbstractButton {
+RowBase {
     id: chip
 
     property color color: Theme.systemOrange
     property string symbol: "exclamationmark.shield.fill"
     readonly property string tooltip: "Full Disk Access not granted \u2014 open Permissions"
 
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     leftPadding: 7
     rightPadding: 7
     topPadding: 3
     bottomPadding: 3
+    radius: height / 2
+    restFill: Theme.withAlpha(chip.color, 0.18)
+    hoverFill: Theme.withAlpha(chip.color, 0.3)
 
     ToolTip.visible: chip.hovered
     ToolTip.delay: 500
     ToolTip.text: chip.tooltip
 
-    Accessible.role: Accessible.Button
-    Accessible.name: chip.text
     Accessible.description: chip.tooltip
-    Accessible.onPressAction: chip.clicked()
-
-    background: Rectangle {
-        radius: height / 2
-        color: Theme.withAlpha(chip.color, chip.hovered ? 0.3 : 0.18)
-        border.width: chip.visualFocus ? 1 : 0
-        border.color: chip.color
-    }
 
     contentItem: Row {
         spacing: 4

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
@@ -13,24 +12,22 @@ Item {
     clip: true
     Behavior on implicitHeight { Spring { spring: Theme.smooth } }
 
-    AbstractButton {
+    ButtonBase {
         id: button
         objectName: "permissionsBanner"
         width: parent.width
         visible: banner.shown
-        hoverEnabled: true
+        focusRadius: 11
         opacity: banner.shown ? 1 : 0
         y: banner.shown ? 0 : -height
         Behavior on y { Spring { spring: Theme.smooth } }
         Behavior on opacity { NumberAnimation { duration: 250 } }
-        Accessible.role: Accessible.Button
         Accessible.name: "Full Disk Access not granted. Some caches won't be detected. Click to fix."
         implicitHeight: row.implicitHeight + 20
-        background: Rectangle {
+        background: CardFrame {
             radius: 11
-            color: Theme.regularMaterial
-            border.width: 1
-            border.color: Theme.withAlpha(Theme.systemOrange, button.hovered ? 0.5 : 0.25)
+            padding: 0
+            stroke: Theme.withAlpha(Theme.systemOrange, button.hovered ? 0.5 : 0.25)
         }
         contentItem: RowLayout {
             id: row

@@ -62,55 +62,47 @@ Flickable {
         }
     }
 
-    component BulletCard: Rectangle {
+    component BulletCard: CardFrame {
         id: bulletCard
         property string symbol
         property string title
         property color tint
         property bool checkmarks: false
         property var bullets: []
-        implicitHeight: bulletColumn.implicitHeight + 40
-        radius: 18
-        color: Theme.withAlpha(Theme.regularMaterial, 0.6)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.05)
-        ColumnLayout {
-            id: bulletColumn
-            anchors.fill: parent
-            anchors.margins: 20
-            spacing: 10
-            RowLayout {
-                spacing: 6
-                SymbolIcon { name: bulletCard.symbol; size: 13; bold: true; color: bulletCard.tint }
-                Text { text: bulletCard.title; font.pixelSize: 13; font.weight: Font.DemiBold; color: bulletCard.tint }
-            }
-            Repeater {
-                model: bulletCard.bullets
-                delegate: RowLayout {
-                    required property string modelData
-                    spacing: 8
+        fill: Theme.withAlpha(Theme.regularMaterial, 0.6)
+        stroke: Qt.rgba(1, 1, 1, 0.05)
+        spacing: 10
+        RowLayout {
+            spacing: 6
+            SymbolIcon { name: bulletCard.symbol; size: 13; bold: true; color: bulletCard.tint }
+            Text { text: bulletCard.title; font.pixelSize: 13; font.weight: Font.DemiBold; color: bulletCard.tint }
+        }
+        Repeater {
+            model: bulletCard.bullets
+            delegate: RowLayout {
+                required property string modelData
+                spacing: 8
+                Layout.fillWidth: true
+                Item {
+                    Layout.preferredWidth: 12
+                    Layout.preferredHeight: 12
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 2
+                    Rectangle {
+                        visible: !bulletCard.checkmarks
+                        anchors.centerIn: parent
+                        width: 5; height: 5; radius: 2.5
+                        color: Theme.withAlpha(bulletCard.tint, 0.7)
+                    }
+                    SymbolIcon { visible: bulletCard.checkmarks; anchors.centerIn: parent; name: "checkmark"; size: 9; bold: true; color: bulletCard.tint }
+                }
+                Text {
+                    text: modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 12
+                    color: Theme.textSecondary
                     Layout.fillWidth: true
-                    Item {
-                        Layout.preferredWidth: 12
-                        Layout.preferredHeight: 12
-                        Layout.alignment: Qt.AlignTop
-                        Layout.topMargin: 2
-                        Rectangle {
-                            visible: !bulletCard.checkmarks
-                            anchors.centerIn: parent
-                            width: 5; height: 5; radius: 2.5
-                            color: Theme.withAlpha(bulletCard.tint, 0.7)
-                        }
-                        SymbolIcon { visible: bulletCard.checkmarks; anchors.centerIn: parent; name: "checkmark"; size: 9; bold: true; color: bulletCard.tint }
-                    }
-                    Text {
-                        text: modelData
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        font.pixelSize: 12
-                        color: Theme.textSecondary
-                        Layout.fillWidth: true
-                    }
                 }
             }
         }
@@ -147,148 +139,110 @@ Flickable {
                     Layout.fillWidth: true
                 }
             }
-            ToolButton {
+            IconButton {
                 objectName: "recheckCircle"
                 Layout.alignment: Qt.AlignTop
-                Accessible.name: "Re-check permissions"
-                ToolTip.visible: hovered
-                ToolTip.text: "Re-check permissions"
                 padding: 8
-                background: Rectangle { radius: width / 2; color: Qt.rgba(1, 1, 1, 0.08) }
-                contentItem: SymbolIcon { name: "arrow.clockwise"; size: 12; bold: true }
+                round: true
+                fill: Qt.rgba(1, 1, 1, 0.08)
+                symbol: "arrow.clockwise"
+                symbolBold: true
+                tip: "Re-check permissions"
                 onClicked: screen.scanStore.refreshPermissions()
             }
         }
 
         // Full Disk Access card.
-        Item {
+        CardFrame {
             id: fdaCard
             objectName: "fdaCard"
             Layout.fillWidth: true
-            implicitHeight: fdaContent.implicitHeight + 40
-            HoverHandler { id: fdaHover }
-            Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: 4
-                anchors.bottomMargin: -4
-                radius: 18
-                color: screen.status === "denied" ? Theme.withAlpha(screen.statusColor, 0.18) : Qt.rgba(0, 0, 0, 0.15)
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 18
-                color: Theme.regularMaterial
-                border.width: 1
-                border.color: fdaHover.hovered ? Theme.withAlpha(screen.statusColor, 0.5) : Qt.rgba(1, 1, 1, 0.05)
-            }
-            ColumnLayout {
-                id: fdaContent
-                anchors.fill: parent
-                anchors.margins: 20
-                spacing: 16
-                RowLayout {
-                    spacing: 14
+            stroke: fdaCard.hovered ? Theme.withAlpha(screen.statusColor, 0.5) : Qt.rgba(1, 1, 1, 0.05)
+            shadowColor: screen.status === "denied" ? Theme.withAlpha(screen.statusColor, 0.18) : Qt.rgba(0, 0, 0, 0.15)
+            shadowOffset: 4
+            spacing: 16
+            RowLayout {
+                spacing: 14
+                Layout.fillWidth: true
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
+                    radius: 11
+                    color: Theme.withAlpha(screen.statusColor, 0.22)
+                    SymbolIcon {
+                        id: drive
+                        anchors.centerIn: parent
+                        name: "externaldrive.fill.badge.checkmark"
+                        size: 18
+                        bold: true
+                        color: screen.statusColor
+                    }
+                }
+                ColumnLayout {
+                    spacing: 4
                     Layout.fillWidth: true
-                    Rectangle {
-                        Layout.alignment: Qt.AlignTop
-                        Layout.preferredWidth: 44
-                        Layout.preferredHeight: 44
-                        radius: 11
-                        color: Theme.withAlpha(screen.statusColor, 0.22)
-                        SymbolIcon {
-                            id: drive
-                            anchors.centerIn: parent
-                            name: "externaldrive.fill.badge.checkmark"
-                            size: 18
-                            bold: true
-                            color: screen.statusColor
-                        }
+                    RowLayout {
+                        spacing: 8
+                        Text { text: "Full Disk Access"; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                        StatusPill { objectName: "statusPill"; status: screen.status }
                     }
-                    ColumnLayout {
-                        spacing: 4
+                    Text {
+                        text: "Required to scan sandboxed app caches under ~/Library/Containers and other protected locations. Without it, scan results are incomplete."
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
                         Layout.fillWidth: true
-                        RowLayout {
-                            spacing: 8
-                            Text { text: "Full Disk Access"; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.textPrimary }
-                            StatusPill { objectName: "statusPill"; status: screen.status }
-                        }
-                        Text {
-                            text: "Required to scan sandboxed app caches under ~/Library/Containers and other protected locations. Without it, scan results are incomplete."
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                            wrapMode: Text.WordWrap
-                            Layout.fillWidth: true
-                        }
                     }
                 }
-                Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Qt.rgba(1, 1, 1, 0.06) }
-                Repeater {
-                    model: [
-                        "Open System Settings → Privacy &amp; Security → Full Disk Access.",
-                        "Toggle Dustoria on. You may need to add it with the <b>+</b> button.",
-                        "Return here and click Re-check, or scan again."
-                    ]
-                    delegate: RowLayout {
-                        required property string modelData
-                        required property int index
-                        spacing: 10
-                        Layout.fillWidth: true
-                        StepNumber { n: index + 1 }
-                        Text {
-                            objectName: "step" + (index + 1)
-                            text: modelData
-                            textFormat: Text.StyledText
-                            font.pixelSize: 12
-                            color: Theme.textSecondary
-                            wrapMode: Text.WordWrap
-                            Layout.fillWidth: true
-                        }
-                    }
-                }
-                RowLayout {
+            }
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Qt.rgba(1, 1, 1, 0.06) }
+            Repeater {
+                model: [
+                    "Open System Settings → Privacy &amp; Security → Full Disk Access.",
+                    "Toggle Dustoria on. You may need to add it with the <b>+</b> button.",
+                    "Return here and click Re-check, or scan again."
+                ]
+                delegate: RowLayout {
+                    required property string modelData
+                    required property int index
                     spacing: 10
-                    AbstractButton {
-                        id: openSettings
-                        objectName: "openSettingsButton"
-                        text: "Open System Settings"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        implicitWidth: settingsLabel.implicitWidth + 32
-                        implicitHeight: settingsLabel.implicitHeight + 18
-                        background: GradientFill { radius: 10; stops: [screen.statusColor, Theme.withAlpha(screen.statusColor, 0.7)] }
-                        contentItem: Item {
-                            Row {
-                                id: settingsLabel
-                                anchors.centerIn: parent
-                                spacing: 8
-                                SymbolIcon { name: "gear"; size: 13; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: openSettings.text; font.pixelSize: 13; font.weight: Font.DemiBold; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                            }
-                        }
-                        onClicked: Desktop.openUrl(screen.settingsUrl)
+                    Layout.fillWidth: true
+                    StepNumber { n: index + 1 }
+                    Text {
+                        objectName: "step" + (index + 1)
+                        text: modelData
+                        textFormat: Text.StyledText
+                        font.pixelSize: 12
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
+                        Layout.fillWidth: true
                     }
-                    AbstractButton {
-                        id: recheck
-                        objectName: "recheckButton"
-                        text: "Re-check"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        implicitWidth: recheckLabel.implicitWidth + 28
-                        implicitHeight: recheckLabel.implicitHeight + 18
-                        background: Rectangle { radius: 10; color: Qt.rgba(1, 1, 1, 0.08) }
-                        contentItem: Item {
-                            Row {
-                                id: recheckLabel
-                                anchors.centerIn: parent
-                                spacing: 6
-                                SymbolIcon { name: "arrow.clockwise"; size: 12; anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: recheck.text; font.pixelSize: 12; font.weight: Font.Medium; color: Theme.textPrimary; anchors.verticalCenter: parent.verticalCenter }
-                            }
-                        }
-                        onClicked: screen.scanStore.refreshPermissions()
-                    }
-                    Item { Layout.fillWidth: true }
                 }
+            }
+            RowLayout {
+                spacing: 10
+                PrimaryButton {
+                    id: openSettings
+                    objectName: "openSettingsButton"
+                    text: "Open System Settings"
+                    leftPadding: 16
+                    rightPadding: 16
+                    topPadding: 9
+                    bottomPadding: 9
+                    stops: [screen.statusColor, Theme.withAlpha(screen.statusColor, 0.7)]
+                    symbol: "gear"
+                    onClicked: Desktop.openUrl(screen.settingsUrl)
+                }
+                SecondaryButton {
+                    id: recheck
+                    objectName: "recheckButton"
+                    text: "Re-check"
+                    fill: Qt.rgba(1, 1, 1, 0.08)
+                    symbol: "arrow.clockwise"
+                    onClicked: screen.scanStore.refreshPermissions()
+                }
+                Item { Layout.fillWidth: true }
             }
         }
 

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Dustoria
 
 // The categories a scheduled run cleans, grouped as in the sidebar.
-PanelStyle {
+CardFrame {
     id: card
 
     required property var schedule

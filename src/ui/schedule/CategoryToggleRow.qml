@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
-// One category of the schedule with its included mark; a click anywhere toggles it.
-// A check box underneath, so assistive technology reads the included state.
-CheckBox {
+// One category of the schedule with its included mark; a click anywhere toggles it. A check
+// box to assistive technology, which reads the included state.
+RowBase {
     id: row
 
     required property int category // index in catalogue order
@@ -30,32 +29,17 @@ CheckBox {
     }
 
     objectName: "categoryRow_" + row.title
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     leftPadding: 8
     rightPadding: 8
     topPadding: 7
     bottomPadding: 7
     text: row.title
-    checked: row.isIncluded
-    indicator: null
-    Accessible.name: row.title
-    Accessible.onPressAction: row.toggle()
+    checkable: true
+    isOn: row.isIncluded
+    onSwitchRequested: row.toggleIncluded()
+    radius: 8
+    hoverFill: Theme.withAlpha(Theme.textPrimary, 0.05)
     Accessible.description: Catalogue.hint(row.category)
-    // Follows the checked state (clicks, keys and assistive technology's actions all change
-    // it), then ties it to the stored set again.
-    onCheckedChanged: {
-        if (row.checked !== row.isIncluded)
-            row.toggleIncluded();
-        row.checked = Qt.binding(() => row.isIncluded);
-    }
-
-    background: Rectangle {
-        radius: 8
-        color: row.hovered ? Theme.withAlpha(Theme.textPrimary, 0.05) : "transparent"
-        border.width: row.visualFocus ? 2 : 0
-        border.color: Theme.systemBlue
-    }
 
     contentItem: RowLayout {
         spacing: 10

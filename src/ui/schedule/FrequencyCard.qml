@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
 // Frequency, time of day and, for a weekly schedule, the weekday.
-PanelStyle {
+CardFrame {
     id: card
 
     required property var schedule
@@ -58,8 +57,8 @@ PanelStyle {
                 spacing: 2
                 Repeater {
                     model: card.schedule.frequencies()
-                    // Tab buttons, so assistive technology reads them as a picker's tabs.
-                    delegate: TabButton {
+                    // Tabs, so assistive technology reads them as a picker's tabs.
+                    delegate: TabBase {
                         id: segment
                         required property var modelData
                         readonly property bool current: card.config.frequency === modelData.rawValue
@@ -69,17 +68,9 @@ PanelStyle {
                         text: modelData.displayName
                         leftPadding: 12
                         rightPadding: 12
-                        Accessible.name: modelData.displayName
-                        Accessible.onPressAction: checked = true
-                        checked: segment.current
-                        autoExclusive: false
-                        // Follows the checked state (clicks, keys and assistive technology's
-                        // actions all change it), then ties it to the store again.
-                        onCheckedChanged: {
-                            if (checked && !segment.current)
-                                card.edit({ frequency: segment.modelData.rawValue });
-                            checked = Qt.binding(() => segment.current);
-                        }
+                        isOn: segment.current
+                        onSwitchRequested: card.edit({ frequency: segment.modelData.rawValue })
+                        focusRadius: 5
                         contentItem: Text {
                             text: segment.text
                             font.pixelSize: 12
@@ -94,8 +85,6 @@ PanelStyle {
                             color: segment.current ? Qt.rgba(1, 1, 1, 0.18)
                                                    : segment.hovered ? Qt.rgba(1, 1, 1, 0.05)
                                                                      : "transparent"
-                            border.width: segment.visualFocus ? 2 : 0
-                            border.color: Theme.systemBlue
                         }
                     }
                 }

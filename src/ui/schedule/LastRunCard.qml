@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Dustoria
 
 // Summary of the most recent scheduled run.
-PanelStyle {
+CardFrame {
     id: card
 
     required property var schedule

@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
 // On/off switch, the next run and "Run now".
-PanelStyle {
+CardFrame {
     id: card
 
     required property var schedule
@@ -78,44 +77,13 @@ PanelStyle {
             Layout.fillWidth: true
         }
 
-        Switch {
+        ToggleSwitch {
             id: enabledSwitch
             objectName: "enabledSwitch"
-            checked: card.isOn
+            isOn: card.isOn
             Accessible.name: "Scheduled cleanup"
-            Accessible.onPressAction: toggle()
             Accessible.description: card.isOn ? "Schedule active" : "Schedule paused"
-            // Reacts to the checked state itself, not to clicks: assistive technology's toggle
-            // action changes it without a click. The store's answer is the truth: the knob is
-            // tied to it again at once.
-            onCheckedChanged: {
-                if (checked !== card.isOn)
-                    card.edit("enabled", checked);
-                checked = Qt.binding(() => card.isOn);
-            }
-            indicator: Rectangle {
-                implicitWidth: 38
-                implicitHeight: 22
-                x: enabledSwitch.leftPadding
-                y: (enabledSwitch.height - height) / 2
-                radius: 11
-                color: enabledSwitch.checked ? Theme.systemGreen : Qt.rgba(1, 1, 1, 0.16)
-                border.width: enabledSwitch.visualFocus ? 2 : 0
-                border.color: Theme.systemBlue
-                Rectangle {
-                    width: 18
-                    height: 18
-                    radius: 9
-                    y: 2
-                    x: enabledSwitch.checked ? parent.width - width - 2 : 2
-                    color: "white"
-                    Behavior on x {
-                        Spring {
-                            spring: Theme.snap
-                        }
-                    }
-                }
-            }
+            onSwitchRequested: on => card.edit("enabled", on)
         }
     }
 
@@ -151,7 +119,7 @@ PanelStyle {
         Item {
             Layout.fillWidth: true
         }
-        Button {
+        PrimaryButton {
             id: runNow
             objectName: "runNowButton"
             text: "Run now"
@@ -162,40 +130,14 @@ PanelStyle {
             rightPadding: 14
             topPadding: 8
             bottomPadding: 8
-            Accessible.name: "Run now"
+            spacing: 6
+            radius: 9
+            disabledContentOpacity: 1
+            stops: Theme.scheduleGradient
+            symbol: "play.circle.fill"
+            symbolSize: 12
+            textSize: 12
             onClicked: card.schedule.runNow()
-            // Qt 6.4 leaves a control's accessible press action unconnected.
-            Accessible.onPressAction: if (enabled) clicked()
-            contentItem: RowLayout {
-                spacing: 6
-                SymbolIcon {
-                    name: "play.circle.fill"
-                    size: 12
-                    color: "white"
-                }
-                Text {
-                    text: runNow.text
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    color: "white"
-                }
-            }
-            background: Item {
-                opacity: runNow.enabled ? (runNow.down ? 0.85 : 1.0) : 0.45
-                GradientFill {
-                    anchors.fill: parent
-                    radius: 9
-                    stops: Theme.scheduleGradient
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 9
-                    color: "transparent"
-                    visible: runNow.visualFocus
-                    border.width: 2
-                    border.color: Theme.systemBlue
-                }
-            }
         }
     }
 }

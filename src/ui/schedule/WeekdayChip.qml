@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import Dustoria
 
-// One weekday button of the weekly schedule.
-// A radio button underneath, so assistive technology reads the selected day as checked.
-RadioButton {
+// One weekday button of the weekly schedule. A radio button to assistive technology, which
+// reads the selected day as checked.
+RadioBase {
     id: chip
 
     required property var day // {rawValue, shortName}
@@ -24,18 +23,9 @@ RadioButton {
     rightPadding: 12
     topPadding: 7
     bottomPadding: 7
-    autoExclusive: false
-    checked: chip.selected
-    indicator: null
-    Accessible.name: chip.day.shortName
-    Accessible.onPressAction: chip.checked = true
-    // Follows the checked state (clicks, keys and assistive technology's actions all change
-    // it), then ties it to the stored weekday again.
-    onCheckedChanged: {
-        if (chip.checked && !chip.selected)
-            chip.tapAction();
-        chip.checked = Qt.binding(() => chip.selected);
-    }
+    isOn: chip.selected
+    onSwitchRequested: chip.tapAction()
+    focusRadius: 8
 
     contentItem: Text {
         text: chip.text
@@ -48,7 +38,5 @@ RadioButton {
         radius: 8
         color: Theme.mix(Theme.withAlpha(Theme.textPrimary, 0.06),
                          Theme.withAlpha(Theme.systemBlue, 0.85), chip.selection)
-        border.width: chip.visualFocus ? 2 : 0
-        border.color: Theme.systemBlue
     }
 }

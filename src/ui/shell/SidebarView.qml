@@ -42,8 +42,9 @@ Rectangle {
         Accessible.name: title
     }
 
-    // The look shared by the selectable rows: icon tile, title, trailing content.
-    component RowBase: AbstractButton {
+    // A destination row: icon tile, title, trailing content. The selection highlight is drawn
+    // once for the list and glides between rows; a row only tints itself while hovered.
+    component SidebarRow: RowBase {
         id: row
         property string symbol
         property string title
@@ -59,19 +60,15 @@ Rectangle {
 
         width: parent ? parent.width : 0
         height: 42
-        hoverEnabled: true
+        radius: 9
+        hoverFill: isSelected ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
         focusPolicy: Qt.TabFocus
-        Accessible.role: Accessible.Button
         Accessible.name: accessibleDetail ? title + ", " + accessibleDetail : title
         Accessible.selectable: true
         Accessible.selected: isSelected
         onIsSelectedChanged: if (isSelected) sidebar.selectedRow = row
         Component.onCompleted: if (isSelected) sidebar.selectedRow = row
 
-        background: Rectangle {
-            radius: 9
-            color: !row.isSelected && row.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
-        }
         contentItem: RowLayout {
             spacing: 10
             anchors.fill: parent
@@ -185,35 +182,23 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             // Without a system tray the status panel opens from here.
-            AbstractButton {
+            IconButton {
                 id: panelButton
                 objectName: "panelButton"
                 visible: !TrayHost.trayAvailable
                 implicitWidth: 24
                 implicitHeight: 24
-                hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "Status panel"
-                Accessible.role: Accessible.Button
+                radius: 6
+                symbol: "chevron.down"
+                symbolColor: Theme.textSecondary
+                fill: Theme.withAlpha(Theme.textPrimary, TrayHost.panelVisible ? 0.1 : 0)
+                hoverFill: Theme.withAlpha(Theme.textPrimary, 0.1)
+                tip: "Status panel"
+                tipDelay: 500
                 Accessible.name: "Show status panel"
-                Accessible.onPressAction: clicked()
                 onClicked: {
                     const origin = panelButton.mapToGlobal(0, 0)
                     TrayHost.togglePanel(Qt.rect(origin.x, origin.y, width, height))
-                }
-                background: Rectangle {
-                    radius: 6
-                    color: Theme.withAlpha(Theme.textPrimary,
-                                           panelButton.hovered || TrayHost.panelVisible ? 0.1 : 0)
-                    border.width: panelButton.visualFocus ? 1 : 0
-                    border.color: Theme.textSecondary
-                }
-                contentItem: SymbolIcon {
-                    name: "chevron.down"
-                    size: 12
-                    color: Theme.textSecondary
                 }
             }
         }
@@ -260,7 +245,7 @@ Rectangle {
                 width: scroller.width - 16
                 spacing: 4
 
-                RowBase {
+                SidebarRow {
                     objectName: "sidebarRow_overview"
                     symbol: "square.grid.2x2.fill"
                     title: "Overview"
@@ -283,7 +268,7 @@ Rectangle {
                         SectionHeader { title: group.modelData.title }
                         Repeater {
                             model: group.modelData.categories
-                            delegate: RowBase {
+                            delegate: SidebarRow {
                                 id: categoryRow
                                 required property int modelData
                                 required property int index
@@ -319,7 +304,7 @@ Rectangle {
                 }
 
                 SectionHeader { title: "TOOLS" }
-                RowBase {
+                SidebarRow {
                     objectName: "sidebarRow_devTools"
                     symbol: "wrench.and.screwdriver.fill"
                     title: "Developer Tools"
@@ -329,7 +314,7 @@ Rectangle {
                 }
 
                 SectionHeader { title: "SYSTEM" }
-                RowBase {
+                SidebarRow {
                     objectName: "sidebarRow_schedule"
                     symbol: "calendar.badge.clock"
                     title: "Schedule"
@@ -341,7 +326,7 @@ Rectangle {
                     dotColor: Theme.systemGreen
                     onClicked: sidebar.select("schedule")
                 }
-                RowBase {
+                SidebarRow {
                     id: permissionsRow
                     objectName: "sidebarRow_permissions"
                     symbol: "lock.shield.fill"
@@ -357,17 +342,17 @@ Rectangle {
 
                 Item { width: 1; height: 4 }
 
-                AbstractButton {
+                RowBase {
                     id: supportRow
                     objectName: "sidebarSupport"
                     width: list.width
                     height: 44
-                    hoverEnabled: true
+                    radius: 9
                     Accessible.role: Accessible.Link
                     Accessible.name: "Buy me a coffee. Support Dustoria"
                     background: Rectangle {
-                        radius: 9
-                        color: Theme.withAlpha(Theme.supportGold, 0.12)
+                        radius: supportRow.radius
+                        color: Theme.withAlpha(Theme.supportGold, supportRow.down ? 0.2 : 0.12)
                         opacity: supportRow.hovered ? 1 : 0
                         Behavior on opacity { Spring { spring: Theme.spring(0.3, 0.7) } }
                     }
@@ -436,41 +421,19 @@ Rectangle {
                     elide: Text.ElideRight
                 }
             }
-            AbstractButton {
+            PrimaryButton {
                 id: scanButton
                 objectName: "sidebarScanButton"
                 Layout.fillWidth: true
                 implicitHeight: 36
                 enabled: !sidebar.isScanning
-                opacity: enabled ? 1 : 0.7
+                disabledFillOpacity: 0.7
+                disabledContentOpacity: 0.7
                 text: sidebar.isScanning ? "Scanning…" : "Scan disk"
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                background: GradientFill {
-                    radius: 10
-                    stops: Theme.brandGradient
-                }
-                contentItem: Item {
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: 8
-                        SymbolIcon {
-                            name: "magnifyingglass"
-                            size: 13
-                            bold: true
-                            color: "white"
-                            pulsing: sidebar.isScanning
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                        Text {
-                            text: scanButton.text
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            color: "white"
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                    }
-                }
+                stops: Theme.brandGradient
+                symbol: "magnifyingglass"
+                symbolBold: true
+                pulsing: sidebar.isScanning
                 onClicked: sidebar.scanStore.startScan()
             }
         }

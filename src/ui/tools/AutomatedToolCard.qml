@@ -1,17 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // Card of a tool whose commands Dustoria runs: detection state, estimate, "Check",
 // "Run cleanup" and the transcript of the last command.
-Item {
+CardFrame {
     id: card
 
     required property var tool // one entry of DevToolsStore.tools
     required property var store // the screen's DevToolsStore
-    property bool hovered: hover.hovered
     property bool outputExpanded: false
 
     readonly property var toolState: {
@@ -50,307 +48,211 @@ Item {
     }
 
     objectName: "toolCard_" + card.tool.rawValue
-    onStatusChanged: trashSymbol.bounce()
-    implicitHeight: body.implicitHeight + 40
+    onStatusChanged: cleanButton.symbolItem.bounce()
     Accessible.role: Accessible.Grouping
     Accessible.name: card.tool.title
 
-    HoverHandler {
-        id: hover
-    }
-
-    RectangularGlow {
-        anchors.fill: frame
-        anchors.topMargin: 2
-        glowRadius: 6 + 8 * card.hoverProgress
-        spread: 0
-        cornerRadius: frame.radius + glowRadius
-        color: Theme.mix(Qt.rgba(0, 0, 0, 0.15), Theme.withAlpha(card.accent, 0.18),
-                         card.hoverProgress)
-    }
-    Rectangle {
-        id: frame
-        anchors.fill: parent
-        radius: 18
-        color: Theme.regularMaterial
-    }
     // The outline runs from the top-leading to the bottom-trailing corner.
-    LinearGradient {
-        anchors.fill: frame
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        source: Rectangle {
-            width: frame.width
-            height: frame.height
-            radius: frame.radius
-            color: "transparent"
-            border.width: 1
-            border.color: "white"
-            visible: false
-        }
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Theme.mix(Qt.rgba(1, 1, 1, 0.06), Theme.withAlpha(card.accent, 0.5),
-                                 card.hoverProgress)
-            }
-            GradientStop {
-                position: 1
-                color: Theme.mix(Qt.rgba(1, 1, 1, 0.02), Theme.withAlpha(card.accent, 0.1),
-                                 card.hoverProgress)
-            }
-        }
-    }
+    stroke: Theme.mix(Qt.rgba(1, 1, 1, 0.06), Theme.withAlpha(card.accent, 0.5), card.hoverProgress)
+    strokeEnd: Theme.mix(Qt.rgba(1, 1, 1, 0.02), Theme.withAlpha(card.accent, 0.1), card.hoverProgress)
+    shadowColor: Theme.mix(Qt.rgba(0, 0, 0, 0.15), Theme.withAlpha(card.accent, 0.18), card.hoverProgress)
+    shadowBlur: 6 + 8 * card.hoverProgress
+    shadowOffset: 2
 
-    ColumnLayout {
-        id: body
-        anchors.fill: parent
-        anchors.margins: 20
+    RowLayout {
+        Layout.fillWidth: true
         spacing: 14
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 14
-
-            Rectangle {
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: 44
-                implicitHeight: 44
-                radius: 11
-                color: Theme.withAlpha(card.accent, 0.22)
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    name: card.tool.icon
-                    size: 18
-                    bold: true
-                    color: card.accent
-                    pulsing: card.status === "running"
-                }
-            }
-            ColumnLayout {
-                Layout.alignment: Qt.AlignTop
-                Layout.fillWidth: true
-                spacing: 4
-                RowLayout {
-                    spacing: 8
-                    Text {
-                        text: card.tool.title
-                        font.pixelSize: 15
-                        font.weight: Font.DemiBold
-                        color: Theme.textPrimary
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-                    ToolStatusPill {
-                        objectName: "statusPill"
-                        status: card.status
-                        text: card.toolState.statusText
-                        accent: card.accent
-                    }
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: card.tool.summary
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
-                    wrapMode: Text.WordWrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
-            ColumnLayout {
-                objectName: "estimateColumn"
-                Layout.alignment: Qt.AlignTop
-                visible: card.estimate !== "" || card.toolState.lastReclaimable != null
-                spacing: 2
-                Accessible.role: Accessible.StaticText
-                Accessible.name: "Estimate: " + card.estimate
-                Text {
-                    Layout.alignment: Qt.AlignRight
-                    text: "ESTIMATE"
-                    font.pixelSize: 9
-                    font.bold: true
-                    font.letterSpacing: 0.8
-                    color: Theme.textSecondary
-                }
-                Text {
-                    objectName: "estimateText"
-                    Layout.alignment: Qt.AlignRight
-                    Layout.maximumWidth: 160
-                    text: card.estimate
-                    horizontalAlignment: Text.AlignRight
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    font.family: Theme.fontFamily
-                    color: card.accent
-                }
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 44
+            implicitHeight: 44
+            radius: 11
+            color: Theme.withAlpha(card.accent, 0.22)
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: card.tool.icon
+                size: 18
+                bold: true
+                color: card.accent
+                pulsing: card.status === "running"
             }
         }
-
-        RowLayout {
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
-            spacing: 6
-            SymbolIcon {
-                Layout.alignment: Qt.AlignTop
-                name: "info.circle"
-                size: 11
-                color: Theme.systemOrange
+            spacing: 4
+            RowLayout {
+                spacing: 8
+                Text {
+                    text: card.tool.title
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.textPrimary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                ToolStatusPill {
+                    objectName: "statusPill"
+                    status: card.status
+                    text: card.toolState.statusText
+                    accent: card.accent
+                }
             }
             Text {
                 Layout.fillWidth: true
-                text: card.tool.caution
-                font.pixelSize: 11
+                text: card.tool.summary
+                font.pixelSize: 12
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText
-                Accessible.name: "Caution: " + text
-            }
-        }
-
-        RowLayout {
-            objectName: "actionRow"
-            Layout.fillWidth: true
-            spacing: 10
-
-            Text {
-                objectName: "notInstalledText"
-                visible: card.status === "notInstalled"
-                text: "Not installed — nothing to clean."
-                font.pixelSize: 12
-                color: Theme.textSecondary
-                Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-
-            Button {
-                id: checkButton
-                objectName: "checkButton"
-                visible: card.status !== "notInstalled"
-                enabled: card.actionsEnabled
-                text: "Check"
-                leftPadding: 12
-                rightPadding: 12
-                topPadding: 8
-                bottomPadding: 8
-                Accessible.name: "Check"
-                Accessible.description: card.tool.title + ": " + card.tool.checkCommand
-                onClicked: card.store.check(card.tool.rawValue)
-                // Qt 6.4 leaves a control's accessible press action unconnected.
-                Accessible.onPressAction: if (enabled) clicked()
-                contentItem: RowLayout {
-                    spacing: 6
-                    opacity: checkButton.enabled ? 1 : 0.45
-                    SymbolIcon {
-                        name: "magnifyingglass"
-                        size: 12
-                        color: Theme.textPrimary
-                    }
-                    Text {
-                        text: checkButton.text
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
-                        color: Theme.textPrimary
-                    }
-                }
-                background: Rectangle {
-                    radius: 9
-                    color: Theme.withAlpha(Theme.textPrimary, checkButton.down ? 0.14 : 0.08)
-                    border.width: checkButton.visualFocus ? 2 : 0
-                    border.color: Theme.systemBlue
-                }
-            }
-
-            Button {
-                id: cleanButton
-                objectName: "cleanButton"
-                visible: card.status !== "notInstalled"
-                enabled: card.actionsEnabled
-                text: "Run cleanup"
-                leftPadding: 14
-                rightPadding: 14
-                topPadding: 8
-                bottomPadding: 8
-                Accessible.name: "Run cleanup"
-                Accessible.description: card.tool.title + ": " + card.tool.cleanCommand
-                onClicked: card.runCleanup()
-                Accessible.onPressAction: if (enabled) clicked()
-                contentItem: RowLayout {
-                    spacing: 7
-                    opacity: cleanButton.enabled ? 1 : 0.55
-                    SymbolIcon {
-                        id: trashSymbol
-                        name: "trash.fill"
-                        size: 12
-                        color: "white"
-                    }
-                    Text {
-                        text: cleanButton.text
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        color: "white"
-                    }
-                }
-                background: Item {
-                    opacity: cleanButton.enabled ? (cleanButton.down ? 0.85 : 1) : 0.45
-                    GradientFill {
-                        anchors.fill: parent
-                        radius: 9
-                        stops: Theme.dangerGradient
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 9
-                        color: "transparent"
-                        visible: cleanButton.visualFocus
-                        border.width: 2
-                        border.color: Theme.systemBlue
-                    }
-                }
-            }
-
-            CommandLabel {
-                visible: card.status !== "notInstalled"
-                // Shrinks (eliding) before the buttons do when the card is narrow.
-                Layout.preferredWidth: implicitWidth
-                Layout.minimumWidth: 40
-                cmd: card.tool.cleanCommand
-                accent: card.accent
-            }
-
-            // A small spinner while the tool is probed or a command runs.
-            SymbolIcon {
-                objectName: "spinner"
-                visible: card.busy
-                name: "arrow.clockwise"
-                size: 12
+        }
+        ColumnLayout {
+            objectName: "estimateColumn"
+            Layout.alignment: Qt.AlignTop
+            visible: card.estimate !== "" || card.toolState.lastReclaimable != null
+            spacing: 2
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Estimate: " + card.estimate
+            Text {
+                Layout.alignment: Qt.AlignRight
+                text: "ESTIMATE"
+                font.pixelSize: 9
+                font.bold: true
+                font.letterSpacing: 0.8
                 color: Theme.textSecondary
-                Accessible.ignored: false
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: card.status === "checking" ? "Checking" : "Running"
-                RotationAnimation on rotation {
-                    running: card.busy
-                    loops: Animation.Infinite
-                    from: 0
-                    to: 360
-                    duration: 900
-                }
             }
-
-            Item {
-                Layout.fillWidth: true
+            Text {
+                objectName: "estimateText"
+                Layout.alignment: Qt.AlignRight
+                Layout.maximumWidth: 160
+                text: card.estimate
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                font.family: Theme.fontFamily
+                color: card.accent
             }
         }
+    }
 
-        OutputPanel {
-            objectName: "outputPanel"
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        SymbolIcon {
+            Layout.alignment: Qt.AlignTop
+            name: "info.circle"
+            size: 11
+            color: Theme.systemOrange
+        }
+        Text {
             Layout.fillWidth: true
-            visible: card.output !== ""
-            output: card.output
-            error: card.toolState.error || ""
-            expanded: card.outputExpanded
-            onToggled: card.outputExpanded = !card.outputExpanded
+            text: card.tool.caution
+            font.pixelSize: 11
+            color: Theme.textSecondary
+            wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Caution: " + text
         }
+    }
+
+    RowLayout {
+        objectName: "actionRow"
+        Layout.fillWidth: true
+        spacing: 10
+
+        Text {
+            objectName: "notInstalledText"
+            visible: card.status === "notInstalled"
+            text: "Not installed — nothing to clean."
+            font.pixelSize: 12
+            color: Theme.textSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        SecondaryButton {
+            id: checkButton
+            objectName: "checkButton"
+            visible: card.status !== "notInstalled"
+            enabled: card.actionsEnabled
+            text: "Check"
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 8
+            bottomPadding: 8
+            radius: 9
+            fill: Theme.withAlpha(Theme.textPrimary, 0.08)
+            downFill: Theme.withAlpha(Theme.textPrimary, 0.14)
+            symbol: "magnifyingglass"
+            Accessible.description: card.tool.title + ": " + card.tool.checkCommand
+            onClicked: card.store.check(card.tool.rawValue)
+        }
+
+        PrimaryButton {
+            id: cleanButton
+            objectName: "cleanButton"
+            visible: card.status !== "notInstalled"
+            enabled: card.actionsEnabled
+            text: "Run cleanup"
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 8
+            bottomPadding: 8
+            spacing: 7
+            radius: 9
+            stops: Theme.dangerGradient
+            symbol: "trash.fill"
+            symbolSize: 12
+            textSize: 12
+            Accessible.description: card.tool.title + ": " + card.tool.cleanCommand
+            onClicked: card.runCleanup()
+        }
+
+        CommandLabel {
+            visible: card.status !== "notInstalled"
+            // Shrinks (eliding) before the buttons do when the card is narrow.
+            Layout.preferredWidth: implicitWidth
+            Layout.minimumWidth: 40
+            cmd: card.tool.cleanCommand
+            accent: card.accent
+        }
+
+        // A small spinner while the tool is probed or a command runs.
+        SymbolIcon {
+            objectName: "spinner"
+            visible: card.busy
+            name: "arrow.clockwise"
+            size: 12
+            color: Theme.textSecondary
+            Accessible.ignored: false
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: card.status === "checking" ? "Checking" : "Running"
+            RotationAnimation on rotation {
+                running: card.busy
+                loops: Animation.Infinite
+                from: 0
+                to: 360
+                duration: 900
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+    }
+
+    OutputPanel {
+        objectName: "outputPanel"
+        Layout.fillWidth: true
+        visible: card.output !== ""
+        output: card.output
+        error: card.toolState.error || ""
+        expanded: card.outputExpanded
+        onToggled: card.outputExpanded = !card.outputExpanded
     }
 
     Dialog {
@@ -417,7 +319,6 @@ Item {
                     text: "Cancel"
                     isDefault: true
                     onClicked: confirm.reject()
-                    Accessible.onPressAction: clicked()
                     // Return answers with the default button, whichever button has focus.
                     Keys.onReturnPressed: confirm.reject()
                     Keys.onEnterPressed: confirm.reject()
@@ -427,7 +328,6 @@ Item {
                     text: "Run cleanup"
                     destructive: true
                     onClicked: confirm.accept()
-                    Accessible.onPressAction: clicked()
                     Keys.onReturnPressed: confirm.reject()
                     Keys.onEnterPressed: confirm.reject()
                 }

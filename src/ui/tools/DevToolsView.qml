@@ -73,31 +73,17 @@ Item {
                         Accessible.name: text
                     }
                 }
-                AbstractButton {
+                IconButton {
                     id: refresh
                     objectName: "refreshButton"
-                    focusPolicy: Qt.StrongFocus
-                    hoverEnabled: true
                     padding: 8
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Re-detect installed tools"
-                    ToolTip.visible: refresh.hovered
-                    ToolTip.text: "Re-detect installed tools"
+                    round: true
+                    fill: Theme.withAlpha(Theme.textPrimary, 0.08)
+                    downFill: Theme.withAlpha(Theme.textPrimary, 0.14)
+                    symbol: "arrow.clockwise"
+                    symbolBold: true
+                    tip: "Re-detect installed tools"
                     onClicked: tools.refreshInstallStatus()
-                    // Qt 6.4 leaves a control's accessible press action unconnected.
-                    Accessible.onPressAction: clicked()
-                    contentItem: SymbolIcon {
-                        name: "arrow.clockwise"
-                        size: 12
-                        bold: true
-                        color: Theme.textPrimary
-                    }
-                    background: Rectangle {
-                        radius: width / 2
-                        color: Theme.withAlpha(Theme.textPrimary, refresh.down ? 0.14 : 0.08)
-                        border.width: refresh.visualFocus ? 2 : 0
-                        border.color: Theme.systemBlue
-                    }
                 }
             }
 

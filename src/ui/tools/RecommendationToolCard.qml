@@ -4,11 +4,10 @@ import QtQuick.Layouts
 import Dustoria
 
 // Card of a tool Dustoria only recommends: its command line, to copy.
-Rectangle {
+CardFrame {
     id: card
 
     required property var tool
-    property bool hovered: hover.hovered
     property bool copied: false
 
     readonly property color accent: Qt.rgba(card.tool.accent[0], card.tool.accent[1],
@@ -56,164 +55,133 @@ Rectangle {
     }
 
     objectName: "toolCard_" + card.tool.rawValue
-    onCopiedChanged: copySymbol.bounce()
-    implicitHeight: body.implicitHeight + 40
-    radius: 18
-    color: Theme.regularMaterial
-    border.width: 1
-    border.color: Theme.mix(Qt.rgba(1, 1, 1, 0.05), Theme.withAlpha(card.accent, 0.4),
-                            card.hoverProgress)
+    onCopiedChanged: copyButton.symbolItem.bounce()
+    stroke: Theme.mix(Qt.rgba(1, 1, 1, 0.05), Theme.withAlpha(card.accent, 0.4), card.hoverProgress)
+    spacing: 12
     Accessible.role: Accessible.Grouping
     Accessible.name: card.tool.title
 
-    HoverHandler {
-        id: hover
-    }
-
-    ColumnLayout {
-        id: body
-        anchors.fill: parent
-        anchors.margins: 20
-        spacing: 12
-
-        RowLayout {
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 14
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 44
+            implicitHeight: 44
+            radius: 11
+            color: Theme.withAlpha(card.accent, 0.22)
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: card.tool.icon
+                size: 18
+                bold: true
+                color: card.accent
+            }
+        }
+        ColumnLayout {
             Layout.fillWidth: true
-            spacing: 14
-            Rectangle {
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: 44
-                implicitHeight: 44
-                radius: 11
-                color: Theme.withAlpha(card.accent, 0.22)
-                SymbolIcon {
-                    anchors.centerIn: parent
-                    name: card.tool.icon
-                    size: 18
-                    bold: true
-                    color: card.accent
+            Layout.alignment: Qt.AlignTop
+            spacing: 4
+            RowLayout {
+                spacing: 8
+                Text {
+                    text: card.tool.title
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.textPrimary
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Rectangle {
+                    implicitWidth: badge.implicitWidth + 14
+                    implicitHeight: badge.implicitHeight + 4
+                    radius: height / 2
+                    color: Theme.withAlpha(card.accent, 0.18)
+                    Text {
+                        id: badge
+                        anchors.centerIn: parent
+                        text: "RECOMMENDED"
+                        font.pixelSize: 9
+                        font.bold: true
+                        font.letterSpacing: 0.8
+                        color: card.accent
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Recommended"
+                    }
                 }
             }
-            ColumnLayout {
+            Text {
                 Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
-                spacing: 4
-                RowLayout {
-                    spacing: 8
-                    Text {
-                        text: card.tool.title
-                        font.pixelSize: 15
-                        font.weight: Font.DemiBold
-                        color: Theme.textPrimary
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-                    Rectangle {
-                        implicitWidth: badge.implicitWidth + 14
-                        implicitHeight: badge.implicitHeight + 4
-                        radius: height / 2
-                        color: Theme.withAlpha(card.accent, 0.18)
-                        Text {
-                            id: badge
-                            anchors.centerIn: parent
-                            text: "RECOMMENDED"
-                            font.pixelSize: 9
-                            font.bold: true
-                            font.letterSpacing: 0.8
-                            color: card.accent
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: "Recommended"
-                        }
-                    }
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: card.tool.summary
-                    font.pixelSize: 12
-                    color: Theme.textSecondary
-                    wrapMode: Text.WordWrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: "Dustoria doesn't auto-run this — it requires choosing which projects to clean."
-                    font.pixelSize: 11
-                    color: Theme.textSecondary
-                    wrapMode: Text.WordWrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+                text: card.tool.summary
+                font.pixelSize: 12
+                color: Theme.textSecondary
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Dustoria doesn't auto-run this — it requires choosing which projects to clean."
+                font.pixelSize: 11
+                color: Theme.textSecondary
+                wrapMode: Text.WordWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: command.implicitHeight + 18
+            radius: 8
+            color: Qt.rgba(0, 0, 0, 0.2)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.06)
+            TextEdit {
+                id: command
+                objectName: "manualCommand"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.tool.manualCommand
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                font.pixelSize: 12
+                font.family: "monospace"
+                color: Theme.textPrimary
+                selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
+                Accessible.role: Accessible.EditableText
+                Accessible.name: "Command line"
+                Accessible.readOnly: true
             }
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
-
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: command.implicitHeight + 18
-                radius: 8
-                color: Qt.rgba(0, 0, 0, 0.2)
-                border.width: 1
-                border.color: Qt.rgba(1, 1, 1, 0.06)
-                TextEdit {
-                    id: command
-                    objectName: "manualCommand"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: card.tool.manualCommand
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.WrapAnywhere
-                    font.pixelSize: 12
-                    font.family: "monospace"
-                    color: Theme.textPrimary
-                    selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: "Command line"
-                    Accessible.readOnly: true
-                }
-            }
-
-            Button {
-                id: copyButton
-                objectName: "copyButton"
-                text: card.copied ? "Copied" : "Copy"
-                leftPadding: 12
-                rightPadding: 12
-                topPadding: 9
-                bottomPadding: 9
-                Accessible.name: card.copied ? "Copied" : "Copy"
-                Accessible.description: "Copy " + card.tool.manualCommand
-                onClicked: card.copyCommand()
-                // Qt 6.4 leaves a control's accessible press action unconnected.
-                Accessible.onPressAction: clicked()
-                contentItem: RowLayout {
-                    spacing: 5
-                    SymbolIcon {
-                        id: copySymbol
-                        name: card.copied ? "checkmark" : "doc.on.doc"
-                        size: 11
-                        color: Theme.mix(Theme.textPrimary, Theme.systemGreen, card.copiedProgress)
-                    }
-                    Text {
-                        text: copyButton.text
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: Theme.mix(Theme.textPrimary, Theme.systemGreen, card.copiedProgress)
-                    }
-                }
-                background: Rectangle {
-                    radius: 8
-                    color: Theme.withAlpha(Theme.textPrimary, copyButton.down ? 0.1 : 0.05)
-                    border.width: copyButton.visualFocus ? 2 : 0
-                    border.color: Theme.systemBlue
-                }
-            }
+        SecondaryButton {
+            id: copyButton
+            objectName: "copyButton"
+            readonly property color tint: Theme.mix(Theme.textPrimary, Theme.systemGreen, card.copiedProgress)
+            text: card.copied ? "Copied" : "Copy"
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 9
+            bottomPadding: 9
+            spacing: 5
+            radius: 8
+            textSize: 11
+            foreground: tint
+            fill: Theme.withAlpha(Theme.textPrimary, 0.05)
+            downFill: Theme.withAlpha(Theme.textPrimary, 0.1)
+            symbol: card.copied ? "checkmark" : "doc.on.doc"
+            Accessible.description: "Copy " + card.tool.manualCommand
+            onClicked: card.copyCommand()
         }
     }
 }
