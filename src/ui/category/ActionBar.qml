@@ -62,7 +62,7 @@ Item {
 
         CardFrame {
             anchors.fill: parent
-            radius: 16
+            radius: Theme.radiusXXL
             fill: Qt.rgba(0.17, 0.17, 0.19, 0.94)
             stroke: Qt.rgba(1, 1, 1, 0.08)
             shadowColor: Qt.rgba(0, 0, 0, 0.25)
@@ -82,13 +82,13 @@ Item {
                 Text {
                     objectName: "actionBarCount"
                     text: bar.selectedCount + " selected"
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                 }
                 Text {
                     objectName: "actionBarSize"
                     text: Format.byteCount(bar.selectedBytes)
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.textTitle2
                     font.bold: true
                     color: Theme.textPrimary
                 }

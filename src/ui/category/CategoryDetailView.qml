@@ -63,7 +63,7 @@ ListView {
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 56
                 Layout.preferredHeight: 56
-                radius: 14
+                radius: Theme.radiusXL
                 color: Theme.withAlpha(detail.accent, 0.22)
                 SymbolIcon { anchors.centerIn: parent; name: Catalogue.icon(detail.category); size: 24; bold: true; color: detail.accent }
             }
@@ -74,13 +74,13 @@ ListView {
                 Text {
                     objectName: "detailTitle"
                     text: Catalogue.title(detail.category)
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.textLargeTitle
                     font.bold: true
                     color: Theme.textPrimary
                 }
                 Text {
                     text: Catalogue.hint(detail.category)
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
@@ -93,7 +93,7 @@ ListView {
                     objectName: "detailSize"
                     Layout.alignment: Qt.AlignRight
                     text: Format.byteCount(detail.categorySize)
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.textLargeTitle
                     font.bold: true
                     color: detail.accent
                 }
@@ -101,7 +101,7 @@ ListView {
                     objectName: "detailCount"
                     Layout.alignment: Qt.AlignRight
                     text: Format.itemCount(detail.itemCount)
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                 }
             }
@@ -133,7 +133,7 @@ ListView {
                         objectName: "emptyTitle"
                         Layout.alignment: Qt.AlignHCenter
                         text: detail.scanStore.hasResults ? "Nothing here to clean" : "Run a scan to discover items"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textHeadline
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                     }
@@ -141,7 +141,7 @@ ListView {
                         objectName: "emptyLine"
                         Layout.alignment: Qt.AlignHCenter
                         text: detail.scanStore.hasResults ? "This category is already tidy." : "Click Scan disk in the sidebar."
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.textFootnote
                         color: Theme.textSecondary
                     }
                 }
@@ -174,13 +174,13 @@ ListView {
                 Text {
                     objectName: "selectAllLabel"
                     text: detail.allSelected ? "Deselect all" : "Select all"
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     text: "Sorted by size"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                 }
             }
@@ -214,7 +214,7 @@ ListView {
             topPadding: 14
             bottomPadding: 14
             text: "…and " + detail.hiddenCount + " more not shown"
-            font.pixelSize: 11
+            font.pixelSize: Theme.textFootnote
             color: Theme.textSecondary
         }
         Item { Layout.preferredHeight: 120 }

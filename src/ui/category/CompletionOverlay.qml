@@ -51,7 +51,7 @@ Item {
         MouseArea { anchors.fill: parent }
         CardFrame {
             anchors.fill: parent
-            radius: 20
+            radius: Theme.radiusXXL
             fill: Qt.rgba(0.17, 0.17, 0.19, 0.96)
             stroke: Qt.rgba(1, 1, 1, 0.1)
             shadowColor: Qt.rgba(0, 0, 0, 0.3)
@@ -70,7 +70,7 @@ Item {
                 Layout.preferredHeight: 96
                 GradientFill {
                     anchors.fill: parent
-                    radius: 48
+                    radius: width / 2
                     diagonal: true
                     stops: [Theme.withAlpha(Theme.systemGreen, 0.4), Theme.withAlpha(Theme.systemGreen, 0.1)]
                 }
@@ -91,7 +91,7 @@ Item {
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Cleanup complete"
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.textTitle1
                     font.bold: true
                     color: Theme.textPrimary
                 }
@@ -99,7 +99,7 @@ Item {
                     objectName: "completionSummary"
                     Layout.alignment: Qt.AlignHCenter
                     text: overlay.summary
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                 }
                 Text {
@@ -108,7 +108,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     visible: overlay.errors.length > 0
                     text: overlay.skippedText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.systemOrange
                     readonly property string tooltip: overlay.skippedTooltip
                     HoverHandler { id: skippedHover }
@@ -127,7 +127,7 @@ Item {
                 visible: overlay.showsSupport
                 Layout.fillWidth: true
                 implicitHeight: supportContent.implicitHeight + 28
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.withAlpha(Theme.systemOrange, 0.08)
                 border.width: 1
                 border.color: Theme.withAlpha(Theme.systemOrange, 0.25)
@@ -140,19 +140,19 @@ Item {
                     RowLayout {
                         Layout.alignment: Qt.AlignHCenter
                         spacing: 6
-                        Text { text: "☕"; font.pixelSize: 16; color: Theme.textPrimary }
+                        Text { text: "☕"; font.pixelSize: Theme.textTitle3; color: Theme.textPrimary }
                         Text {
                             objectName: "supportFreed"
                             textFormat: Text.StyledText
                             text: "Dustoria freed <b>" + Format.byteCount(overlay.freedBytes) + "</b>."
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textBody
                             color: Theme.textPrimary
                         }
                     }
                     Text {
                         Layout.alignment: Qt.AlignHCenter
                         text: "Like it? Caffeine fuels future updates."
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.textFootnote
                         color: Theme.textSecondary
                     }
                     PrimaryButton {
@@ -166,12 +166,12 @@ Item {
                         topPadding: 8
                         bottomPadding: 8
                         spacing: 6
-                        radius: 9
+                        radius: Theme.radiusL
                         hoverScale: 1.03
                         stops: Theme.supportGradient
                         symbol: "cup.and.saucer.fill"
                         symbolSize: 12
-                        textSize: 12
+                        textSize: Theme.textBody
                         onClicked: {
                             Desktop.openUrl(SupportLink.url)
                             overlay.dismiss()
@@ -194,7 +194,7 @@ Item {
                 topPadding: 6
                 bottomPadding: 6
                 radius: 0
-                textSize: 13
+                textSize: Theme.textCallout
                 textWeight: Font.DemiBold
                 foreground: "white"
                 fill: Theme.systemGreen

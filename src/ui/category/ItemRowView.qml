@@ -46,10 +46,9 @@ RowBase {
         }
     }
 
+    leftPadding: 16
+    rightPadding: 16
     contentItem: RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
         spacing: 12
 
         SelectionBox {
@@ -67,18 +66,18 @@ RowBase {
                 objectName: "itemName"
                 text: row.name
                 elide: Text.ElideMiddle
-                font.pixelSize: 13
+                font.pixelSize: Theme.textCallout
                 color: row.selected ? Theme.textPrimary : Theme.textSecondary
                 Layout.fillWidth: true
             }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 3
-                radius: 1.5
+                radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.06)
                 Rectangle {
                     height: parent.height
-                    radius: 1.5
+                    radius: height / 2
                     width: parent.width * (row.maxSize >= 1 ? Math.min(1, row.size / row.maxSize) : 0)
                     opacity: row.selected ? 1 : 0.45
                     gradient: Gradient {
@@ -93,7 +92,7 @@ RowBase {
         Text {
             objectName: "itemSize"
             text: row.sizeText
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             font.weight: Font.Medium
             color: Theme.textSecondary
             horizontalAlignment: Text.AlignRight

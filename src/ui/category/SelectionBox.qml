@@ -11,14 +11,14 @@ ButtonBase {
     padding: 0
     implicitWidth: 18
     implicitHeight: 18
-    focusRadius: 4
+    focusRadius: Theme.radiusXS
 
     contentItem: Item {
         Rectangle {
             width: 16
             height: 16
             anchors.centerIn: parent
-            radius: 4
+            radius: Theme.radiusXS
             color: box.checked ? box.accent : "transparent"
             border.width: box.checked ? 0 : 1.5
             border.color: Qt.rgba(1, 1, 1, box.hovered ? 0.55 : 0.35)

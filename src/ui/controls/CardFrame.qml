@@ -11,7 +11,7 @@ import Dustoria
 Item {
     id: frame
 
-    property real radius: 18
+    property real radius: Theme.radiusXXL
     property color fill: Theme.regularMaterial
     property color stroke: Qt.rgba(1, 1, 1, 0.06)
     property color strokeEnd: stroke

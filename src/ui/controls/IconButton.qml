@@ -16,7 +16,7 @@ ButtonBase {
     property color hoverFill: fill
     property color downFill: hoverFill
     property bool round: false
-    property real radius: round ? Math.min(width, height) / 2 : 4
+    property real radius: round ? Math.min(width, height) / 2 : Theme.radiusXS
     property string tip
     property int tipDelay: 0
 

@@ -13,8 +13,8 @@ ButtonBase {
     property real symbolSize: 13
     property bool symbolBold: false
     property bool pulsing: false
-    property int textSize: 13
-    property real radius: 10
+    property int textSize: Theme.textCallout
+    property real radius: Theme.radiusL
     property real hoverScale: 1
     property color shadowColor: "transparent"
     property real shadowOffset: 0

@@ -8,7 +8,7 @@ import Dustoria
 ButtonBase {
     id: row
 
-    property real radius: 8
+    property real radius: Theme.radiusM
     property color restFill: "transparent"
     property color hoverFill: Theme.withAlpha(Theme.textPrimary, 0.06)
     property color downFill: Theme.withAlpha(hoverFill, 1.75)

@@ -9,13 +9,13 @@ ButtonBase {
     property string symbol
     property real symbolSize: textSize
     property bool symbolBold: false
-    property int textSize: 12
+    property int textSize: Theme.textBody
     property int textWeight: Font.Medium
     property color foreground: Theme.textPrimary
     property color fill: Theme.withAlpha(Theme.textPrimary, 0.08)
     property color hoverFill: fill
     property color downFill: Theme.withAlpha(hoverFill, 1.75)
-    property real radius: 10
+    property real radius: Theme.radiusL
     property real hoverScale: 1
     property real disabledContentOpacity: 0.45
     // The symbol, for its bounce().

@@ -54,10 +54,33 @@ QtObject {
     readonly property color thinMaterial: Qt.rgba(0.14, 0.14, 0.16, 0.55)
     readonly property color ultraThinMaterial: Qt.rgba(0.12, 0.12, 0.14, 0.45)
 
-    // Fonts. Sizes are in points as the screens give them; "rounded" text uses the
-    // system face with tabular digits.
+    // Fonts. "Rounded" text uses the system face with tabular digits.
     readonly property string fontFamily: Qt.application.font.family
     readonly property string symbolFont: "Material Icons"
+
+    // Type sizes (pixels, one per point of the design), smallest to largest. Write
+    // `font.pixelSize: Theme.textBody`, never a number.
+    readonly property int textMini: 8           // a caption in capitals beside its value
+    readonly property int textTiny: 9           // capitals of labels, pills and badges
+    readonly property int textCaption: 10       // section headers, captions, tags
+    readonly property int textFootnote: 11      // secondary lines, sizes and counts
+    readonly property int textBody: 12          // running text and most buttons
+    readonly property int textCallout: 13       // row titles, primary buttons
+    readonly property int textHeadline: 14      // titles of blocks and small cards
+    readonly property int textSubtitle: 15      // titles of large cards
+    readonly property int textTitle3: 16        // the emoji of the support prompt
+    readonly property int textTitle2: 18        // emphasised figures and lines
+    readonly property int textTitle1: 20        // the title of an overlay
+    readonly property int textLargeTitle: 22    // screen titles, a category's size
+    readonly property int textDisplay: 36       // the overview's gauge
+
+    // Corner radii, smallest to largest. Capsules and circles use height / 2 instead.
+    readonly property int radiusXS: 4           // check boxes, plain icon buttons
+    readonly property int radiusS: 6            // tags, the time field, small tiles
+    readonly property int radiusM: 8            // rows, chips, segments, command boxes
+    readonly property int radiusL: 10           // buttons, banners, icon tiles
+    readonly property int radiusXL: 14          // large tiles, dashboard cards, dialogs
+    readonly property int radiusXXL: 18         // cards, panels and overlays
 
     function withAlpha(c, a) { return Qt.rgba(c.r, c.g, c.b, Math.min(1, c.a * a)) }
     // The colour a fraction t of the way from a to b, opacity included.

@@ -10,7 +10,7 @@ ButtonBase {
     padding: 6
     // The ring lies on the capsule.
     focusInset: 6
-    focusRadius: 11
+    focusRadius: (height - 2 * focusInset) / 2
 
     contentItem: Item {
         implicitWidth: track.width

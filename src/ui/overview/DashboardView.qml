@@ -48,7 +48,7 @@ Flickable {
 
         objectName: "categoryCard_" + category
         implicitHeight: 180
-        focusRadius: 14
+        focusRadius: Theme.radiusXL
         Accessible.name: Catalogue.title(category) + ", " + sizeText + ", " + countText
 
         scale: hovered ? 1.015 : 1
@@ -70,7 +70,7 @@ Flickable {
         }
 
         background: CardFrame {
-            radius: 14
+            radius: Theme.radiusXL
             padding: 0
             stroke: card.hovered ? Theme.withAlpha(card.accent, 0.45) : Qt.rgba(1, 1, 1, 0.06)
             Behavior on stroke { ColorAnimation { duration: 200 } }
@@ -78,9 +78,8 @@ Flickable {
             shadowOffset: card.hovered ? 6 : 3
         }
         // Fixed 180-point card: icon and titles from the top, figures and bar from the bottom.
+        padding: 16
         contentItem: Item {
-            anchors.fill: parent
-            anchors.margins: 16
             RowLayout {
                 id: iconRow
                 anchors.left: parent.left
@@ -88,7 +87,7 @@ Flickable {
                 Rectangle {
                     Layout.preferredWidth: 36
                     Layout.preferredHeight: 36
-                    radius: 10
+                    radius: Theme.radiusL
                     color: Theme.withAlpha(card.accent, 0.22)
                     SymbolIcon { anchors.centerIn: parent; name: Catalogue.icon(card.category); size: 16; bold: true; color: card.accent }
                 }
@@ -111,7 +110,7 @@ Flickable {
                 Text {
                     width: parent.width
                     text: Catalogue.title(card.category)
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.textHeadline
                     font.weight: Font.DemiBold
                     color: Theme.textPrimary
                     elide: Text.ElideRight
@@ -119,7 +118,7 @@ Flickable {
                 Text {
                     width: parent.width
                     text: Catalogue.hint(card.category)
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
@@ -134,7 +133,7 @@ Flickable {
                 Text {
                     objectName: "cardSize"
                     text: card.sizeText
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.textLargeTitle
                     font.bold: true
                     color: card.accent
                 }
@@ -142,7 +141,7 @@ Flickable {
                 Text {
                     objectName: "cardCount"
                     text: card.countText
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                 }
             }
@@ -153,13 +152,13 @@ Flickable {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 4
-                radius: 2
+                radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.08)
                 Rectangle {
                     objectName: "cardBarFill"
                     readonly property real fraction: card.size > 0 ? card.selectedSize / card.size : 0
                     height: parent.height
-                    radius: 2
+                    radius: height / 2
                     color: card.accent
                     width: parent.width * fraction
                     Behavior on width { Spring { spring: Theme.spring(0.5, 1.0) } }
@@ -209,7 +208,7 @@ Flickable {
                 Text {
                     objectName: "scanningText"
                     text: "Scanning " + Catalogue.title(scanningLine.category) + "…"
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                 }
             }

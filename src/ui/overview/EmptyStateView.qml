@@ -28,7 +28,7 @@ ColumnLayout {
     Text {
         Layout.alignment: Qt.AlignHCenter
         text: "Ready to clean up"
-        font.pixelSize: 18
+        font.pixelSize: Theme.textTitle2
         font.weight: Font.DemiBold
         color: Theme.textPrimary
     }
@@ -38,7 +38,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
         text: "Scan to discover caches, build artifacts, logs, and other reclaimable space.\nNothing is touched until you confirm."
-        font.pixelSize: 12
+        font.pixelSize: Theme.textBody
         color: Theme.textSecondary
     }
     PrimaryButton {
@@ -52,7 +52,7 @@ ColumnLayout {
         rightPadding: 22
         topPadding: 11
         bottomPadding: 11
-        radius: 11
+        radius: Theme.radiusL
         hoverScale: 1.03
         shadowColor: Theme.withAlpha(Theme.accentBlue, scanButton.hovered ? 0.35 : 0.16)
         shadowOffset: 4

@@ -108,7 +108,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: gauge.title.toUpperCase()
-            font.pixelSize: 10
+            font.pixelSize: Theme.textCaption
             font.bold: true
             font.letterSpacing: 1.5
             color: Theme.textSecondary
@@ -117,7 +117,7 @@ Item {
             objectName: "gaugeValue"
             anchors.horizontalCenter: parent.horizontalCenter
             text: gauge.valueText
-            font.pixelSize: 36
+            font.pixelSize: Theme.textDisplay
             font.bold: true
             color: gauge.accent
         }
@@ -125,7 +125,7 @@ Item {
             objectName: "gaugeCaption"
             anchors.horizontalCenter: parent.horizontalCenter
             text: gauge.caption
-            font.pixelSize: 11
+            font.pixelSize: Theme.textFootnote
             color: Theme.textSecondary
         }
     }

@@ -1,11 +1,12 @@
 import QtQuick
+import Dustoria
 
 // A line of text that cross-fades to its new content.
 Item {
     id: fading
 
     property string text
-    property int pixelSize: 10
+    property int pixelSize: Theme.textCaption
     property color color: "white"
 
     implicitWidth: Math.max(front.implicitWidth, back.implicitWidth)

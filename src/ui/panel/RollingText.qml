@@ -1,11 +1,12 @@
 import QtQuick
+import Dustoria
 
 // A numeric readout whose new value rolls in from below while the old one leaves upwards.
 Item {
     id: rolling
 
     property string text
-    property int pixelSize: 11
+    property int pixelSize: Theme.textFootnote
     property int weight: Font.Normal
     property color color: "white"
 

@@ -22,7 +22,7 @@ Item {
         width: 80
         anchors.baseline: valueText.baseline
         text: line.label
-        font.pixelSize: 8
+        font.pixelSize: Theme.textMini
         font.bold: true
         font.letterSpacing: 0.6
         color: Theme.textSecondary
@@ -36,7 +36,7 @@ Item {
         x: 80
         anchors.verticalCenter: parent.verticalCenter
         text: line.value
-        pixelSize: line.bold ? 13 : 11
+        pixelSize: line.bold ? Theme.textCallout : Theme.textFootnote
         weight: line.bold ? Font.Bold : Font.Medium
         color: line.accent
     }

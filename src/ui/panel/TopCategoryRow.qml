@@ -18,7 +18,7 @@ RowBase {
     rightPadding: 6
     topPadding: 5
     bottomPadding: 5
-    radius: 7
+    radius: Theme.radiusM
     Accessible.name: row.info.title + ", " + Format.byteCount(row.size)
 
     contentItem: RowLayout {
@@ -27,7 +27,7 @@ RowBase {
         Rectangle {
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
-            radius: 5
+            radius: Theme.radiusS
             color: Theme.withAlpha(row.info.accent, 0.18)
             SymbolIcon {
                 anchors.centerIn: parent
@@ -48,7 +48,7 @@ RowBase {
                     objectName: "rowTitle"
                     Layout.fillWidth: true
                     text: row.info.title
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     font.weight: Font.Medium
                     color: Theme.textPrimary
                     elide: Text.ElideRight
@@ -57,7 +57,7 @@ RowBase {
                 RollingText {
                     objectName: "rowSize"
                     text: Format.byteCount(row.size)
-                    pixelSize: 10
+                    pixelSize: Theme.textCaption
                     weight: Font.DemiBold
                     color: row.info.accent
                 }

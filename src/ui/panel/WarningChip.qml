@@ -36,7 +36,7 @@ RowBase {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
-            font.pixelSize: 9
+            font.pixelSize: Theme.textTiny
             font.bold: true
             font.letterSpacing: 0.5
             color: chip.color

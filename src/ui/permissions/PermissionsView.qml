@@ -9,8 +9,7 @@ Flickable {
     required property ScanStore scanStore
 
     readonly property string status: scanStore.fullDiskAccess
-    readonly property color statusColor: status === "granted" ? Theme.successGreen
-                                         : status === "denied" ? Theme.warningOrange : Theme.neutralGray
+    readonly property color statusColor: FullDiskAccess.color(status)
     readonly property string settingsUrl: "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"
 
     contentWidth: width
@@ -23,17 +22,16 @@ Flickable {
         required property int n
         implicitWidth: 18
         implicitHeight: 18
-        radius: 9
+        radius: Theme.radiusL
         color: Qt.rgba(1, 1, 1, 0.1)
-        Text { anchors.centerIn: parent; text: parent.n; font.pixelSize: 10; font.bold: true; color: Theme.textPrimary }
+        Text { anchors.centerIn: parent; text: parent.n; font.pixelSize: Theme.textCaption; font.bold: true; color: Theme.textPrimary }
     }
 
     component StatusPill: Rectangle {
         id: pill
         required property string status
-        readonly property color pillColor: status === "granted" ? Theme.systemGreen
-                                           : status === "denied" ? Theme.systemOrange : Theme.textSecondary
-        readonly property string text: status === "granted" ? "Granted" : status === "denied" ? "Not granted" : "Unknown"
+        readonly property color pillColor: FullDiskAccess.pillColor(status)
+        readonly property string text: FullDiskAccess.text(status)
         implicitWidth: pillRow.implicitWidth + 16
         implicitHeight: pillRow.implicitHeight + 6
         radius: height / 2
@@ -45,15 +43,14 @@ Flickable {
             anchors.centerIn: parent
             spacing: 4
             SymbolIcon {
-                name: pill.status === "granted" ? "checkmark.circle.fill"
-                      : pill.status === "denied" ? "exclamationmark.circle.fill" : "questionmark.circle.fill"
+                name: FullDiskAccess.symbol(pill.status)
                 size: 10; bold: true; color: pill.pillColor
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 objectName: "statusPillText"
                 text: pill.text
-                font.pixelSize: 10
+                font.pixelSize: Theme.textCaption
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.3
                 color: pill.pillColor
@@ -75,7 +72,7 @@ Flickable {
         RowLayout {
             spacing: 6
             SymbolIcon { name: bulletCard.symbol; size: 13; bold: true; color: bulletCard.tint }
-            Text { text: bulletCard.title; font.pixelSize: 13; font.weight: Font.DemiBold; color: bulletCard.tint }
+            Text { text: bulletCard.title; font.pixelSize: Theme.textCallout; font.weight: Font.DemiBold; color: bulletCard.tint }
         }
         Repeater {
             model: bulletCard.bullets
@@ -91,7 +88,7 @@ Flickable {
                     Rectangle {
                         visible: !bulletCard.checkmarks
                         anchors.centerIn: parent
-                        width: 5; height: 5; radius: 2.5
+                        width: 5; height: 5; radius: width / 2
                         color: Theme.withAlpha(bulletCard.tint, 0.7)
                     }
                     SymbolIcon { visible: bulletCard.checkmarks; anchors.centerIn: parent; name: "checkmark"; size: 9; bold: true; color: bulletCard.tint }
@@ -100,7 +97,7 @@ Flickable {
                     text: modelData
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                     Layout.fillWidth: true
                 }
@@ -122,7 +119,7 @@ Flickable {
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 56
                 Layout.preferredHeight: 56
-                radius: 14
+                radius: Theme.radiusXL
                 diagonal: true
                 stops: [Theme.withAlpha(Theme.systemOrange, 0.6), Theme.withAlpha(Theme.systemPink, 0.5)]
                 SymbolIcon { anchors.centerIn: parent; name: "lock.shield.fill"; size: 24; bold: true; color: "white" }
@@ -130,10 +127,10 @@ Flickable {
             ColumnLayout {
                 spacing: 4
                 Layout.fillWidth: true
-                Text { text: "Permissions"; font.pixelSize: 22; font.bold: true; color: Theme.textPrimary }
+                Text { text: "Permissions"; font.pixelSize: Theme.textLargeTitle; font.bold: true; color: Theme.textPrimary }
                 Text {
                     text: "Grant access so Dustoria can find every reclaimable cache."
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
@@ -168,7 +165,7 @@ Flickable {
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
-                    radius: 11
+                    radius: Theme.radiusL
                     color: Theme.withAlpha(screen.statusColor, 0.22)
                     SymbolIcon {
                         id: drive
@@ -184,12 +181,12 @@ Flickable {
                     Layout.fillWidth: true
                     RowLayout {
                         spacing: 8
-                        Text { text: "Full Disk Access"; font.pixelSize: 15; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                        Text { text: "Full Disk Access"; font.pixelSize: Theme.textSubtitle; font.weight: Font.DemiBold; color: Theme.textPrimary }
                         StatusPill { objectName: "statusPill"; status: screen.status }
                     }
                     Text {
                         text: "Required to scan sandboxed app caches under ~/Library/Containers and other protected locations. Without it, scan results are incomplete."
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap
                         Layout.fillWidth: true
@@ -213,7 +210,7 @@ Flickable {
                         objectName: "step" + (index + 1)
                         text: modelData
                         textFormat: Text.StyledText
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap
                         Layout.fillWidth: true

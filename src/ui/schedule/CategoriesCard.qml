@@ -27,7 +27,7 @@ CardFrame {
         }
         Text {
             text: "Included categories"
-            font.pixelSize: 13
+            font.pixelSize: Theme.textCallout
             font.weight: Font.DemiBold
             color: Theme.systemPurple
             Accessible.role: Accessible.Heading
@@ -40,7 +40,7 @@ CardFrame {
             objectName: "includedCount"
             value: card.includedCount
             suffix: " selected"
-            font.pixelSize: 11
+            font.pixelSize: Theme.textFootnote
             color: Theme.textSecondary
         }
     }
@@ -57,7 +57,7 @@ CardFrame {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 2
                 text: group.modelData.title
-                font.pixelSize: 10
+                font.pixelSize: Theme.textCaption
                 font.bold: true
                 font.letterSpacing: 0.8
                 color: Theme.textSecondary

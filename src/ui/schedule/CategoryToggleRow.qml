@@ -37,7 +37,7 @@ RowBase {
     checkable: true
     isOn: row.isIncluded
     onSwitchRequested: row.toggleIncluded()
-    radius: 8
+    radius: Theme.radiusM
     hoverFill: Theme.withAlpha(Theme.textPrimary, 0.05)
     Accessible.description: Catalogue.hint(row.category)
 
@@ -53,7 +53,7 @@ RowBase {
         Rectangle {
             implicitWidth: 26
             implicitHeight: 26
-            radius: 7
+            radius: Theme.radiusM
             color: Theme.withAlpha(row.accent, row.isIncluded ? 0.85 : 0.18)
             SymbolIcon {
                 anchors.centerIn: parent
@@ -68,14 +68,14 @@ RowBase {
             Layout.fillWidth: true
             Text {
                 text: row.title
-                font.pixelSize: 13
+                font.pixelSize: Theme.textCallout
                 font.weight: row.isIncluded ? Font.DemiBold : Font.Normal
                 color: Theme.textPrimary
             }
             Text {
                 Layout.fillWidth: true
                 text: Catalogue.hint(row.category)
-                font.pixelSize: 11
+                font.pixelSize: Theme.textFootnote
                 color: Theme.textSecondary
                 elide: Text.ElideRight
             }

@@ -26,7 +26,7 @@ CardFrame {
         }
         Text {
             text: "Frequency & time"
-            font.pixelSize: 13
+            font.pixelSize: Theme.textCallout
             font.weight: Font.DemiBold
             color: Theme.systemBlue
             Accessible.role: Accessible.Heading
@@ -45,7 +45,7 @@ CardFrame {
             Layout.preferredWidth: Math.min(260, segments.implicitWidth + 4)
             Layout.maximumWidth: 260
             implicitHeight: 26
-            radius: 7
+            radius: Theme.radiusM
             color: Qt.rgba(1, 1, 1, 0.07)
             Accessible.role: Accessible.PageTabList
             Accessible.name: "Frequency"
@@ -70,10 +70,10 @@ CardFrame {
                         rightPadding: 12
                         isOn: segment.current
                         onSwitchRequested: card.edit({ frequency: segment.modelData.rawValue })
-                        focusRadius: 5
+                        focusRadius: Theme.radiusS
                         contentItem: Text {
                             text: segment.text
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textBody
                             font.weight: segment.current ? Font.DemiBold : Font.Normal
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -81,7 +81,7 @@ CardFrame {
                             elide: Text.ElideRight
                         }
                         background: Rectangle {
-                            radius: 5
+                            radius: Theme.radiusS
                             color: segment.current ? Qt.rgba(1, 1, 1, 0.18)
                                                    : segment.hovered ? Qt.rgba(1, 1, 1, 0.05)
                                                                      : "transparent"

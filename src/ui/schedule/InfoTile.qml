@@ -24,7 +24,7 @@ ColumnLayout {
         }
         Text {
             text: tile.label
-            font.pixelSize: 9
+            font.pixelSize: Theme.textTiny
             font.bold: true
             font.letterSpacing: 0.7
             color: Theme.textSecondary
@@ -33,7 +33,7 @@ ColumnLayout {
     Text {
         objectName: "infoTileValue"
         text: tile.value
-        font.pixelSize: 13
+        font.pixelSize: Theme.textCallout
         font.weight: Font.DemiBold
         font.family: Theme.fontFamily
         color: tile.accent

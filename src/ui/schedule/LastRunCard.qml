@@ -22,7 +22,7 @@ CardFrame {
         }
         Text {
             text: "Last run"
-            font.pixelSize: 13
+            font.pixelSize: Theme.textCallout
             font.weight: Font.DemiBold
             color: Theme.systemGreen
             Accessible.role: Accessible.Heading

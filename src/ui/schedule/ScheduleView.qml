@@ -9,7 +9,7 @@ Item {
     id: view
 
     required property ScanStore scanStore
-    required property QtObject scheduleStore
+    required property ScheduleStore scheduleStore
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -45,7 +45,7 @@ Item {
                 GradientFill {
                     implicitWidth: 56
                     implicitHeight: 56
-                    radius: 14
+                    radius: Theme.radiusXL
                     diagonal: true
                     stops: Theme.scheduleGradient
                     SymbolIcon {
@@ -60,7 +60,7 @@ Item {
                     spacing: 3
                     Text {
                         text: "Scheduled Cleanup"
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.textLargeTitle
                         font.bold: true
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
@@ -68,7 +68,7 @@ Item {
                     }
                     Text {
                         text: "Run cleanup automatically on a recurring schedule."
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: Theme.textSecondary
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text

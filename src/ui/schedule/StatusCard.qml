@@ -38,7 +38,7 @@ CardFrame {
         Rectangle {
             implicitWidth: 36
             implicitHeight: 36
-            radius: 18
+            radius: Theme.radiusXXL
             color: card.isOn ? Theme.withAlpha(Theme.systemGreen, 0.2)
                                  : Theme.withAlpha(Theme.textSecondary, 0.2)
             SymbolIcon {
@@ -57,7 +57,7 @@ CardFrame {
             Text {
                 objectName: "statusTitle"
                 text: card.isOn ? "Schedule active" : "Schedule paused"
-                font.pixelSize: 14
+                font.pixelSize: Theme.textHeadline
                 font.weight: Font.DemiBold
                 color: Theme.textPrimary
                 Accessible.role: Accessible.Heading
@@ -66,7 +66,7 @@ CardFrame {
             Text {
                 objectName: "statusLine"
                 text: card.nextRunLine(card.clockTick)
-                font.pixelSize: 11
+                font.pixelSize: Theme.textFootnote
                 color: Theme.textSecondary
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -131,12 +131,12 @@ CardFrame {
             topPadding: 8
             bottomPadding: 8
             spacing: 6
-            radius: 9
+            radius: Theme.radiusL
             disabledContentOpacity: 1
             stops: Theme.scheduleGradient
             symbol: "play.circle.fill"
             symbolSize: 12
-            textSize: 12
+            textSize: Theme.textBody
             onClicked: card.schedule.runNow()
         }
     }

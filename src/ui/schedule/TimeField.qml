@@ -75,7 +75,7 @@ Rectangle {
 
     implicitWidth: 100
     implicitHeight: 26
-    radius: 6
+    radius: Theme.radiusS
     color: Qt.rgba(1, 1, 1, 0.07)
     border.width: 1
     border.color: hourSegment.activeFocus || minuteSegment.activeFocus || halfSegment.activeFocus
@@ -101,7 +101,7 @@ Rectangle {
         activeFocusOnTab: true
         implicitWidth: label.implicitWidth + 4
         implicitHeight: label.implicitHeight + 2
-        radius: 3
+        radius: Theme.radiusXS
         color: segment.activeFocus ? Theme.withAlpha(Theme.systemBlue, 0.75) : "transparent"
         onActiveFocusChanged: segment.typed = ""
 
@@ -129,7 +129,7 @@ Rectangle {
             id: label
             anchors.centerIn: parent
             text: segment.display
-            font.pixelSize: 13
+            font.pixelSize: Theme.textCallout
             font.family: Theme.fontFamily
             color: Theme.textPrimary
         }
@@ -170,7 +170,7 @@ Rectangle {
         }
         Text {
             text: ":"
-            font.pixelSize: 13
+            font.pixelSize: Theme.textCallout
             color: Theme.textPrimary
             anchors.verticalCenter: parent.verticalCenter
         }

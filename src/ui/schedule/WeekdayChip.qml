@@ -25,17 +25,17 @@ RadioBase {
     bottomPadding: 7
     isOn: chip.selected
     onSwitchRequested: chip.tapAction()
-    focusRadius: 8
+    focusRadius: Theme.radiusM
 
     contentItem: Text {
         text: chip.text
-        font.pixelSize: 11
+        font.pixelSize: Theme.textFootnote
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         color: Theme.mix(Theme.textPrimary, Qt.rgba(1, 1, 1, 1), chip.selection)
     }
     background: Rectangle {
-        radius: 8
+        radius: Theme.radiusM
         color: Theme.mix(Theme.withAlpha(Theme.textPrimary, 0.06),
                          Theme.withAlpha(Theme.systemBlue, 0.85), chip.selection)
     }

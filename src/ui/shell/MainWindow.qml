@@ -6,7 +6,7 @@ import Dustoria
 ApplicationWindow {
     id: window
     required property ScanStore scanStore
-    required property QtObject scheduleStore
+    required property ScheduleStore scheduleStore
 
     width: 1100
     height: 720

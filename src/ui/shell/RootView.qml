@@ -6,15 +6,14 @@ import Dustoria
 // chosen by the scan store's selection over the ambient background, with the action bar at the
 // bottom and the completion overlay on top.
 //
-// Destination screens are files of this module, created with the stores as initial
-// properties: every screen declares `required property ScanStore scanStore`; ScheduleView
-// also `required property QtObject scheduleStore`; CategoryDetailView also
-// `required property int category`. A screen whose file is not in the module shows nothing.
+// Destination screens are files of this module, created by file name with the stores as
+// initial properties: every screen declares `required property ScanStore scanStore`;
+// ScheduleView also `required property ScheduleStore scheduleStore`; CategoryDetailView also
+// `required property int category`. A screen that fails to load shows nothing.
 Item {
     id: root
     required property ScanStore scanStore
-    // The ScheduleStore, typed loosely so the shell builds without it.
-    required property QtObject scheduleStore
+    required property ScheduleStore scheduleStore
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -31,8 +30,7 @@ Item {
         switch (selection) {
         case "devTools": return Theme.accentViolet
         case "schedule": return Theme.accentTeal
-        case "permissions":
-            return fullDiskAccess === "granted" ? Theme.successGreen : Theme.warningOrange
+        case "permissions": return FullDiskAccess.ambient(fullDiskAccess)
         default: return Theme.accentBlue
         }
     }
@@ -164,15 +162,14 @@ Item {
                 currentName = d.file
                 const old = root.currentScreen
                 let next = null
-                if (Screens.exists(d.file)) {
-                    const component = Qt.createComponent(Screens.url(d.file))
-                    if (component.status === Component.Ready) {
-                        const props = Object.assign({ scanStore: root.scanStore, width: screens.width,
-                                                      height: screens.height }, d.props)
-                        next = component.createObject(screens, props)
-                    } else {
-                        console.warn(component.errorString())
-                    }
+                // Every file of the module lies next to this one in its resource folder.
+                const component = Qt.createComponent(Qt.resolvedUrl(d.file + ".qml"))
+                if (component.status === Component.Ready) {
+                    const props = Object.assign({ scanStore: root.scanStore, width: screens.width,
+                                                  height: screens.height }, d.props)
+                    next = component.createObject(screens, props)
+                } else {
+                    console.warn(component.errorString())
                 }
                 root.currentScreen = next
                 const offset = Math.min(80, screens.width * 0.1) * (d.leading ? -1 : 1)
@@ -225,7 +222,6 @@ Item {
 
     Connections {
         target: root.scanStore
-        ignoreUnknownSignals: true
         function onSelectionChanged() { detail.show(true) }
     }
 

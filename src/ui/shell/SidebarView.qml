@@ -7,7 +7,7 @@ import Dustoria
 Rectangle {
     id: sidebar
     required property ScanStore scanStore
-    required property QtObject scheduleStore
+    required property ScheduleStore scheduleStore
 
     color: Theme.ultraThinMaterial
 
@@ -35,7 +35,7 @@ Rectangle {
         topPadding: 14
         bottomPadding: 4
         text: title
-        font.pixelSize: 10
+        font.pixelSize: Theme.textCaption
         font.bold: true
         color: Theme.textSecondary
         Accessible.role: Accessible.Heading
@@ -60,7 +60,7 @@ Rectangle {
 
         width: parent ? parent.width : 0
         height: 42
-        radius: 9
+        radius: Theme.radiusL
         hoverFill: isSelected ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
         focusPolicy: Qt.TabFocus
         Accessible.name: accessibleDetail ? title + ", " + accessibleDetail : title
@@ -69,15 +69,14 @@ Rectangle {
         onIsSelectedChanged: if (isSelected) sidebar.selectedRow = row
         Component.onCompleted: if (isSelected) sidebar.selectedRow = row
 
+        leftPadding: 10
+        rightPadding: 10
         contentItem: RowLayout {
             spacing: 10
-            anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.rightMargin: 10
             Rectangle {
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
-                radius: 7
+                radius: Theme.radiusM
                 color: Theme.withAlpha(row.accent, row.isSelected ? 0.95 : 0.18)
                 Behavior on color { ColorAnimation { duration: 200 } }
                 SymbolIcon {
@@ -91,7 +90,7 @@ Rectangle {
             }
             Text {
                 text: row.title
-                font.pixelSize: 13
+                font.pixelSize: Theme.textCallout
                 font.weight: row.isSelected ? Font.DemiBold : Font.Normal
                 color: Theme.textPrimary
                 elide: Text.ElideRight
@@ -110,7 +109,7 @@ Rectangle {
                 objectName: "sizeText"
                 visible: !row.busy && text.length > 0
                 text: row.sizeText
-                font.pixelSize: 11
+                font.pixelSize: Theme.textFootnote
                 font.weight: Font.Medium
                 color: Theme.textSecondary
                 Layout.leftMargin: 4
@@ -131,7 +130,7 @@ Rectangle {
         property string tip
         implicitWidth: 7
         implicitHeight: 7
-        radius: 3.5
+        radius: width / 2
         HoverHandler { id: dotHover }
         ToolTip.visible: dotHover.hovered && tip.length > 0
         ToolTip.text: tip
@@ -155,7 +154,7 @@ Rectangle {
             GradientFill {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                radius: 9
+                radius: Theme.radiusL
                 diagonal: true
                 stops: Theme.brandGradient
                 SymbolIcon {
@@ -170,13 +169,13 @@ Rectangle {
                 spacing: 0
                 Text {
                     text: "Dustoria"
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.textHeadline
                     font.weight: Font.DemiBold
                     color: Theme.textPrimary
                 }
                 Text {
                     text: "Reclaim space, safely"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                 }
             }
@@ -188,7 +187,7 @@ Rectangle {
                 visible: !TrayHost.trayAvailable
                 implicitWidth: 24
                 implicitHeight: 24
-                radius: 6
+                radius: Theme.radiusS
                 symbol: "chevron.down"
                 symbolColor: Theme.textSecondary
                 fill: Theme.withAlpha(Theme.textPrimary, TrayHost.panelVisible ? 0.1 : 0)
@@ -232,7 +231,7 @@ Rectangle {
                 y: list.y + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).y : 0)
                 width: row ? row.width : 0
                 height: row ? row.height : 0
-                radius: 9
+                radius: Theme.radiusL
                 color: Theme.withAlpha(row ? row.accent : Theme.accentBlue, 0.18)
                 Behavior on y { Spring { spring: Theme.pop } }
                 Behavior on color { ColorAnimation { duration: 250 } }
@@ -331,8 +330,7 @@ Rectangle {
                     objectName: "sidebarRow_permissions"
                     symbol: "lock.shield.fill"
                     title: "Permissions"
-                    accent: sidebar.fullDiskAccess === "granted" ? Theme.successGreen
-                            : sidebar.fullDiskAccess === "denied" ? Theme.warningOrange : Theme.neutralGray
+                    accent: FullDiskAccess.color(sidebar.fullDiskAccess)
                     isSelected: sidebar.selection === "permissions"
                     pulsing: sidebar.fullDiskAccess === "denied"
                     accessibleDetail: sidebar.permissionTip
@@ -347,7 +345,7 @@ Rectangle {
                     objectName: "sidebarSupport"
                     width: list.width
                     height: 44
-                    radius: 9
+                    radius: Theme.radiusL
                     Accessible.role: Accessible.Link
                     Accessible.name: "Buy me a coffee. Support Dustoria"
                     background: Rectangle {
@@ -356,15 +354,14 @@ Rectangle {
                         opacity: supportRow.hovered ? 1 : 0
                         Behavior on opacity { Spring { spring: Theme.spring(0.3, 0.7) } }
                     }
+                    leftPadding: 10
+                    rightPadding: 10
                     contentItem: RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        anchors.rightMargin: 10
                         spacing: 10
                         GradientFill {
                             Layout.preferredWidth: 26
                             Layout.preferredHeight: 26
-                            radius: 7
+                            radius: Theme.radiusM
                             diagonal: true
                             stops: Theme.supportGradient
                             SymbolIcon {
@@ -379,8 +376,8 @@ Rectangle {
                         ColumnLayout {
                             spacing: 0
                             Layout.fillWidth: true
-                            Text { text: "Buy me a coffee"; font.pixelSize: 13; font.weight: Font.Medium; color: Theme.textPrimary }
-                            Text { text: "Support Dustoria"; font.pixelSize: 10; color: Theme.textSecondary }
+                            Text { text: "Buy me a coffee"; font.pixelSize: Theme.textCallout; font.weight: Font.Medium; color: Theme.textPrimary }
+                            Text { text: "Support Dustoria"; font.pixelSize: Theme.textCaption; color: Theme.textSecondary }
                         }
                         SymbolIcon {
                             name: "arrow.up.forward"
@@ -415,7 +412,7 @@ Rectangle {
                 SymbolIcon { name: "arrow.uturn.backward.circle"; size: 11; color: Theme.textSecondary }
                 Text {
                     text: "Items move to Trash — recoverable"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                     Layout.fillWidth: true
                     elide: Text.ElideRight
@@ -439,6 +436,5 @@ Rectangle {
         }
     }
 
-    readonly property string permissionTip: fullDiskAccess === "granted" ? "Granted"
-                                            : fullDiskAccess === "denied" ? "Not granted" : "Unknown"
+    readonly property string permissionTip: FullDiskAccess.text(fullDiskAccess)
 }

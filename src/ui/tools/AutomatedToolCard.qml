@@ -67,7 +67,7 @@ CardFrame {
             Layout.alignment: Qt.AlignTop
             implicitWidth: 44
             implicitHeight: 44
-            radius: 11
+            radius: Theme.radiusL
             color: Theme.withAlpha(card.accent, 0.22)
             SymbolIcon {
                 anchors.centerIn: parent
@@ -86,7 +86,7 @@ CardFrame {
                 spacing: 8
                 Text {
                     text: card.tool.title
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSubtitle
                     font.weight: Font.DemiBold
                     color: Theme.textPrimary
                     Accessible.role: Accessible.Heading
@@ -102,7 +102,7 @@ CardFrame {
             Text {
                 Layout.fillWidth: true
                 text: card.tool.summary
-                font.pixelSize: 12
+                font.pixelSize: Theme.textBody
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText
@@ -119,7 +119,7 @@ CardFrame {
             Text {
                 Layout.alignment: Qt.AlignRight
                 text: "ESTIMATE"
-                font.pixelSize: 9
+                font.pixelSize: Theme.textTiny
                 font.bold: true
                 font.letterSpacing: 0.8
                 color: Theme.textSecondary
@@ -131,7 +131,7 @@ CardFrame {
                 text: card.estimate
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: Theme.textFootnote
                 font.weight: Font.Medium
                 font.family: Theme.fontFamily
                 color: card.accent
@@ -151,7 +151,7 @@ CardFrame {
         Text {
             Layout.fillWidth: true
             text: card.tool.caution
-            font.pixelSize: 11
+            font.pixelSize: Theme.textFootnote
             color: Theme.textSecondary
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
@@ -168,7 +168,7 @@ CardFrame {
             objectName: "notInstalledText"
             visible: card.status === "notInstalled"
             text: "Not installed — nothing to clean."
-            font.pixelSize: 12
+            font.pixelSize: Theme.textBody
             color: Theme.textSecondary
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -184,7 +184,7 @@ CardFrame {
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8
-            radius: 9
+            radius: Theme.radiusL
             fill: Theme.withAlpha(Theme.textPrimary, 0.08)
             downFill: Theme.withAlpha(Theme.textPrimary, 0.14)
             symbol: "magnifyingglass"
@@ -203,11 +203,11 @@ CardFrame {
             topPadding: 8
             bottomPadding: 8
             spacing: 7
-            radius: 9
+            radius: Theme.radiusL
             stops: Theme.dangerGradient
             symbol: "trash.fill"
             symbolSize: 12
-            textSize: 12
+            textSize: Theme.textBody
             Accessible.description: card.tool.title + ": " + card.tool.cleanCommand
             onClicked: card.runCleanup()
         }
@@ -269,7 +269,7 @@ CardFrame {
         onAccepted: card.store.clean(card.tool.rawValue)
 
         background: Rectangle {
-            radius: 14
+            radius: Theme.radiusXL
             color: Qt.rgba(0.15, 0.15, 0.17, 0.98)
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.1)
@@ -278,7 +278,7 @@ CardFrame {
             padding: 20
             bottomPadding: 4
             text: confirm.title
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSubtitle
             font.weight: Font.DemiBold
             color: Theme.textPrimary
             wrapMode: Text.WordWrap
@@ -289,7 +289,7 @@ CardFrame {
                 objectName: "confirmCaution"
                 Layout.fillWidth: true
                 text: card.tool.caution
-                font.pixelSize: 12
+                font.pixelSize: Theme.textBody
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText

@@ -10,7 +10,7 @@ Rectangle {
 
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 10
-    radius: 6
+    radius: Theme.radiusS
     color: Qt.rgba(0, 0, 0, 0.25)
     border.width: 1
     border.color: Theme.withAlpha(tag.accent, 0.2)
@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, tag.width - 16)
         text: tag.cmd
-        font.pixelSize: 10
+        font.pixelSize: Theme.textCaption
         font.family: "monospace"
         color: Theme.textSecondary
         elide: Text.ElideRight

@@ -41,7 +41,7 @@ Item {
                 GradientFill {
                     implicitWidth: 56
                     implicitHeight: 56
-                    radius: 14
+                    radius: Theme.radiusXL
                     diagonal: true
                     stops: Theme.toolsGradient
                     SymbolIcon {
@@ -57,7 +57,7 @@ Item {
                     spacing: 3
                     Text {
                         text: "Developer Tools"
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.textLargeTitle
                         font.bold: true
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
@@ -66,7 +66,7 @@ Item {
                     Text {
                         Layout.fillWidth: true
                         text: "Reclaim gigabytes from compilers, package managers, and container runtimes."
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap
                         Accessible.role: Accessible.StaticText

@@ -12,7 +12,7 @@ SecondaryButton {
     rightPadding: 14
     topPadding: 7
     bottomPadding: 7
-    radius: 7
+    radius: Theme.radiusM
     textWeight: button.isDefault ? Font.DemiBold : Font.Medium
     foreground: button.destructive ? Theme.dangerRed : Theme.textPrimary
     fill: button.isDefault ? Theme.withAlpha(Theme.systemBlue, 0.85)

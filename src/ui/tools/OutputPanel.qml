@@ -21,7 +21,7 @@ CardFrame {
         }
     }
 
-    radius: 8
+    radius: Theme.radiusM
     padding: 0
     spacing: 0
     fill: "transparent"
@@ -39,7 +39,7 @@ CardFrame {
             id: disclosure
             objectName: "outputDisclosure"
             text: "Command output"
-            radius: 4
+            radius: Theme.radiusXS
             hoverFill: "transparent"
             Accessible.description: panel.expanded ? "Expanded" : "Collapsed"
             Accessible.checkable: true
@@ -54,7 +54,7 @@ CardFrame {
                 }
                 Text {
                     text: disclosure.text
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     font.weight: Font.Medium
                     color: Theme.textSecondary
                 }
@@ -66,7 +66,7 @@ CardFrame {
             objectName: "exitText"
             visible: panel.error !== ""
             text: panel.error
-            font.pixelSize: 11
+            font.pixelSize: Theme.textFootnote
             font.weight: Font.Medium
             color: Theme.systemOrange
             Accessible.role: Accessible.StaticText
@@ -127,7 +127,7 @@ CardFrame {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.textFootnote
                     font.family: "monospace"
                     color: Theme.textSecondary
                     selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)

@@ -68,7 +68,7 @@ CardFrame {
             Layout.alignment: Qt.AlignTop
             implicitWidth: 44
             implicitHeight: 44
-            radius: 11
+            radius: Theme.radiusL
             color: Theme.withAlpha(card.accent, 0.22)
             SymbolIcon {
                 anchors.centerIn: parent
@@ -86,7 +86,7 @@ CardFrame {
                 spacing: 8
                 Text {
                     text: card.tool.title
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSubtitle
                     font.weight: Font.DemiBold
                     color: Theme.textPrimary
                     Accessible.role: Accessible.Heading
@@ -101,7 +101,7 @@ CardFrame {
                         id: badge
                         anchors.centerIn: parent
                         text: "RECOMMENDED"
-                        font.pixelSize: 9
+                        font.pixelSize: Theme.textTiny
                         font.bold: true
                         font.letterSpacing: 0.8
                         color: card.accent
@@ -113,7 +113,7 @@ CardFrame {
             Text {
                 Layout.fillWidth: true
                 text: card.tool.summary
-                font.pixelSize: 12
+                font.pixelSize: Theme.textBody
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText
@@ -122,7 +122,7 @@ CardFrame {
             Text {
                 Layout.fillWidth: true
                 text: "Dustoria doesn't auto-run this — it requires choosing which projects to clean."
-                font.pixelSize: 11
+                font.pixelSize: Theme.textFootnote
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
                 Accessible.role: Accessible.StaticText
@@ -138,7 +138,7 @@ CardFrame {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: command.implicitHeight + 18
-            radius: 8
+            radius: Theme.radiusM
             color: Qt.rgba(0, 0, 0, 0.2)
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.06)
@@ -154,7 +154,7 @@ CardFrame {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
-                font.pixelSize: 12
+                font.pixelSize: Theme.textBody
                 font.family: "monospace"
                 color: Theme.textPrimary
                 selectionColor: Theme.withAlpha(Theme.systemBlue, 0.5)
@@ -174,8 +174,8 @@ CardFrame {
             topPadding: 9
             bottomPadding: 9
             spacing: 5
-            radius: 8
-            textSize: 11
+            radius: Theme.radiusM
+            textSize: Theme.textFootnote
             foreground: tint
             fill: Theme.withAlpha(Theme.textPrimary, 0.05)
             downFill: Theme.withAlpha(Theme.textPrimary, 0.1)

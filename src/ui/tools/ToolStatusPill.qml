@@ -35,7 +35,7 @@ Rectangle {
         objectName: "pillText"
         anchors.centerIn: parent
         text: pill.text.toUpperCase()
-        font.pixelSize: 9
+        font.pixelSize: Theme.textTiny
         font.bold: true
         font.letterSpacing: 0.6
         color: pill.statusColor

@@ -27,9 +27,9 @@ Window {
         onActivated: TrayHost.quit()
     }
 
-    MenuBarView {
+    TrayPanel {
         id: content
-        objectName: "menuBarView"
+        objectName: "trayPanel"
         store: panel.store
         schedule: panel.schedule
         focus: true

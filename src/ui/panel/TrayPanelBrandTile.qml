@@ -18,7 +18,7 @@ Item {
     GradientFill {
         id: fill
         anchors.fill: parent
-        radius: 9
+        radius: Theme.radiusL
         diagonal: true
         stops: Theme.brandGradient
         visible: false
@@ -33,7 +33,7 @@ Item {
     }
     GradientFill {
         anchors.fill: parent
-        radius: 9
+        radius: Theme.radiusL
         diagonal: true
         stops: Theme.brandGradient
     }

@@ -9,7 +9,7 @@ import Dustoria.Test
 // panel and the main window's sidebar following the same scan.
 TestCase {
     id: testCase
-    name: "MenuBarView"
+    name: "TrayPanel"
     width: 1280
     height: 800
     visible: true
@@ -19,7 +19,7 @@ TestCase {
 
     Component {
         id: panelComponent
-        MenuBarView {}
+        TrayPanel {}
     }
     Component {
         id: rootComponent
@@ -58,16 +58,6 @@ TestCase {
             rows.push(repeater.itemAt(i).info.title + "=" + repeater.itemAt(i).size)
         return rows
     }
-    // Screenshots for the README when the run asks for them.
-    function shoot(item, name) {
-        const dir = home.environment("DUSTORIA_SCREENSHOT_DIR")
-        if (dir === "")
-            return
-        waitForRendering(item, 2000)
-        wait(700) // springs settle
-        grabImage(item).save(dir + "/panel-" + name + ".png")
-    }
-
     function init() {
         home.reset()
         // Qt keeps its shader cache under ~/.cache, which would show up as User Caches; a plain
@@ -167,7 +157,6 @@ TestCase {
         // Schedule off and never ran: no strip.
         verify(!text(panel, "scheduleStrip").visible)
         compare(text(panel, "scanButton").text, "Scan now")
-        shoot(panel, "before-scan")
     }
 
     function test_afterEmptyScan() {
@@ -184,7 +173,6 @@ TestCase {
         verify(!text(panel, "topCategories").visible)
         compare(panel.gaugeAccent, Theme.accentBlue)
         compare(text(panel, "gauge").progress, 0)
-        shoot(panel, "empty-scan")
     }
 
     function test_permissionChip_data() {
@@ -234,7 +222,6 @@ TestCase {
         compare(text(panel, "gauge").progress, 0)
         compare(text(panel, "gaugeValue").text, "0 bytes")
         home.scanStore.selectAllEverywhere(true)
-        shoot(panel, "results")
 
         // A row opens that category in the main window. The readouts above the rows animate
         // after the selection changes; let the layout settle before aiming at a row.
@@ -260,7 +247,6 @@ TestCase {
         compare(text(panel, "lastFreedLine").text, "Last freed " + Format.byteCount(5000))
         verify(text(panel, "lastFreedLine").visible)
         compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "VS Code Storage=100"])
-        shoot(panel, "recorded-run")
 
         // Paused with a recorded run: the strip stays, saying so.
         schedule.applyConfig({ enabled: false })
@@ -287,8 +273,6 @@ TestCase {
         panel.model.changed.connect(record)
         mouseClick(button)
         verify(home.scanStore.isScanning || seen.length > 0)
-        if (home.scanStore.isScanning)
-            shoot(panel, "scanning")
         tryVerify(() => !home.scanStore.isScanning, 30000)
         panel.model.changed.disconnect(record)
         verify(seen.length > 0)

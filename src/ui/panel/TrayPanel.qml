@@ -5,7 +5,7 @@ import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // The tray panel: status, the selection gauge, the three largest categories, the schedule and
-// the actions. Everything shown is read from the two shared stores through MenuBarModel.
+// the actions. Everything shown is read from the two shared stores through TrayPanelModel.
 Item {
     id: view
 
@@ -29,7 +29,7 @@ Item {
     implicitHeight: column.implicitHeight
     width: 320
 
-    MenuBarModel {
+    TrayPanelModel {
         id: summary
         scanStore: view.store
         scheduleStore: view.schedule
@@ -80,7 +80,7 @@ Item {
                 anchors.bottomMargin: 12
                 spacing: 10
 
-                PanelBrandTile {
+                TrayPanelBrandTile {
                     Layout.preferredWidth: 30
                     Layout.preferredHeight: 30
                     symbol: "square.stack.3d.up.fill"
@@ -92,7 +92,7 @@ Item {
                     spacing: 0
                     Text {
                         text: "Dustoria"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textHeadline
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                         Accessible.role: Accessible.Heading
@@ -102,7 +102,7 @@ Item {
                         objectName: "subtitle"
                         Layout.fillWidth: true
                         text: summary.subtitle
-                        pixelSize: 10
+                        pixelSize: Theme.textCaption
                         color: Theme.textSecondary
                     }
                 }
@@ -148,7 +148,7 @@ Item {
                     anchors.centerIn: parent
                     visible: summary.hasEntries
                     text: Format.byteCount(summary.selectedBytes)
-                    pixelSize: 12
+                    pixelSize: Theme.textBody
                     weight: Font.Bold
                     color: view.gaugeAccent
                 }
@@ -193,7 +193,7 @@ Item {
                 Layout.rightMargin: 14
                 Layout.topMargin: 4
                 text: "TOP CATEGORIES"
-                font.pixelSize: 9
+                font.pixelSize: Theme.textTiny
                 font.bold: true
                 font.letterSpacing: 0.7
                 color: Theme.textSecondary
@@ -251,7 +251,7 @@ Item {
                     Text {
                         objectName: "scheduleLine"
                         text: summary.scheduleLine
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.textFootnote
                         font.weight: summary.scheduleHasNext ? Font.Medium : Font.Normal
                         color: summary.scheduleHasNext ? Theme.textPrimary : Theme.textSecondary
                         Accessible.role: Accessible.StaticText
@@ -261,7 +261,7 @@ Item {
                         objectName: "lastFreedLine"
                         visible: summary.lastFreedText !== ""
                         text: summary.lastFreedText
-                        font.pixelSize: 9
+                        font.pixelSize: Theme.textTiny
                         color: Theme.textSecondary
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
@@ -300,13 +300,13 @@ Item {
                 topPadding: 9
                 bottomPadding: 9
                 spacing: 7
-                radius: 9
+                radius: Theme.radiusL
                 hoverScale: 1.02
                 text: summary.isScanning ? "Scanning\u2026" : "Scan now"
                 stops: Theme.brandGradient
                 symbol: "magnifyingglass"
                 symbolSize: 12
-                textSize: 12
+                textSize: Theme.textBody
                 pulsing: summary.isScanning
                 shadowColor: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
                 shadowBlur: view.hoverScan ? 10 : 4
@@ -323,7 +323,7 @@ Item {
                 topPadding: 9
                 bottomPadding: 9
                 spacing: 7
-                radius: 9
+                radius: Theme.radiusL
                 hoverScale: 1.02
                 text: "Open window"
                 fill: Theme.withAlpha(Theme.textPrimary, 0.07)
@@ -348,7 +348,7 @@ Item {
                 rightPadding: 8
                 topPadding: 5
                 bottomPadding: 5
-                radius: 6
+                radius: Theme.radiusS
                 text: "Quit"
                 onClicked: TrayHost.quit()
                 Accessible.description: "Ctrl+Q"
@@ -361,13 +361,13 @@ Item {
                     }
                     Text {
                         text: quitButton.text
-                        font.pixelSize: 11
+                        font.pixelSize: Theme.textFootnote
                         color: Theme.textSecondary
                     }
                     Item { Layout.fillWidth: true }
                     Text {
                         text: "Ctrl+Q"
-                        font.pixelSize: 10
+                        font.pixelSize: Theme.textCaption
                         font.family: "monospace"
                         color: Theme.textSecondary
                     }
