@@ -1,7 +1,6 @@
 #pragma once
 
-// Built only when the app layer has DevToolsStore (see CMakeLists.txt). Each screen creates
-// its own store.
+// Each developer tools screen makes its own store.
 
 #include "DevToolsStore.h"
 

@@ -1,11 +1,8 @@
 #include "GuiMain.h"
 
 #include "ScanStore.h"
-#include "ScreenshotTour.h"
-#include "TrayHost.h"
-#ifdef DUSTORIA_HAVE_SCHEDULESTORE
 #include "ScheduleStore.h"
-#endif
+#include "TrayHost.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -25,12 +22,7 @@ int runGui(int& argc, char** argv)
 
     // Made once, shared by every view until the process ends.
     ScanStore scanStore;
-#ifdef DUSTORIA_HAVE_SCHEDULESTORE
     ScheduleStore scheduleStore;
-    QObject* schedule = &scheduleStore;
-#else
-    QObject* schedule = nullptr;
-#endif
 
     // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
     // before the engine so that it outlives it.
@@ -40,18 +32,18 @@ int runGui(int& argc, char** argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     tray.setEngine(&engine);
-    tray.setStores(&scanStore, schedule);
+    tray.setStores(&scanStore, &scheduleStore);
     QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
-                                 {QStringLiteral("scheduleStore"), QVariant::fromValue(schedule)}});
+    engine.setInitialProperties(
+        {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
+         {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
         window->show();
-        ScreenshotTour::startIfRequested(window, &scanStore);
     }
     return app.exec();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-// Built only when the app layer has ScanItemsModel (see CMakeLists.txt).
-
 #include "ScanItemsModel.h"
 
 #include <QObject>

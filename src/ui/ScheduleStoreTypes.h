@@ -1,7 +1,5 @@
 #pragma once
 
-// Built only when the app layer has ScheduleStore (see CMakeLists.txt).
-
 #include "ScheduleStore.h"
 
 #include <QObject>

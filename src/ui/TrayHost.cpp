@@ -167,7 +167,8 @@ void TrayHost::ensurePanel()
 {
     if (m_panel || !m_engine || !m_scanStore || !m_scheduleStore)
         return;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/PanelWindow.qml")));
+    QQmlComponent component(m_engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/TrayPanelWindow.qml")));
     QObject* object = component.createWithInitialProperties(
         {{QStringLiteral("store"), QVariant::fromValue(m_scanStore.data())},
          {QStringLiteral("schedule"), QVariant::fromValue(m_scheduleStore.data())}});

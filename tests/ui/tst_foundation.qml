@@ -81,8 +81,6 @@ TestCase {
         compare(Format.itemCount(1), "1 item")
         compare(Format.itemCount(0), "0 items")
         compare(Format.relativeDate(null), "")
-        verify(Screens.exists("RootView"))
-        verify(!Screens.exists("NoSuchView"))
         verify(SupportLink.url.startsWith("https://"))
         compare(SupportLink.threshold, 5368709120)
     }

@@ -84,8 +84,7 @@ TestCase {
         compare(root.ambientAccent, data.accent)
         verify(row(root, data.key).isSelected)
         verify(!row(root, "overview").isSelected)
-        if (Screens.exists(data.screen))
-            verify(root.currentScreen)
+        verify(root.currentScreen)
         // Back to the overview.
         clickRow(root, row(root, "overview"))
         compare(root.currentScreenName, "DashboardView")
@@ -124,8 +123,6 @@ TestCase {
     }
 
     function test_scheduleDot() {
-        if (!home.scheduleStore)
-            skip("this build has no schedule store")
         const root = makeRoot()
         const dot = findChild(row(root, "schedule"), "statusDot")
         verify(!dot.visible)

@@ -5,6 +5,7 @@
 #include "Symbols.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -134,12 +135,15 @@ private slots:
     {
         const QRegularExpression use(
             QStringLiteral("\\b(?:name|symbol|icon|systemImage)\\s*:\\s*\"([a-z0-9.]+)\""));
-        const QStringList files =
-            QDir(sourceDir()).entryList({QStringLiteral("*.qml")}, QDir::Files);
+        QStringList files;
+        for (QDirIterator it(sourceDir(), {QStringLiteral("*.qml")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            files.append(it.next());
         QVERIFY(!files.isEmpty());
         int checked = 0;
         for (const QString& name : files) {
-            QFile f(sourceDir() + '/' + name);
+            QFile f(name);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(f.readAll());
             for (auto it = use.globalMatch(text); it.hasNext();) {

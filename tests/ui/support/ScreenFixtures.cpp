@@ -2,7 +2,6 @@
 
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
-#include "ScheduleStore.h"
 #include "Settings.h"
 #include "ShellRunner.h"
 
@@ -67,7 +66,8 @@ QString ScreenFixtures::read(const QString& relative) const
     return QString::fromUtf8(f.readAll());
 }
 
-QObject* ScreenFixtures::scheduleStoreWith(const QString& configJson, const QString& lastRunJson)
+ScheduleStore* ScreenFixtures::scheduleStoreWith(const QString& configJson,
+                                                 const QString& lastRunJson)
 {
     delete m_scheduleStore.data();
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScheduleStore.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -34,7 +36,8 @@ public:
     // Stores the documents under the schedule's settings keys (an empty text leaves a key
     // unset) and returns a new ScheduleStore that loaded them. The store lives until the next
     // call or the fixture's end.
-    Q_INVOKABLE QObject* scheduleStoreWith(const QString& configJson, const QString& lastRunJson);
+    Q_INVOKABLE ScheduleStore* scheduleStoreWith(const QString& configJson,
+                                                 const QString& lastRunJson);
     // A run document dated `secondsAgo` before now.
     Q_INVOKABLE static QString runDocument(double secondsAgo, double freedBytes,
                                            double deletedCount, double errorCount);
@@ -47,5 +50,5 @@ private:
     QString home() const;
 
     QTemporaryDir m_shellDir;
-    QPointer<QObject> m_scheduleStore;
+    QPointer<ScheduleStore> m_scheduleStore;
 };

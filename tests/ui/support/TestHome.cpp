@@ -1,15 +1,13 @@
 #include "TestHome.h"
 
-#ifdef DUSTORIA_HAVE_SCHEDULESTORE
-#include "ScheduleStore.h"
-#endif
-
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QSettings>
 
 #include <cmath>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TestHome::TestHome(QObject* parent) : QObject(parent)
@@ -23,6 +21,7 @@ TestHome::TestHome(QObject* parent) : QObject(parent)
 
 TestHome::~TestHome()
 {
+    m_fileSystem->release();
     destroyStores();
     DesktopServices::setInstance(nullptr);
     host::setFileSystem(nullptr);
@@ -36,6 +35,7 @@ void TestHome::destroyStores()
 
 void TestHome::reset()
 {
+    m_fileSystem->release();
     destroyStores();
     m_home.reset(); // restores the environment before the next one saves it
     m_home = std::make_unique<TempHome>();
@@ -44,9 +44,7 @@ void TestHome::reset()
     clearDesktop();
     m_fileSystem->status = QStringLiteral("unknown");
     m_scanStore = new ScanStore(this);
-#ifdef DUSTORIA_HAVE_SCHEDULESTORE
     m_scheduleStore = new ScheduleStore(this);
-#endif
     emit resetDone();
 }
 
@@ -60,13 +58,21 @@ QByteArray TestHome::absolute(const QString& relative) const
     return m_home->path(QByteArray::fromPercentEncoding(relative.toUtf8()));
 }
 
-QString TestHome::file(const QString& relative, double size)
+QString TestHome::file(const QString& relative, double size, double ageDays)
 {
     const QByteArray p = absolute(relative);
     TempHome::mkdirs(p.left(p.lastIndexOf('/')));
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::ftruncate(fd, off_t(std::llround(size))) != 0)
         qFatal("TestHome: cannot create %s", p.constData());
+    if (ageDays > 0) {
+        struct timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= time_t(std::llround(ageDays * 86400));
+        times[1] = times[0];
+        if (::futimens(fd, times) != 0)
+            qFatal("TestHome: cannot date %s", p.constData());
+    }
     ::close(fd);
     return QFile::decodeName(p);
 }
@@ -101,6 +107,16 @@ bool TestHome::scanAndWait(int timeoutMs)
     // Let the store publish what the scan's continuation queued.
     QCoreApplication::processEvents();
     return future.isFinished();
+}
+
+void TestHome::holdListing(const QString& relative)
+{
+    m_fileSystem->hold(absolute(relative));
+}
+
+void TestHome::releaseListing()
+{
+    m_fileSystem->release();
 }
 
 QStringList TestHome::revealedPaths() const

@@ -4,11 +4,14 @@
 #include "FileSystem.h"
 #include "PermissionsService.h"
 #include "ScanStore.h"
+#include "ScheduleStore.h"
 #include "TempHome.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -39,11 +42,24 @@ public:
     QStringList copiedTexts;
 };
 
-// The host's file system, except that the disk-access probe file answers as told.
+// The host's file system, except that the disk-access probe file answers as told, and that a
+// listing of the held folder waits until it is let go (a scan can be looked at under way).
 class ProbeFileSystem : public host::FileSystem {
 public:
     explicit ProbeFileSystem(host::FileSystem& base) : m_base(base) {}
     QString status = QStringLiteral("unknown");
+
+    void hold(const QByteArray& dir)
+    {
+        QMutexLocker lock(&m_holdMutex);
+        m_held = dir;
+    }
+    void release()
+    {
+        QMutexLocker lock(&m_holdMutex);
+        m_held.clear();
+        m_released.wakeAll();
+    }
 
     QByteArray homeDirectory() const override { return m_base.homeDirectory(); }
     QByteArray userDirectory(host::UserDirectory which) const override
@@ -63,6 +79,11 @@ public:
     }
     bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
     {
+        {
+            QMutexLocker lock(&m_holdMutex);
+            while (!m_held.isEmpty() && dir == m_held)
+                m_released.wait(&m_holdMutex);
+        }
         return m_base.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
@@ -84,6 +105,9 @@ public:
 private:
     static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
     host::FileSystem& m_base;
+    mutable QMutex m_holdMutex;
+    mutable QWaitCondition m_released;
+    QByteArray m_held;
 };
 
 // For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
@@ -99,8 +123,7 @@ class TestHome : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
-    // The ScheduleStore when the build has one, else null.
-    Q_PROPERTY(QObject* scheduleStore READ scheduleStore NOTIFY resetDone)
+    Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
     // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
     Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
@@ -112,7 +135,7 @@ public:
 
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
-    QObject* scheduleStore() const { return m_scheduleStore; }
+    ScheduleStore* scheduleStore() const { return m_scheduleStore; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
     QStringList copiedTexts() const { return m_desktop.copiedTexts; }
@@ -120,8 +143,9 @@ public:
     // Throws the old home and stores away and makes new ones.
     Q_INVOKABLE void reset();
     // Creates a file of `size` logical bytes (sparse, so large sizes cost no disk) and its
-    // folders. `relative` is percent-decoded first: "%FF" is the raw byte 0xFF.
-    Q_INVOKABLE QString file(const QString& relative, double size = 1);
+    // folders, last modified `ageDays` days ago. `relative` is percent-decoded first: "%FF" is
+    // the raw byte 0xFF.
+    Q_INVOKABLE QString file(const QString& relative, double size = 1, double ageDays = 0);
     Q_INVOKABLE QString folder(const QString& relative);
     // Creates `count` files "<folder>/item-0000"... with sizes first, first - step, ... (>= 1).
     Q_INVOKABLE void files(const QString& folder, int count, double first, double step = 1);
@@ -129,6 +153,10 @@ public:
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Runs a full scan of the scan store and returns when it has finished (false on timeout).
     Q_INVOKABLE bool scanAndWait(int timeoutMs = 30000);
+    // From now on a scan stops before listing the home-relative folder, until
+    // releaseListing() (or the next reset()).
+    Q_INVOKABLE void holdListing(const QString& relative);
+    Q_INVOKABLE void releaseListing();
     Q_INVOKABLE void clearDesktop();
     // An environment variable of the test run ("" when unset), e.g. where to save screenshots.
     Q_INVOKABLE static QString environment(const QString& name)
@@ -150,7 +178,7 @@ private:
 
     std::unique_ptr<TempHome> m_home;
     QPointer<ScanStore> m_scanStore;
-    QPointer<QObject> m_scheduleStore;
+    QPointer<ScheduleStore> m_scheduleStore;
     RecordingDesktop m_desktop;
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
 };

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// The report of a finished cleanup, over everything else until dismissed: "Done",
+// Ctrl+Return, a click on the dimmed area, or the support button.
+Item {
+    id: overlay
+    required property ScanStore scanStore
+    // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
+    required property var result
+
+    readonly property double freedBytes: result ? result.freedBytes : 0
+    readonly property var errors: result && result.errors ? result.errors : []
+    // What was moved to the Trash and what was deleted for good, one line each.
+    readonly property string summary: result && result.summary ? result.summary : ""
+    readonly property string skippedText: errors.length > 0 ? errors.length + " item(s) skipped" : ""
+    readonly property string skippedTooltip: errors.slice(0, 8).join("\n")
+    readonly property bool showsSupport: freedBytes >= SupportLink.threshold
+
+    function dismiss() { scanStore.showCompletion = false }
+
+    // Dimming layer: a click outside the card dismisses.
+    Rectangle {
+        objectName: "completionDim"
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.3)
+        MouseArea {
+            anchors.fill: parent
+            onClicked: overlay.dismiss()
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        context: Qt.WindowShortcut
+        onActivated: overlay.dismiss()
+    }
+
+    Item {
+        id: card
+        objectName: "completionCard"
+        anchors.centerIn: parent
+        width: 360
+        height: content.implicitHeight + 56
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Cleanup complete. " + overlay.summary
+
+        // Clicks inside the card stay there.
+        MouseArea { anchors.fill: parent }
+        CardFrame {
+            anchors.fill: parent
+            radius: Theme.radiusXXL
+            fill: Qt.rgba(0.17, 0.17, 0.19, 0.96)
+            stroke: Qt.rgba(1, 1, 1, 0.1)
+            shadowColor: Qt.rgba(0, 0, 0, 0.3)
+            shadowOffset: 12
+        }
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 28
+            spacing: 18
+
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 96
+                Layout.preferredHeight: 96
+                GradientFill {
+                    anchors.fill: parent
+                    radius: width / 2
+                    diagonal: true
+                    stops: [Theme.withAlpha(Theme.systemGreen, 0.4), Theme.withAlpha(Theme.systemGreen, 0.1)]
+                }
+                SymbolIcon {
+                    id: badge
+                    anchors.centerIn: parent
+                    name: "checkmark.circle.fill"
+                    size: 56
+                    color: Theme.systemGreen
+                    Component.onCompleted: bounce()
+                }
+            }
+
+            ColumnLayout {
+                spacing: 6
+                Layout.fillWidth: true
+                Layout.maximumWidth: Number.POSITIVE_INFINITY
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Cleanup complete"
+                    font.pixelSize: Theme.textTitle1
+                    font.bold: true
+                    color: Theme.textPrimary
+                }
+                Text {
+                    objectName: "completionSummary"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: overlay.summary
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: Theme.textBody
+                    color: Theme.textSecondary
+                }
+                Text {
+                    id: skipped
+                    objectName: "completionSkipped"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: overlay.errors.length > 0
+                    text: overlay.skippedText
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.systemOrange
+                    readonly property string tooltip: overlay.skippedTooltip
+                    HoverHandler { id: skippedHover }
+                    ToolTip.visible: skippedHover.hovered
+                    ToolTip.text: tooltip
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                    Accessible.description: tooltip
+                }
+            }
+
+            // The support prompt after a large cleanup.
+            Rectangle {
+                id: support
+                objectName: "supportPrompt"
+                visible: overlay.showsSupport
+                Layout.fillWidth: true
+                implicitHeight: supportContent.implicitHeight + 28
+                radius: Theme.radiusL
+                color: Theme.withAlpha(Theme.systemOrange, 0.08)
+                border.width: 1
+                border.color: Theme.withAlpha(Theme.systemOrange, 0.25)
+                ColumnLayout {
+                    id: supportContent
+                    Layout.maximumWidth: Number.POSITIVE_INFINITY
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 8
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 6
+                        Text { text: "☕"; font.pixelSize: Theme.textTitle3; color: Theme.textPrimary }
+                        Text {
+                            objectName: "supportFreed"
+                            textFormat: Text.MarkdownText
+                            text: overlay.result && overlay.result.supportText ? overlay.result.supportText : ""
+                            font.pixelSize: Theme.textBody
+                            color: Theme.textPrimary
+                        }
+                    }
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Like it? Caffeine fuels future updates."
+                        font.pixelSize: Theme.textFootnote
+                        color: Theme.textSecondary
+                    }
+                    PrimaryButton {
+                        id: coffee
+                        objectName: "supportButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Buy me a coffee"
+                        Accessible.role: Accessible.Link
+                        leftPadding: 14
+                        rightPadding: 14
+                        topPadding: 8
+                        bottomPadding: 8
+                        spacing: 6
+                        radius: Theme.radiusL
+                        hoverScale: 1.03
+                        stops: Theme.supportGradient
+                        symbol: "cup.and.saucer.fill"
+                        symbolSize: 12
+                        textSize: Theme.textBody
+                        onClicked: {
+                            Desktop.openUrl(SupportLink.url)
+                            overlay.dismiss()
+                        }
+                    }
+                }
+            }
+
+            // A plain rectangle of the system green, 100 × 40 at least.
+            SecondaryButton {
+                id: done
+                objectName: "doneButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4
+                text: "Done"
+                implicitWidth: Math.max(100, implicitContentWidth + leftPadding + rightPadding)
+                implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+                leftPadding: 22
+                rightPadding: 22
+                topPadding: 6
+                bottomPadding: 6
+                radius: 0
+                textSize: Theme.textCallout
+                textWeight: Font.DemiBold
+                foreground: "white"
+                fill: Theme.systemGreen
+                downFill: Qt.darker(Theme.systemGreen, 1.25)
+                onClicked: overlay.dismiss()
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Templates as T
+import Dustoria
+
+// The base of every clickable control that is not a tab or a radio button: buttons, rows,
+// cards, check boxes and switches (made checkable). It carries ControlSupport: hover, the
+// keyboard focus ring and the accessible actions. Assistive technology reads it as a button, or
+// as a check box once checkable.
+T.AbstractButton {
+    id: root
+
+    // See ControlSupport: the store's state, only turning on, and the request for the other
+    // state.
+    property alias isOn: support.isOn
+    property alias exclusive: support.exclusive
+    signal switchRequested(bool on)
+    // The focus ring follows the shape of the control's background.
+    property alias focusRadius: support.focusRadius
+    property alias focusInset: support.focusInset
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+
+    ControlSupport {
+        id: support
+        control: root
+        onSwitchRequested: on => root.switchRequested(on)
+    }
+}

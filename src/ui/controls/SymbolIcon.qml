@@ -1,0 +1,40 @@
+import QtQuick
+import Dustoria
+
+// One system symbol drawn with its Material Icons glyph, at a point size and colour.
+Text {
+    id: icon
+    property string name
+    property real size: 13
+    property bool bold: false
+    // A slight scale animation the screens use for "pulse" and "bounce" symbol effects.
+    property bool pulsing: false
+
+    // No name, no glyph (a button without a symbol).
+    text: name === "" ? "" : Symbols.glyph(name)
+    font.family: Symbols.fontFamily()
+    // Material glyphs sit in a square em box; a little larger reads like the system symbols.
+    font.pixelSize: Math.round(size * 1.25)
+    font.weight: bold ? Font.Bold : Font.Normal
+    color: Theme.textPrimary
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    renderType: Text.QtRendering
+    Accessible.ignored: true
+
+    SequentialAnimation on opacity {
+        running: icon.pulsing
+        loops: Animation.Infinite
+        alwaysRunToEnd: true
+        NumberAnimation { to: 0.35; duration: 650; easing.type: Easing.InOutSine }
+        NumberAnimation { to: 1.0; duration: 650; easing.type: Easing.InOutSine }
+    }
+
+    // Plays one bounce: a quick scale up and a springy return.
+    function bounce() { bounceAnimation.restart() }
+    SequentialAnimation {
+        id: bounceAnimation
+        NumberAnimation { target: icon; property: "scale"; to: 1.22; duration: 110; easing.type: Easing.OutQuad }
+        Spring { target: icon; property: "scale"; to: 1.0; spring: Theme.spring(0.35, 0.5) }
+    }
+}

@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Dustoria
+
+// The overview: how much the selection would free (the gauge) and where the space lies (one
+// card per category). Before the first scan the empty state replaces the cards.
+Flickable {
+    id: dashboard
+    required property ScanStore scanStore
+
+    // Store calls do not notify; reading `revision` (which changes with every change of the
+    // items) makes a binding re-evaluate. It is read in a condition, because a bare read such
+    // as "(revision, value)" may be optimised away along with the dependency.
+    readonly property int revision: scanStore.revision
+    readonly property bool hasResults: scanStore.hasResults
+    readonly property double selectedBytes: (revision < 0 ? 0 : scanStore.totalSelectedSize)
+    readonly property double totalBytes: (revision < 0 ? 0 : scanStore.totalSize)
+    readonly property int totalCount: {
+        if (revision < 0)
+            return 0
+        let n = 0
+        for (let i = 0; i < Catalogue.count; ++i)
+            n += scanStore.itemCount(i)
+        return n
+    }
+    readonly property string caption: hasResults
+        ? scanStore.selectedCount + " of " + totalCount + " items selected"
+        : "Run a scan to begin"
+
+    contentWidth: width
+    contentHeight: column.implicitHeight
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollBar.vertical: ScrollBar {}
+
+    // One card per category.
+    component CategoryCard: ButtonBase {
+        id: card
+        required property int category
+        required property int position
+        readonly property color accent: Catalogue.accent(category)
+        readonly property double size: (dashboard.revision < 0 ? 0 : dashboard.scanStore.size(category))
+        readonly property double selectedSize: (dashboard.revision < 0 ? 0 : dashboard.scanStore.selectedSize(category))
+        readonly property int count: (dashboard.revision < 0 ? 0 : dashboard.scanStore.itemCount(category))
+        readonly property string countText: Format.itemCount(count)
+        readonly property string sizeText: Format.byteCount(size)
+
+        objectName: "categoryCard_" + category
+        implicitHeight: 180
+        focusRadius: Theme.radiusXL
+        Accessible.name: Catalogue.title(category) + ", " + sizeText + ", " + countText
+
+        scale: hovered ? 1.015 : 1
+        Behavior on scale { Spring { spring: Theme.spring(0.35, 0.75) } }
+
+        // Cards cascade in, in catalogue order, when the first results arrive.
+        property bool revealed: dashboard.hasResults
+        opacity: 1
+        onRevealedChanged: if (revealed) cascade.restart()
+        SequentialAnimation {
+            id: cascade
+            PropertyAction { target: card; property: "opacity"; value: 0 }
+            PropertyAction { target: card; property: "scale"; value: 0.95 }
+            PauseAnimation { duration: 40 * card.position }
+            ParallelAnimation {
+                Spring { target: card; property: "opacity"; to: 1; spring: Theme.spring(0.55, 0.8) }
+                Spring { target: card; property: "scale"; to: 1; spring: Theme.spring(0.55, 0.8) }
+            }
+        }
+
+        background: CardFrame {
+            radius: Theme.radiusXL
+            padding: 0
+            stroke: card.hovered ? Theme.withAlpha(card.accent, 0.45) : Qt.rgba(1, 1, 1, 0.06)
+            Behavior on stroke { ColorAnimation { duration: 200 } }
+            shadowColor: card.hovered ? Theme.withAlpha(card.accent, 0.2) : Qt.rgba(0, 0, 0, 0.15)
+            shadowOffset: card.hovered ? 6 : 3
+        }
+        // Fixed 180-point card: icon and titles from the top, figures and bar from the bottom.
+        padding: 16
+        contentItem: Item {
+            RowLayout {
+                id: iconRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                Rectangle {
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    radius: Theme.radiusL
+                    color: Theme.withAlpha(card.accent, 0.22)
+                    SymbolIcon { anchors.centerIn: parent; name: Catalogue.icon(card.category); size: 16; bold: true; color: card.accent }
+                }
+                Item { Layout.fillWidth: true }
+                SymbolIcon {
+                    name: "arrow.up.right"
+                    size: 11
+                    bold: true
+                    color: Theme.textSecondary
+                    opacity: card.hovered ? 1 : 0.4
+                    transform: Translate { x: card.hovered ? 2 : 0; y: card.hovered ? -2 : 0 }
+                }
+            }
+            Column {
+                anchors.top: iconRow.bottom
+                anchors.topMargin: 10
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 2
+                Text {
+                    width: parent.width
+                    text: Catalogue.title(card.category)
+                    font.pixelSize: Theme.textHeadline
+                    font.weight: Font.DemiBold
+                    color: Theme.textPrimary
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    text: Catalogue.hint(card.category)
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            RowLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: bar.top
+                anchors.bottomMargin: 10
+                Text {
+                    objectName: "cardSize"
+                    text: card.sizeText
+                    font.pixelSize: Theme.textLargeTitle
+                    font.bold: true
+                    color: card.accent
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "cardCount"
+                    text: card.countText
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textSecondary
+                }
+            }
+            Rectangle {
+                id: bar
+                objectName: "cardBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 4
+                radius: height / 2
+                color: Qt.rgba(1, 1, 1, 0.08)
+                Rectangle {
+                    objectName: "cardBarFill"
+                    readonly property real fraction: card.size > 0 ? card.selectedSize / card.size : 0
+                    height: parent.height
+                    radius: height / 2
+                    color: card.accent
+                    width: parent.width * fraction
+                    Behavior on width { Spring { spring: Theme.spring(0.5, 1.0) } }
+                }
+            }
+        }
+        onClicked: dashboard.scanStore.selection = Catalogue.title(category)
+    }
+
+    ColumnLayout {
+        id: column
+        x: 36
+        width: dashboard.width - 72
+        spacing: 20
+
+        PermissionsBanner {
+            id: banner
+            Layout.fillWidth: true
+            Layout.topMargin: 28
+            scanStore: dashboard.scanStore
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            // Let the block take the full width so its children can centre in it.
+            Layout.maximumWidth: Number.POSITIVE_INFINITY
+            Layout.topMargin: dashboard.scanStore.fullDiskAccess === "denied" ? 0 : 16
+            spacing: 20
+            HeroGauge {
+                id: gauge
+                objectName: "heroGauge"
+                Layout.alignment: Qt.AlignHCenter
+                selected: dashboard.selectedBytes
+                total: Math.max(dashboard.selectedBytes, dashboard.totalBytes)
+                accent: Theme.accentBlue
+                title: "Reclaimable"
+                caption: dashboard.caption
+            }
+            RowLayout {
+                id: scanningLine
+                objectName: "scanningLine"
+                Layout.alignment: Qt.AlignHCenter
+                readonly property int category: dashboard.scanStore.scanningCategory
+                visible: dashboard.scanStore.isScanning && category >= 0
+                spacing: 8
+                BusyIndicator { running: scanningLine.visible; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
+                Text {
+                    objectName: "scanningText"
+                    text: "Scanning " + Catalogue.title(scanningLine.category) + "…"
+                    font.pixelSize: Theme.textBody
+                    color: Theme.textSecondary
+                }
+            }
+        }
+
+        EmptyStateView {
+            objectName: "emptyState"
+            visible: !dashboard.hasResults
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            scanStore: dashboard.scanStore
+        }
+
+        GridLayout {
+            id: grid
+            objectName: "categoryGrid"
+            visible: dashboard.hasResults
+            Layout.fillWidth: true
+            columns: Math.max(1, Math.floor((column.width + 14) / (220 + 14)))
+            columnSpacing: 14
+            rowSpacing: 14
+            Repeater {
+                model: Catalogue.count
+                delegate: CategoryCard {
+                    required property int index
+                    category: index
+                    position: index
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 180
+                    Layout.preferredWidth: 220
+                    Layout.minimumWidth: 220
+                }
+            }
+        }
+
+        Item { Layout.preferredHeight: 120 }
+    }
+}

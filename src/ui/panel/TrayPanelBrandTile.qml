@@ -1,0 +1,48 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Dustoria
+
+// The application's tile: a rounded square in the brand gradient with a white symbol and a
+// soft blue shadow.
+Item {
+    id: tile
+
+    property string symbol: "square.stack.3d.up.fill"
+    property int symbolSize: 14
+    property bool pulsing: false
+
+    implicitWidth: 30
+    implicitHeight: 30
+    Accessible.ignored: true
+
+    GradientFill {
+        id: fill
+        anchors.fill: parent
+        radius: Theme.radiusL
+        diagonal: true
+        stops: Theme.brandGradient
+        visible: false
+    }
+    DropShadow {
+        anchors.fill: fill
+        source: fill
+        verticalOffset: 2
+        radius: 6
+        samples: 13
+        color: Theme.withAlpha(Theme.accentBlue, 0.4)
+    }
+    GradientFill {
+        anchors.fill: parent
+        radius: Theme.radiusL
+        diagonal: true
+        stops: Theme.brandGradient
+    }
+    SymbolIcon {
+        objectName: "tileSymbol"
+        anchors.centerIn: parent
+        name: tile.symbol
+        size: tile.symbolSize
+        color: "white"
+        pulsing: tile.pulsing
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Window
+import Dustoria
+
+// The frameless window that holds the tray panel. It closes when it loses focus or on Escape;
+// Ctrl+Q quits from it. It is a tool window, so it never counts as the main window.
+Window {
+    id: panel
+
+    required property var store
+    required property var schedule
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: 320
+    height: content.implicitHeight
+    color: Theme.windowBackground
+    title: "Dustoria panel"
+
+    onActiveChanged: if (!active && visible) TrayHost.panelDeactivated()
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: TrayHost.hidePanel()
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: TrayHost.quit()
+    }
+
+    TrayPanel {
+        id: content
+        objectName: "trayPanel"
+        store: panel.store
+        schedule: panel.schedule
+        focus: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.withAlpha(Theme.textPrimary, 0.1)
+    }
+}

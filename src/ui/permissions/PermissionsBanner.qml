@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Dustoria
+
+// The dashboard's strip while disk access is denied; it leads to the permissions screen.
+Item {
+    id: banner
+    required property ScanStore scanStore
+    readonly property bool shown: scanStore.fullDiskAccess === "denied"
+
+    implicitHeight: shown ? button.implicitHeight : 0
+    clip: true
+    Behavior on implicitHeight { Spring { spring: Theme.smooth } }
+
+    ButtonBase {
+        id: button
+        objectName: "permissionsBanner"
+        width: parent.width
+        visible: banner.shown
+        focusRadius: Theme.radiusL
+        opacity: banner.shown ? 1 : 0
+        y: banner.shown ? 0 : -height
+        Behavior on y { Spring { spring: Theme.smooth } }
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        Accessible.name: "Full Disk Access not granted. Some caches won't be detected. Click to fix."
+        leftPadding: 14
+        rightPadding: 14
+        topPadding: 10
+        bottomPadding: 10
+        background: CardFrame {
+            radius: Theme.radiusL
+            padding: 0
+            stroke: Theme.withAlpha(Theme.systemOrange, button.hovered ? 0.5 : 0.25)
+        }
+        contentItem: RowLayout {
+            id: row
+            spacing: 12
+            SymbolIcon { name: "exclamationmark.shield.fill"; size: 16; bold: true; color: Theme.systemOrange; pulsing: banner.shown }
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Text { text: "Full Disk Access not granted"; font.pixelSize: Theme.textBody; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                Text { text: "Some caches won't be detected. Click to fix."; font.pixelSize: Theme.textFootnote; color: Theme.textSecondary }
+            }
+            SymbolIcon {
+                name: "chevron.right"
+                size: 11
+                bold: true
+                color: Theme.textSecondary
+                transform: Translate { x: button.hovered ? 3 : 0 }
+            }
+        }
+        onClicked: banner.scanStore.selection = "permissions"
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Dustoria
+
+// The main window: desktop decorations, dark scheme, never smaller than 880 × 600.
+ApplicationWindow {
+    id: window
+    required property ScanStore scanStore
+    required property ScheduleStore scheduleStore
+
+    width: 1100
+    height: 720
+    minimumWidth: 880
+    minimumHeight: 600
+    title: "Dustoria"
+    color: Theme.windowBackground
+    palette.window: Theme.windowBackground
+    palette.windowText: Theme.textPrimary
+    palette.text: Theme.textPrimary
+    palette.base: Theme.regularMaterial
+    palette.button: Qt.rgba(1, 1, 1, 0.08)
+    palette.buttonText: Theme.textPrimary
+    palette.highlight: Theme.accentBlue
+    palette.toolTipBase: "#2c2c30"
+    palette.toolTipText: Theme.textPrimary
+
+    RootView {
+        id: rootView
+        objectName: "rootView"
+        anchors.fill: parent
+        scanStore: window.scanStore
+        scheduleStore: window.scheduleStore
+    }
+
+    // Each time the content is shown, link the schedule to the scan state (it plans the next
+    // run and catches up on a missed one).
+    function attachSchedule() {
+        if (scheduleStore && typeof scheduleStore.attach === "function")
+            scheduleStore.attach(scanStore)
+    }
+    onVisibleChanged: if (visible) attachSchedule()
+    Component.onCompleted: if (visible) attachSchedule()
+}

@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Layouts
+import Dustoria
+
+// The content of the main window: the sidebar beside the detail area, which shows the screen
+// chosen by the scan store's selection over the ambient background, with the action bar at the
+// bottom and the completion overlay on top.
+//
+// Destination screens are files of this module, created by file name with the stores as
+// initial properties: every screen declares `required property ScanStore scanStore`;
+// ScheduleView also `required property ScheduleStore scheduleStore`; CategoryDetailView also
+// `required property int category`. A screen that fails to load shows nothing.
+Item {
+    id: root
+    required property ScanStore scanStore
+    required property ScheduleStore scheduleStore
+    property bool sidebarVisible: true
+
+    implicitWidth: 1100
+    implicitHeight: 720
+
+    readonly property string selection: scanStore.selection ?? "overview"
+    readonly property int selectedCategory: scanStore.selectedCategory ?? -1
+    readonly property string fullDiskAccess: scanStore.fullDiskAccess ?? "unknown"
+
+    // The accent of the screen shown, for the ambient glows.
+    readonly property color ambientAccent: {
+        if (selectedCategory >= 0)
+            return Catalogue.accent(selectedCategory)
+        switch (selection) {
+        case "devTools": return Theme.accentViolet
+        case "schedule": return Theme.accentTeal
+        case "permissions": return FullDiskAccess.ambient(fullDiskAccess)
+        default: return Theme.accentBlue
+        }
+    }
+
+    // The screen currently shown (the detail stack's top item), for tests and accessibility.
+    property Item currentScreen: null
+    readonly property string currentScreenName: detail.currentName
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SidebarView {
+            id: sidebar
+            objectName: "sidebar"
+            visible: root.sidebarVisible
+            scanStore: root.scanStore
+            scheduleStore: root.scheduleStore
+            Layout.fillHeight: true
+            Layout.minimumWidth: 240
+            Layout.preferredWidth: 260
+            Layout.maximumWidth: 320
+        }
+
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            visible: root.sidebarVisible
+            color: Qt.rgba(1, 1, 1, 0.08)
+        }
+
+        Item {
+            id: detail
+            objectName: "detail"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            property string currentKey: ""
+            property string currentName: ""
+
+            AmbientBackground {
+                objectName: "ambientBackground"
+                anchors.fill: parent
+                accent: root.ambientAccent
+            }
+
+            Item {
+                id: screens
+                anchors.fill: parent
+            }
+
+            // The action bar floats over the bottom of the detail area on every screen.
+            ActionBar {
+                id: actionBar
+                objectName: "actionBar"
+                z: 1
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.bottomMargin: 18
+                scanStore: root.scanStore
+                shortcutEnabled: !completion.active
+            }
+
+            // The completion overlay, above everything else while the store asks for it.
+            Loader {
+                id: completion
+                objectName: "completionLoader"
+                z: 2
+                anchors.fill: parent
+                readonly property bool wanted: root.scanStore.showCompletion && root.scanStore.lastResult !== null
+                                               && root.scanStore.lastResult !== undefined
+                active: false
+                Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
+                sourceComponent: CompletionOverlay {
+                    scanStore: root.scanStore
+                    result: root.scanStore.lastResult ?? completion.lastShown
+                }
+                property var lastShown: null
+                onLoaded: { item.opacity = 0; item.scale = 0.85; entering.restart() }
+                onWantedChanged: {
+                    if (wanted) {
+                        lastShown = root.scanStore.lastResult
+                        leaving.stop()
+                        if (active)
+                            entering.restart()
+                        active = true
+                    } else if (item) {
+                        entering.stop()
+                        leaving.restart()
+                    }
+                }
+                ParallelAnimation {
+                    id: entering
+                    Spring { target: completion.item; property: "scale"; to: 1; spring: Theme.pop }
+                    NumberAnimation { target: completion.item; property: "opacity"; to: 1; duration: 200 }
+                }
+                ParallelAnimation {
+                    id: leaving
+                    onFinished: if (!completion.wanted) completion.active = false
+                    Spring { target: completion.item; property: "scale"; to: 0.85; spring: Theme.pop }
+                    NumberAnimation { target: completion.item; property: "opacity"; to: 0; duration: 180 }
+                }
+            }
+
+            function destination() {
+                if (root.selectedCategory >= 0)
+                    return { key: "category:" + root.selectedCategory, file: "CategoryDetailView",
+                             leading: false, props: { category: root.selectedCategory } }
+                switch (root.selection) {
+                case "devTools": return { key: "devTools", file: "DevToolsView", leading: false, props: {} }
+                case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
+                                          props: { scheduleStore: root.scheduleStore } }
+                case "permissions": return { key: "permissions", file: "PermissionsView", leading: false, props: {} }
+                default: return { key: "overview", file: "DashboardView", leading: true, props: {} }
+                }
+            }
+
+            // Replaces the shown screen when the selection names another one; the old screen
+            // leaves and the new one enters with a fade and a slide under Theme.pop.
+            function show(animated) {
+                const d = destination()
+                if (d.key === currentKey)
+                    return
+                currentKey = d.key
+                currentName = d.file
+                const old = root.currentScreen
+                let next = null
+                // Every file of the module lies next to this one in its resource folder.
+                const component = Qt.createComponent(Qt.resolvedUrl(d.file + ".qml"))
+                if (component.status === Component.Ready) {
+                    const props = Object.assign({ scanStore: root.scanStore, width: screens.width,
+                                                  height: screens.height }, d.props)
+                    next = component.createObject(screens, props)
+                } else {
+                    console.warn(component.errorString())
+                }
+                root.currentScreen = next
+                const offset = Math.min(80, screens.width * 0.1) * (d.leading ? -1 : 1)
+                if (next) {
+                    next.width = Qt.binding(() => screens.width)
+                    next.height = Qt.binding(() => screens.height)
+                    if (animated) {
+                        next.opacity = 0
+                        next.x = offset
+                        transitionIn.createObject(screens, { target: next }).start()
+                    }
+                }
+                if (old) {
+                    if (animated) {
+                        transitionOut.createObject(screens, { target: old, toX: -offset }).start()
+                    } else {
+                        old.destroy()
+                    }
+                }
+            }
+
+            Component {
+                id: transitionIn
+                ParallelAnimation {
+                    id: enter
+                    property Item target
+                    onFinished: enter.destroy()
+                    Spring { target: enter.target; property: "x"; to: 0; spring: Theme.pop }
+                    NumberAnimation { target: enter.target; property: "opacity"; to: 1; duration: 260; easing.type: Easing.OutCubic }
+                }
+            }
+            Component {
+                id: transitionOut
+                ParallelAnimation {
+                    id: leave
+                    property Item target
+                    property real toX
+                    // The old screen goes once it has left.
+                    onFinished: {
+                        if (leave.target)
+                            leave.target.destroy()
+                        leave.destroy()
+                    }
+                    Spring { target: leave.target; property: "x"; to: leave.toX; spring: Theme.pop }
+                    NumberAnimation { target: leave.target; property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.scanStore
+        function onSelectionChanged() { detail.show(true) }
+    }
+
+    // Whenever the application becomes active, re-probe disk access (the user may come back
+    // from granting it).
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive && root.scanStore.refreshPermissions)
+                root.scanStore.refreshPermissions()
+        }
+    }
+
+    Component.onCompleted: detail.show(false)
+}

@@ -1,0 +1,329 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Dustoria
+import Dustoria.Test
+
+// The tray panel and its pieces on real stores over a temporary home: the readouts before a
+// scan, after an empty one, with ties, with a recorded scheduled run and during a scan; the
+// panel and the main window's sidebar following the same scan.
+TestCase {
+    id: testCase
+    name: "TrayPanel"
+    width: 1280
+    height: 800
+    visible: true
+    when: windowShown
+
+    TestHome { id: home }
+
+    Component {
+        id: panelComponent
+        TrayPanel {}
+    }
+    Component {
+        id: rootComponent
+        RootView { width: 900; height: 640 }
+    }
+    Component {
+        id: rowComponent
+        TopCategoryRow { width: 300 }
+    }
+    Component {
+        id: statComponent
+        StatLine {}
+    }
+    Component {
+        id: gaugeComponent
+        MiniGauge {}
+    }
+    Component {
+        id: chipComponent
+        WarningChip {}
+    }
+
+    function makePanel() {
+        return createTemporaryObject(panelComponent, testCase,
+                                     { store: home.scanStore, schedule: home.scheduleStore, x: 920 })
+    }
+    function text(panel, name) {
+        const item = findChild(panel, name)
+        verify(item, name)
+        return item
+    }
+    function topTitles(panel) {
+        const rows = []
+        const repeater = findChild(panel, "topRows")
+        for (let i = 0; i < repeater.count; ++i)
+            rows.push(repeater.itemAt(i).info.title + "=" + repeater.itemAt(i).size)
+        return rows
+    }
+    function init() {
+        home.reset()
+        // Qt keeps its shader cache under ~/.cache, which would show up as User Caches; a plain
+        // file there keeps the caches out and leaves the cache categories empty.
+        home.file(".cache", 0)
+    }
+
+    // --- Components -----------------------------------------------------------------------
+
+    function test_topCategoryRowBar_data() {
+        return [
+            { tag: "size equals max: full bar", size: 500, max: 500, fraction: 1 },
+            { tag: "half", size: 250, max: 500, fraction: 0.5 },
+            { tag: "max below one byte: empty", size: 250, max: 0.5, fraction: 0 },
+            { tag: "size above max stays full", size: 900, max: 500, fraction: 1 },
+        ]
+    }
+    function test_topCategoryRowBar(data) {
+        const row = createTemporaryObject(rowComponent, testCase,
+                                          { category: 8, size: data.size, max: data.max })
+        compare(row.fraction, data.fraction)
+        compare(findChild(row, "rowTitle").text, "pip Cache")
+        compare(row.Accessible.name, "pip Cache, " + Format.byteCount(data.size))
+        const bar = findChild(row, "rowBar")
+        tryVerify(() => Math.abs(bar.width - bar.parent.width * data.fraction) < 0.5, 3000)
+        const clicks = signalSpy.createObject(row, { target: row, signalName: "clicked" })
+        mouseClick(row)
+        compare(clicks.count, 1)
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
+    function test_statLine_data() {
+        return [
+            { tag: "bold", bold: true, pixelSize: 13, weight: Font.Bold },
+            { tag: "regular", bold: false, pixelSize: 11, weight: Font.Medium },
+        ]
+    }
+    function test_statLine(data) {
+        const line = createTemporaryObject(statComponent, testCase,
+                                           { label: "FOUND", value: "1.2 MB", bold: data.bold })
+        const value = findChild(line, "statValue")
+        compare(value.pixelSize, data.pixelSize)
+        compare(value.weight, data.weight)
+        compare(findChild(line, "statLabel").width, 80)
+        compare(line.Accessible.name, "Found: 1.2 MB")
+    }
+
+    function test_miniGauge_data() {
+        return [
+            { tag: "empty", progress: 0, highlight: false, glow: 0.8, sweep: 0 },
+            { tag: "half", progress: 0.5, highlight: true, glow: 0.95, sweep: 180 },
+            { tag: "full", progress: 1, highlight: true, glow: 1.1, sweep: 360 },
+            { tag: "over one is capped", progress: 3, highlight: true, glow: 1.1, sweep: 360 },
+        ]
+    }
+    function test_miniGauge(data) {
+        const gauge = createTemporaryObject(gaugeComponent, testCase, { progress: data.progress })
+        compare(gauge.highlightShown, data.highlight)
+        compare(findChild(gauge, "gaugeHighlight").visible, data.highlight)
+        fuzzyCompare(gauge.glowScale, data.glow, 1e-9)
+        tryVerify(() => Math.abs(findChild(gauge, "gaugeGlow").scale - data.glow) < 1e-3, 3000)
+        tryVerify(() => Math.abs(findChild(gauge, "gaugeArc").sweep - data.sweep) < 0.5, 3000)
+        // The highlight travels.
+        const before = gauge.shimmer
+        tryVerify(() => gauge.shimmer !== before, 1000)
+    }
+
+    function test_warningChipTooltip_data() {
+        return [ { tag: "FDA", text: "FDA" }, { tag: "other text", text: "Anything" } ]
+    }
+    function test_warningChipTooltip(data) {
+        const chip = createTemporaryObject(chipComponent, testCase, { text: data.text })
+        compare(chip.ToolTip.text, "Full Disk Access not granted \u2014 open Permissions")
+        compare(chip.Accessible.name, data.text)
+    }
+
+    // --- Panel states ---------------------------------------------------------------------
+
+    function test_beforeAnyScan() {
+        const panel = makePanel()
+        compare(text(panel, "subtitle").text, "Click Scan to begin")
+        compare(text(panel, "reclaimableLine").value, "\u2014")
+        compare(text(panel, "foundLine").value, "\u2014")
+        verify(!text(panel, "itemsLine").visible)
+        verify(!text(panel, "topCategories").visible)
+        verify(text(panel, "gaugeSparkles").visible)
+        verify(!text(panel, "gaugeValue").visible)
+        compare(panel.gaugeAccent, Theme.textSecondary)
+        compare(text(panel, "gauge").progress, 0)
+        // Linux cannot tell whether access is denied: no chip for "unknown".
+        compare(home.scanStore.fullDiskAccess, "unknown")
+        verify(!text(panel, "fdaChip").visible)
+        // Schedule off and never ran: no strip.
+        verify(!text(panel, "scheduleStrip").visible)
+        compare(text(panel, "scanButton").text, "Scan now")
+    }
+
+    function test_afterEmptyScan() {
+        const panel = makePanel()
+        verify(home.scanAndWait())
+        compare(text(panel, "subtitle").text, "Ready to clean")
+        compare(text(panel, "gaugeValue").text, "0 bytes")
+        verify(text(panel, "gaugeValue").visible)
+        verify(!text(panel, "gaugeSparkles").visible)
+        compare(text(panel, "reclaimableLine").value, "0 bytes")
+        compare(text(panel, "foundLine").value, "0 bytes")
+        verify(text(panel, "itemsLine").visible)
+        compare(text(panel, "itemsLine").value, "0 of 0")
+        verify(!text(panel, "topCategories").visible)
+        compare(panel.gaugeAccent, Theme.accentBlue)
+        compare(text(panel, "gauge").progress, 0)
+    }
+
+    function test_permissionChip_data() {
+        return [
+            { tag: "denied", status: "denied", shown: true },
+            { tag: "unknown", status: "unknown", shown: false },
+            { tag: "granted", status: "granted", shown: false },
+        ]
+    }
+    function test_permissionChip(data) {
+        const panel = makePanel()
+        home.setFullDiskAccess(data.status)
+        compare(home.scanStore.fullDiskAccess, data.status)
+        const chip = text(panel, "fdaChip")
+        compare(chip.visible, data.shown)
+        if (data.shown) {
+            compare(chip.text, "FDA")
+            mouseClick(chip)
+            compare(home.scanStore.selection, "permissions")
+        }
+    }
+
+    function fillHome() {
+        home.file(".local/share/Trash/files/old-video.bin", 8000)    // Trash
+        home.file(".var/app/org.example.App/cache/blob.bin", 5000)    // App Container Caches
+        home.file(".ollama/models/blobs/weights.bin", 5000)           // Ollama Models, a tie
+        home.file(".config/Code/CachedData/data.bin", 100)            // VS Code Storage, fourth
+    }
+
+    function test_tiesAndSelection() {
+        fillHome()
+        const panel = makePanel()
+        verify(home.scanAndWait())
+        // Ties keep catalogue order; the fourth largest is not listed.
+        compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "Ollama Models=5000"])
+        compare(findChild(panel, "topRows").itemAt(0).max, 8000)
+        compare(text(panel, "foundLine").value, Format.byteCount(18100))
+        compare(text(panel, "itemsLine").value, "4 of 4")
+        compare(text(panel, "gauge").progress, 1)
+
+        // Deselecting a category empties that share of the ring.
+        home.scanStore.selectAll(5, false)
+        compare(text(panel, "reclaimableLine").value, Format.byteCount(10100))
+        compare(text(panel, "itemsLine").value, "3 of 4")
+        fuzzyCompare(text(panel, "gauge").progress, 10100 / 18100, 1e-9)
+        home.scanStore.selectAllEverywhere(false)
+        compare(text(panel, "gauge").progress, 0)
+        compare(text(panel, "gaugeValue").text, "0 bytes")
+        home.scanStore.selectAllEverywhere(true)
+
+        // A row opens that category in the main window. The readouts above the rows animate
+        // after the selection changes; let the layout settle before aiming at a row.
+        wait(1000)
+        mouseClick(findChild(panel, "topRows").itemAt(1))
+        compare(home.scanStore.selection, "App Container Caches")
+    }
+
+    function test_recordedRun() {
+        fillHome()
+        const schedule = home.scheduleStore
+        schedule.applyConfig({ enabled: true, includedCategories: ["Ollama Models"] })
+        schedule.attach(home.scanStore)
+        const panel = makePanel()
+        verify(text(panel, "scheduleStrip").visible)
+        verify(text(panel, "scheduleLine").text.startsWith("Next "), text(panel, "scheduleLine").text)
+        verify(!text(panel, "lastRunLine").visible)
+
+        schedule.runNow()
+        tryVerify(() => !!schedule.lastRun && !schedule.isRunning, 30000)
+        // A recorded run wins over "Ready to clean".
+        verify(text(panel, "subtitle").text.startsWith("Last run "), text(panel, "subtitle").text)
+        // Ollama's models went to the Trash: moved, not freed.
+        compare(text(panel, "lastRunLine").text, "Last run moved " + Format.byteCount(5000) + " to the Trash")
+        verify(text(panel, "lastRunLine").visible)
+        compare(topTitles(panel), ["Trash=8000", "App Container Caches=5000", "VS Code Storage=100"])
+
+        // Paused with a recorded run: the strip stays, saying so.
+        schedule.applyConfig({ enabled: false })
+        verify(text(panel, "scheduleStrip").visible)
+        compare(text(panel, "scheduleLine").text, "Schedule paused")
+        verify(text(panel, "lastRunLine").visible)
+
+        mouseClick(text(panel, "scheduleButton"))
+        compare(home.scanStore.selection, "schedule")
+    }
+
+    function test_scanFromPanelShowsInSidebar() {
+        fillHome()
+        const root = createTemporaryObject(rootComponent, testCase,
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+        const panel = makePanel()
+        const button = text(panel, "scanButton")
+        // What the panel shows at each step of the scan, however fast it runs.
+        const seen = []
+        const record = () => {
+            if (home.scanStore.isScanning)
+                seen.push([button.text, button.enabled, text(panel, "subtitle").text])
+        }
+        panel.model.changed.connect(record)
+        mouseClick(button)
+        verify(home.scanStore.isScanning || seen.length > 0)
+        tryVerify(() => !home.scanStore.isScanning, 30000)
+        panel.model.changed.disconnect(record)
+        verify(seen.length > 0)
+        const scanned = seen.filter(s => s[2] !== "Click Scan to begin").map(s => s[2])
+        verify(scanned.indexOf("Scanning Trash\u2026") >= 0, JSON.stringify(scanned))
+        verify(scanned.indexOf("Scanning JetBrains Caches\u2026") >= 0, JSON.stringify(scanned))
+        for (const s of seen) {
+            compare(s[0], "Scanning\u2026")
+            verify(!s[1])
+        }
+        compare(button.text, "Scan now")
+        // The main window's sidebar shows what the panel's scan found.
+        const row = findChild(root, "sidebarRow_5")
+        verify(row)
+        tryCompare(row, "size", 8000, 2000)
+        compare(topTitles(panel)[0], "Trash=8000")
+    }
+
+    function test_scanFromSidebarShowsInPanel() {
+        fillHome()
+        const root = createTemporaryObject(rootComponent, testCase,
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+        const panel = makePanel()
+        let sawScanning = false
+        const record = () => sawScanning = sawScanning
+                                 || text(panel, "scanButton").text === "Scanning\u2026"
+        panel.model.changed.connect(record)
+        mouseClick(findChild(root, "sidebarScanButton"))
+        tryVerify(() => !home.scanStore.isScanning, 30000)
+        panel.model.changed.disconnect(record)
+        verify(sawScanning)
+        tryVerify(() => !home.scanStore.isScanning, 30000)
+        compare(text(panel, "subtitle").text, "Ready to clean")
+        compare(topTitles(panel).length, 3)
+    }
+
+    // --- The panel's window (the stand-in for the tray's drop-down under Xvfb) -------------
+
+    function test_panelWindow() {
+        verify(!TrayHost.trayAvailable) // Xvfb has no tray
+        TrayHost.setStores(home.scanStore, home.scheduleStore)
+        TrayHost.togglePanel(Qt.rect(1200, 0, 24, 24))
+        verify(TrayHost.panelVisible)
+        const window = TrayHost.panelWindow
+        compare(window.width, 320)
+        verify(window.height > 200)
+        // Opened below the anchor and kept on the screen.
+        verify(window.y >= 24)
+        verify(window.x + window.width <= Screen.width)
+        TrayHost.togglePanel()
+        verify(!TrayHost.panelVisible)
+    }
+}
