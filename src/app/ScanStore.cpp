@@ -141,7 +141,7 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
 void ScanStore::cleanSelected()
 {
     const QList<ScanItem> selected = selectedItems();
-    setLastResult(CleanupService::clean(selected));
+    setLastResult(CleanupService::clean(selected, m_downloadAgeDays));
     // Every selected item leaves its list, moved or not: what was left in place is reported
     // through the result's errors only.
     ItemsMap next = m_items;

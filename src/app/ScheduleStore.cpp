@@ -191,7 +191,7 @@ void ScheduleStore::finishRun()
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);
-        const CleanupResult result = CleanupService::clean(scanStore->items(category));
+        const CleanupResult result = CleanupService::clean(scanStore->items(category), scanStore->downloadAgeDays());
         totals.freedBytes += result.freedBytes;
         totals.deletedCount += result.deletedCount;
         totals.movedBytes += result.movedBytes;

@@ -1,6 +1,7 @@
 #include "CleanupCategory.h"
 
 #include "FileSystem.h"
+#include "SafetyGuard.h"
 
 namespace Catalogue {
 
@@ -133,9 +134,8 @@ struct Relocation {
     host::UserDirectory directory;
 };
 const Relocation relocations[] = {
-    {".cache", host::UserDirectory::cache},
-    {".config", host::UserDirectory::config},
-    {".local/share", host::UserDirectory::data},
+    {".cache", host::UserDirectory::cache},        {".config", host::UserDirectory::config},
+    {".local/share", host::UserDirectory::data},   {".local/state", host::UserDirectory::state},
     {"Downloads", host::UserDirectory::downloads},
 };
 
@@ -148,6 +148,14 @@ QByteArray linuxRoot(const QByteArray& home, const QByteArray& relative)
             continue;
         const QByteArray base = fs.userDirectory(r.directory);
         if (base.isEmpty())
+            break;
+        // A relocation onto the home, above it or over the user's own folders would make them
+        // a cache; the default is used instead. The data folder is where other programs look
+        // for the Trash, so it is followed as it is.
+        if (r.directory != host::UserDirectory::data &&
+            !SafetyGuard::isSafeRoot(base, r.directory == host::UserDirectory::downloads
+                                               ? std::optional(host::PersonalFolder::downloads)
+                                               : std::nullopt))
             break;
         return base + relative.mid(prefix.size());
     }
@@ -247,7 +255,7 @@ QList<QByteArray> roots(CleanupCategory category, CatalogueProfile p)
     const Entry& e = entry(category);
     for (const char* relative : e.macRoots)
         list.append(p == CatalogueProfile::linuxDesktop ? linuxRoot(base, relative)
-                                                 : base + '/' + relative);
+                                                        : base + '/' + relative);
     if (p == CatalogueProfile::linuxDesktop) {
         for (const char* relative : e.linuxExtraRoots)
             list.append(linuxRoot(base, relative));

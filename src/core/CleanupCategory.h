@@ -71,8 +71,10 @@ QList<CleanupCategory> categories(CategoryGroup group);
 CatalogueProfile activeProfile();
 void setActiveProfile(CatalogueProfile profile);
 
-// Root directories as absolute paths, built from the current home on every call; nothing is
-// tested for existence here.
+// Root directories as absolute paths, built from the current home and the XDG folders on every
+// call (a relocated cache, config, state or download folder that is "/", the home, above it or
+// holds the user's own folders is ignored for its default); nothing is tested for existence
+// here. What a scan lists is CategoryRoots::listed().
 QList<QByteArray> roots(CleanupCategory category);
 QList<QByteArray> roots(CleanupCategory category, CatalogueProfile profile);
 

@@ -3,10 +3,22 @@
 #include "CleanupResult.h"
 #include "ScanItem.h"
 
-// Moves items to the Trash after a second safety check and sums up what happened.
+// Moves items to the Trash (or, for items of the Trash category, erases them) after a second
+// safety check and sums up what happened.
 namespace CleanupService {
 
+// The age limit of old downloads when none is given.
+inline constexpr int defaultDownloadAgeDays = 30;
+
 // Synchronous; processes the items in order. Never fails as a whole.
-CleanupResult clean(const QList<ScanItem>& items);
+//
+// Just before it touches an item it checks again what a scan, possibly days old, may have got
+// wrong: the guard (the path, its real location, and a walk for protected names inside), the
+// category's current folders (the item must still lie directly in one of them), the scan's
+// exclusions (a trash can, a mount point, another category's root) and, for old downloads,
+// the age limit. An item that is no longer there is "already gone", which is no failure.
+// Items of the Trash category are erased for good (only from a folder of that category);
+// everything else is moved to the Trash.
+CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays = defaultDownloadAgeDays);
 
 } // namespace CleanupService

@@ -1,12 +1,16 @@
 #include "DiskScanner.h"
 
+#include "CategoryRoots.h"
 #include "FileSystem.h"
 #include "SafetyGuard.h"
+#include "ScanFilter.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -15,67 +19,66 @@ namespace {
 // found, so a parallel scan returns exactly what a sequential one would.
 struct Candidate {
     QByteArray path;
-    std::int64_t size = 0;
+    host::FileId id;
 };
 
-void measure(std::vector<Candidate>& candidates)
+// What one scan has gathered so far: candidates, and the identity of each, so that an entry
+// reached through two roots is offered once.
+struct Gathered {
+    std::vector<Candidate> candidates;
+    QSet<host::FileId> seen;
+};
+
+QList<ScanItem> toItems(Gathered& gathered, CleanupCategory category, const ScanFilter& filter)
 {
     std::vector<QByteArray> paths;
-    paths.reserve(candidates.size());
-    for (const Candidate& c : candidates)
+    paths.reserve(gathered.candidates.size());
+    for (const Candidate& c : gathered.candidates)
         paths.push_back(c.path);
-    const std::vector<std::int64_t> sizes = host::fileSystem().treeSizes(paths);
-    for (size_t i = 0; i < candidates.size() && i < sizes.size(); ++i)
-        candidates[i].size = sizes[i];
-}
-
-QList<ScanItem> toItems(std::vector<Candidate>& candidates, CleanupCategory category)
-{
-    measure(candidates);
+    const std::vector<host::TreeMeasure> measures =
+        host::fileSystem().measureTrees(paths, filter.walkRules());
+    // Empty entries free nothing, except in the Trash, which is emptied whole.
+    const std::int64_t minimum = category == CleanupCategory::trash ? 0 : 1;
     QList<ScanItem> items;
-    for (Candidate& c : candidates) {
-        if (c.size < 1)
+    for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
+        // An item holding what the guard protects (a repository, a key) is not offered.
+        if (measures[i].marked || measures[i].size < minimum)
             continue;
-        items.append(ScanItem{QUuid::createUuid(), std::move(c.path), c.size, category, true});
+        items.append(ScanItem{QUuid::createUuid(), std::move(gathered.candidates[i].path),
+                              measures[i].size, category, true});
     }
     return items;
 }
 
-// The candidates of scanChildren: children the guard allows and no exclusion removes.
-void collectChildren(const QByteArray& dir, CleanupCategory category, std::vector<Candidate>& out)
+// No cut-off: every child is old enough.
+constexpr std::int64_t noCutoff = std::numeric_limits<std::int64_t>::max();
+
+// The children of `dir` that pass the guard and the filter and were last modified strictly
+// before the cut-off.
+void collect(const QByteArray& dir, const ScanFilter& filter, std::int64_t cutoffMs, Gathered& out)
 {
     const host::FileSystem& fs = host::fileSystem();
     std::vector<QByteArray> children;
     if (!fs.list(dir, children))
         return;
-    const QSet<QByteArray> excluded = Catalogue::group(category) == CategoryGroup::maintenance
-                                          ? Catalogue::specializedRootPaths()
-                                          : QSet<QByteArray>();
     for (QByteArray& child : children) {
         if (!SafetyGuard::isSafe(child))
             continue;
-        if (!excluded.isEmpty() && excluded.contains(fs.standardize(child)))
+        const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
+        if (!st || st->kind == host::FileKind::none || filter.exclusion(child, *st))
             continue;
-        out.push_back(Candidate{std::move(child), 0});
+        if (cutoffMs != noCutoff && st->modifiedMs >= cutoffMs)
+            continue;
+        if (out.seen.contains(st->id))
+            continue;
+        out.seen.insert(st->id);
+        out.candidates.push_back(Candidate{std::move(child), st->id});
     }
 }
 
-void collectOldFiles(const QByteArray& dir, int olderThanDays, std::int64_t nowMs,
-                     std::vector<Candidate>& out)
+std::int64_t cutoffFor(int olderThanDays, std::int64_t nowMs)
 {
-    const host::FileSystem& fs = host::fileSystem();
-    std::vector<QByteArray> children;
-    if (!fs.list(dir, children))
-        return;
-    const std::int64_t cutoffMs = nowMs - std::int64_t(olderThanDays) * 86'400'000;
-    for (QByteArray& child : children) {
-        if (!SafetyGuard::isSafe(child))
-            continue;
-        const std::optional<std::int64_t> modified = fs.modificationTimeMs(child);
-        if (!modified || *modified >= cutoffMs)
-            continue;
-        out.push_back(Candidate{std::move(child), 0});
-    }
+    return nowMs - std::int64_t(olderThanDays) * 86'400'000;
 }
 
 } // namespace
@@ -97,38 +100,15 @@ QFuture<QList<ScanItem>> DiskScanner::scan(CleanupCategory category, int downloa
 
 QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDays)
 {
-    const host::FileSystem& fs = host::fileSystem();
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
-    // Every candidate of every root first, then one parallel measuring pass over all of them.
-    std::vector<Candidate> candidates;
-    for (const QByteArray& root : Catalogue::roots(category)) {
-        if (fs.kind(root, true) == host::FileKind::none)
-            continue;
-        switch (category) {
-        case CleanupCategory::appContainerCaches: {
-            std::vector<QByteArray> containers;
-            if (!fs.list(root, containers))
-                continue;
-            const QByteArray subpath = Catalogue::containerCachesSubpath(root);
-            for (const QByteArray& container : containers) {
-                // A container that is a link is not followed, like any other child.
-                if (fs.kind(container, false) != host::FileKind::directory)
-                    continue;
-                const QByteArray caches = container + '/' + subpath;
-                if (fs.kind(caches, true) != host::FileKind::none)
-                    collectChildren(caches, category, candidates);
-            }
-            break;
-        }
-        case CleanupCategory::oldDownloads:
-            collectOldFiles(root, downloadAgeDays, nowMs, candidates);
-            break;
-        default:
-            collectChildren(root, category, candidates);
-            break;
-        }
-    }
-    QList<ScanItem> items = toItems(candidates, category);
+    const ScanFilter filter = ScanFilter::forCategory(category);
+    const std::int64_t cutoff =
+        category == CleanupCategory::oldDownloads ? cutoffFor(downloadAgeDays, nowMs) : noCutoff;
+    // Every candidate of every folder first, then one parallel measuring pass over all of them.
+    Gathered gathered;
+    for (const QByteArray& folder : CategoryRoots::listed(category))
+        collect(folder, filter, cutoff, gathered);
+    QList<ScanItem> items = toItems(gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
     return items;
@@ -136,17 +116,19 @@ QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDa
 
 QList<ScanItem> DiskScanner::scanChildren(const QByteArray& dir, CleanupCategory category)
 {
-    std::vector<Candidate> candidates;
-    collectChildren(dir, category, candidates);
-    return toItems(candidates, category);
+    const ScanFilter filter = ScanFilter::forCategory(category);
+    Gathered gathered;
+    collect(dir, filter, noCutoff, gathered);
+    return toItems(gathered, category, filter);
 }
 
 QList<ScanItem> DiskScanner::scanOldFiles(const QByteArray& dir, int olderThanDays,
                                           CleanupCategory category, std::int64_t nowMs)
 {
-    std::vector<Candidate> candidates;
-    collectOldFiles(dir, olderThanDays, nowMs, candidates);
-    return toItems(candidates, category);
+    const ScanFilter filter = ScanFilter::forCategory(category);
+    Gathered gathered;
+    collect(dir, filter, cutoffFor(olderThanDays, nowMs), gathered);
+    return toItems(gathered, category, filter);
 }
 
 std::int64_t DiskScanner::sizeOnDisk(const QByteArray& path)

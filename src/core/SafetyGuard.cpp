@@ -1,7 +1,6 @@
 #include "SafetyGuard.h"
 
 #include "CleanupCategory.h"
-#include "FileSystem.h"
 
 namespace SafetyGuard {
 
@@ -27,6 +26,14 @@ constexpr const char* workDirectories[] = {
     "Desktop/Repos",      "Desktop/Dev",    "Desktop/Notes",   "Desktop/Research",
 };
 
+// Home-relative places that hold secrets: refused themselves, below and above.
+constexpr const char* secretPaths[] = {
+    ".ssh", ".gnupg", ".aws", ".password-store", ".local/share/keyrings", ".config/gh/hosts.yml",
+};
+
+// Folders that hold secrets wherever they are: a path with such a component is refused.
+constexpr const char* secretNames[] = {".ssh", ".gnupg", ".aws", ".password-store", "keyrings"};
+
 constexpr const char* blockedFragments[] = {
     "/.git/",       "/.git",        "/.env",
     "/.envrc",      "/.ssh/",       "/.aws/credentials",
@@ -38,7 +45,12 @@ constexpr const char* blockedFragments[] = {
 bool isAtOrBelow(const QByteArray& path, const QByteArray& prefix)
 {
     return path.startsWith(prefix) &&
-           (path.size() == prefix.size() || path.at(prefix.size()) == '/');
+           (path.size() == prefix.size() || path.at(prefix.size()) == '/' || prefix == "/");
+}
+
+bool isStrictlyBelow(const QByteArray& path, const QByteArray& folder)
+{
+    return path.size() > folder.size() && isAtOrBelow(path, folder);
 }
 
 bool linuxRulesApply()
@@ -50,16 +62,120 @@ bool linuxRulesApply()
 #endif
 }
 
+bool isSystemPrefix(const QByteArray& path)
+{
+    for (const char* prefix : systemPrefixes) {
+        if (path == prefix)
+            return true;
+    }
+    for (const char* prefix : linuxPrefixes) {
+        if (path == prefix)
+            return true;
+    }
+    return false;
+}
+
+// A home below a system location (/var/home/USER on image-based desktops) is the user's own:
+// the system prefixes do not reach into it. Only for a home at least two levels deep that is
+// not itself a system location, so that a home of "/" or "/var" lifts nothing.
+bool homeLiftsPrefixes(const QByteArray& home)
+{
+    return home.startsWith('/') && home.count('/') >= 2 && !home.endsWith('/') &&
+           !isSystemPrefix(home);
+}
+
+QList<QByteArray> workPathsOf(const QByteArray& home)
+{
+    QList<QByteArray> paths;
+    paths.reserve(qsizetype(std::size(workDirectories)));
+    for (const char* relative : workDirectories)
+        paths.append(home + '/' + relative);
+    return paths;
+}
+
+QList<QByteArray> secretPathsOf(const QByteArray& home)
+{
+    QList<QByteArray> paths;
+    for (const char* relative : secretPaths)
+        paths.append(home + '/' + relative);
+    // The keyrings live in the data folder, wherever it was moved.
+    const QByteArray data = host::fileSystem().userDirectory(host::UserDirectory::data);
+    if (!data.isEmpty())
+        paths.append(data + "/keyrings");
+    return paths;
+}
+
+bool hasSecretComponent(const QByteArray& path)
+{
+    for (const char* name : secretNames) {
+        const QByteArray component = QByteArray("/") + name;
+        for (qsizetype at = path.indexOf(component); at >= 0;
+             at = path.indexOf(component, at + 1)) {
+            const qsizetype end = at + component.size();
+            if (end == path.size() || path.at(end) == '/')
+                return true;
+        }
+    }
+    return false;
+}
+
+// The rules for one spelling of a path (standardized, absolute) against one spelling of home.
+bool judge(const QByteArray& p, const QByteArray& home)
+{
+    if (p.isEmpty() || p == "/")
+        return false;
+    // A relative path would be judged against whatever the working directory happens to be.
+    if (!p.startsWith('/'))
+        return false;
+    // The home, and every folder that holds it.
+    if (isAtOrBelow(home, p))
+        return false;
+
+    if (!(homeLiftsPrefixes(home) && isStrictlyBelow(p, home))) {
+        for (const char* prefix : systemPrefixes) {
+            if (isAtOrBelow(p, prefix))
+                return false;
+        }
+        if (linuxRulesApply()) {
+            for (const char* prefix : linuxPrefixes) {
+                if (qstrcmp(prefix, "/root") == 0 && home == "/root")
+                    continue;
+                if (isAtOrBelow(p, prefix))
+                    return false;
+            }
+        }
+    }
+
+    // Work and secret folders: themselves, what lies below them, and what holds them.
+    for (const QByteArray& work : workPathsOf(home)) {
+        if (isAtOrBelow(p, work) || isAtOrBelow(work, p))
+            return false;
+    }
+    for (const QByteArray& secret : secretPathsOf(home)) {
+        if (isAtOrBelow(p, secret) || isAtOrBelow(secret, p))
+            return false;
+    }
+    if (hasSecretComponent(p))
+        return false;
+
+    for (const char* fragment : blockedFragments) {
+        if (p.contains(fragment))
+            return false;
+    }
+    return true;
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
 } // namespace
 
 QList<QByteArray> workPaths()
 {
-    const QByteArray home = host::fileSystem().homeDirectory();
-    QList<QByteArray> paths;
-    paths.reserve(int(std::size(workDirectories)));
-    for (const char* relative : workDirectories)
-        paths.append(home + '/' + relative);
-    return paths;
+    return workPathsOf(host::fileSystem().homeDirectory());
 }
 
 bool isSafe(const QByteArray& path)
@@ -67,38 +183,76 @@ bool isSafe(const QByteArray& path)
     const host::FileSystem& fs = host::fileSystem();
     const QByteArray p = fs.standardize(path);
     const QByteArray home = fs.homeDirectory();
-
-    if (p == "/")
-        return false;
-    if (p == home)
-        return false;
-    if (p.isEmpty())
-        return false;
-    // A relative path would be judged against whatever the working directory happens to be.
-    if (!p.startsWith('/'))
+    if (!judge(p, home))
         return false;
 
-    for (const char* prefix : systemPrefixes) {
-        if (isAtOrBelow(p, prefix))
-            return false;
+    // Where it really lies: the item itself is not followed (a link is cleaned as the link),
+    // the folders on the way are.
+    const QByteArray realParent = fs.realPath(parentOf(p));
+    if (realParent.isEmpty())
+        return true; // nothing there to clean; judged by its path alone
+    const QByteArray name = p.mid(p.lastIndexOf('/') + 1);
+    const QByteArray real = realParent == "/" ? '/' + name : realParent + '/' + name;
+    QByteArray realHome = fs.realPath(home);
+    if (realHome.isEmpty())
+        realHome = home;
+    if (real == p && realHome == home)
+        return true;
+    return judge(real, realHome);
+}
+
+const host::NameSet& protectedNames()
+{
+    static const host::NameSet names = [] {
+        host::NameSet set{".git", "node_modules", ".env", ".envrc"};
+        for (const char* name : secretNames)
+            set.add(name);
+        for (const char* key : {"id_rsa", "id_ed25519", "id_ecdsa"})
+            set.add(key, true);
+        return set;
+    }();
+    return names;
+}
+
+RootJudge::RootJudge(std::optional<host::PersonalFolder> own)
+{
+    const host::FileSystem& fs = host::fileSystem();
+    const QByteArray home = fs.homeDirectory();
+    const QByteArray realHome = fs.realPath(home);
+
+    // Every place that must not lie at or below a root, as written and where links lead.
+    QList<QByteArray> homes = {home};
+    if (!realHome.isEmpty() && realHome != home)
+        homes.append(realHome);
+    for (const QByteArray& h : homes) {
+        m_guarded.append(h);
+        m_guarded += workPathsOf(h);
     }
-    if (linuxRulesApply()) {
-        for (const char* prefix : linuxPrefixes) {
-            if (qstrcmp(prefix, "/root") == 0 && home == "/root")
-                continue;
-            if (isAtOrBelow(p, prefix))
+    for (host::PersonalFolder which : host::allPersonalFolders) {
+        if (which == own)
+            continue;
+        const QByteArray personal = fs.personalFolder(which);
+        if (personal.isEmpty())
+            continue;
+        m_guarded.append(personal);
+        if (const QByteArray real = fs.realPath(personal); !real.isEmpty() && real != personal)
+            m_guarded.append(real);
+    }
+}
+
+bool RootJudge::isSafe(const QByteArray& folder) const
+{
+    const host::FileSystem& fs = host::fileSystem();
+    QList<QByteArray> forms = {fs.standardize(folder)};
+    if (const QByteArray real = fs.realPath(folder); !real.isEmpty())
+        forms.append(real);
+    for (const QByteArray& f : forms) {
+        if (f.isEmpty() || !f.startsWith('/') || f == "/")
+            return false;
+        for (const QByteArray& g : m_guarded) {
+            if (isAtOrBelow(g, f))
                 return false;
         }
-    }
-
-    for (const QByteArray& work : workPaths()) {
-        if (isAtOrBelow(p, work))
-            return false;
-    }
-
-    for (const char* fragment : blockedFragments) {
-        if (p.contains(fragment))
-            return false;
     }
     return true;
 }

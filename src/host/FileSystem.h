@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
+#include <QList>
+
+#include "NameSet.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +17,68 @@ namespace host {
 enum class FileKind { none, regular, directory, symlink, other };
 
 // Per-user folders the desktop may relocate (XDG base and user directories on Linux).
-enum class UserDirectory { cache, config, data, downloads };
+enum class UserDirectory { cache, config, data, state, downloads };
+
+// The user's personal folders (the XDG user directories on Linux).
+enum class PersonalFolder {
+    desktop,
+    documents,
+    downloads,
+    music,
+    pictures,
+    videos,
+    templates,
+    publicShare,
+};
+inline constexpr PersonalFolder allPersonalFolders[] = {
+    PersonalFolder::desktop,   PersonalFolder::documents,   PersonalFolder::downloads,
+    PersonalFolder::music,     PersonalFolder::pictures,    PersonalFolder::videos,
+    PersonalFolder::templates, PersonalFolder::publicShare,
+};
+
+// Which entry a path names: device and inode.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+inline size_t qHash(const FileId& id, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, id.device, id.inode);
+}
+
+// What one stat call tells about an entry.
+struct FileStatus {
+    FileKind kind = FileKind::none;
+    FileId id;
+    // The top folder of a mounted file system (a bind mount included).
+    bool mountPoint = false;
+    std::int64_t size = 0;
+    std::int64_t modifiedMs = 0;
+};
+
+// What a measuring walk leaves out and what it watches for.
+struct WalkRules {
+    // Folders never entered (nor counted), by identity: trash cans, other categories' roots.
+    std::vector<FileId> skipFolders;
+    // Folders never entered (nor counted), by name.
+    NameSet skipNames;
+    // Names that mark the tree: an entry so named is reported and not entered.
+    NameSet markNames;
+    // Stay on the file system of the starting entry (as du -x): other mounts are not entered.
+    bool oneFileSystem = true;
+};
+
+// The outcome of measuring one tree under WalkRules.
+struct TreeMeasure {
+    // Logical size of what the rules let in; only part of it when the tree is marked (the walk
+    // stops at the mark: such a tree is not offered).
+    std::int64_t size = 0;
+    // An entry named in markNames was met somewhere inside the tree.
+    bool marked = false;
+    friend bool operator==(const TreeMeasure&, const TreeMeasure&) = default;
+};
 
 class FileSystem {
 public:
@@ -24,8 +89,24 @@ public:
     virtual QByteArray homeDirectory() const = 0;
 
     // Where the desktop puts one of the per-user folders, as an absolute path, when the user
-    // (or the desktop) has relocated it; empty when the home-relative default applies.
+    // (or the desktop) has relocated it; empty when the home-relative default applies. Nothing
+    // is judged here: a relocation may well be unsafe to clean (the caller decides).
     virtual QByteArray userDirectory(UserDirectory which) const = 0;
+
+    // Where one of the user's personal folders is: where the desktop's configuration puts it,
+    // else its home-relative default. Absolute; whether it exists is not tested.
+    virtual QByteArray personalFolder(PersonalFolder which) const = 0;
+
+    // Mount points of the process's mount namespace, absolute, in mount order.
+    virtual QList<QByteArray> mountPoints() const = 0;
+
+    // The path with every link resolved (realpath); empty when it cannot be resolved.
+    virtual QByteArray realPath(const QByteArray& path) const = 0;
+
+    // One stat of the entry. Kind none when nothing is there (the path or a folder on the way
+    // is missing); nullopt when it cannot be read (no permission, ...).
+    virtual std::optional<FileStatus> fileStatus(const QByteArray& path,
+                                                 bool followLinks) const = 0;
 
     // Lexical standardization: removes "." and ".." components, doubled and trailing slashes.
     // Resolves no links and touches nothing on disk.
@@ -55,6 +136,12 @@ public:
             sizes.push_back(treeSize(path));
         return sizes;
     }
+
+    // Measures each path like treeSize under `rules`, and says whether the walk met a marked
+    // name; same order as `paths`. Hosts may measure in parallel; the result does not depend
+    // on it.
+    virtual std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
+                                                  const WalkRules& rules) const = 0;
 
     // Size of one entry without following a link; nullopt when it cannot be read.
     virtual std::optional<std::int64_t> fileSize(const QByteArray& path) const = 0;

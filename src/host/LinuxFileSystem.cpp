@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -76,12 +78,14 @@ QByteArray LinuxFileSystem::userDirectory(UserDirectory which) const
     case UserDirectory::data:
         variable = "XDG_DATA_HOME";
         break;
+    case UserDirectory::state:
+        variable = "XDG_STATE_HOME";
+        break;
     case UserDirectory::downloads: {
         // The desktop's user-dirs configuration; QStandardPaths falls back to ~/Downloads itself,
         // so only a location other than that counts as relocated.
-        const QString location = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        const QByteArray path = standardize(QFile::encodeName(location));
-        if (path.isEmpty() || path == homeDirectory() || path == homeDirectory() + "/Downloads")
+        const QByteArray path = personalFolder(PersonalFolder::downloads);
+        if (path.isEmpty() || path == homeDirectory() + "/Downloads")
             return {};
         return path;
     }
@@ -90,6 +94,118 @@ QByteArray LinuxFileSystem::userDirectory(UserDirectory which) const
     if (!value || value[0] != '/')
         return {};
     return standardize(QByteArray(value));
+}
+
+QByteArray LinuxFileSystem::personalFolder(PersonalFolder which) const
+{
+    // QStandardPaths reads user-dirs.dirs (in $XDG_CONFIG_HOME) and falls back to the
+    // home-relative defaults itself.
+    QStandardPaths::StandardLocation location = QStandardPaths::DesktopLocation;
+    switch (which) {
+    case PersonalFolder::desktop:
+        location = QStandardPaths::DesktopLocation;
+        break;
+    case PersonalFolder::documents:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case PersonalFolder::downloads:
+        location = QStandardPaths::DownloadLocation;
+        break;
+    case PersonalFolder::music:
+        location = QStandardPaths::MusicLocation;
+        break;
+    case PersonalFolder::pictures:
+        location = QStandardPaths::PicturesLocation;
+        break;
+    case PersonalFolder::videos:
+        location = QStandardPaths::MoviesLocation;
+        break;
+    case PersonalFolder::templates:
+        location = QStandardPaths::TemplatesLocation;
+        break;
+    case PersonalFolder::publicShare:
+        location = QStandardPaths::PublicShareLocation;
+        break;
+    }
+    const QByteArray path =
+        standardize(QFile::encodeName(QStandardPaths::writableLocation(location)));
+    return path.startsWith('/') ? path : QByteArray();
+}
+
+QList<QByteArray> LinuxFileSystem::parseMountInfo(const QByteArray& text)
+{
+    QList<QByteArray> points;
+    for (const QByteArray& line : text.split('\n')) {
+        // id parent major:minor root mount-point options ...
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray& escaped = fields[4];
+        QByteArray point;
+        point.reserve(escaped.size());
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            const char c = escaped[i];
+            if (c == '\\' && i + 3 < escaped.size() && escaped[i + 1] >= '0' &&
+                escaped[i + 1] <= '3' && escaped[i + 2] >= '0' && escaped[i + 2] <= '7' &&
+                escaped[i + 3] >= '0' && escaped[i + 3] <= '7') {
+                point += char((escaped[i + 1] - '0') * 64 + (escaped[i + 2] - '0') * 8 +
+                              (escaped[i + 3] - '0'));
+                i += 3;
+            } else {
+                point += c;
+            }
+        }
+        if (point.startsWith('/'))
+            points.append(point);
+    }
+    return points;
+}
+
+QList<QByteArray> LinuxFileSystem::mountPoints() const
+{
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parseMountInfo(file.readAll());
+}
+
+QByteArray LinuxFileSystem::realPath(const QByteArray& path) const
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    QByteArray out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+std::optional<FileStatus> LinuxFileSystem::fileStatus(const QByteArray& path,
+                                                      bool followLinks) const
+{
+    struct statx sx;
+    const int flags = AT_NO_AUTOMOUNT | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
+    FileStatus st;
+    if (path.isEmpty() || ::statx(AT_FDCWD, path.constData(), flags,
+                                  STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME, &sx) != 0) {
+        if (path.isEmpty() || errno == ENOENT || errno == ENOTDIR)
+            return st;
+        return std::nullopt;
+    }
+    st.kind = kindOf(sx.stx_mode);
+    st.id = FileId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
+    st.size = std::int64_t(sx.stx_size);
+    st.modifiedMs = std::int64_t(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {
+        st.mountPoint = sx.stx_attributes & STATX_ATTR_MOUNT_ROOT;
+    } else if (st.kind == FileKind::directory) {
+        // Older kernels: the top of a file system sits on another device than its parent (a
+        // bind mount of the same device goes unseen here).
+        struct stat parent;
+        const QByteArray up = standardize(path + "/..");
+        st.mountPoint = ::stat(up.constData(), &parent) == 0 &&
+                        (parent.st_dev != st.id.device || parent.st_ino == st.id.inode);
+    }
+    return st;
 }
 
 QByteArray LinuxFileSystem::standardize(const QByteArray& path) const
@@ -173,7 +289,13 @@ std::int64_t LinuxFileSystem::treeSize(const QByteArray& path) const
 
 std::vector<std::int64_t> LinuxFileSystem::treeSizes(const std::vector<QByteArray>& paths) const
 {
-    return measureTrees(paths, QThread::idealThreadCount());
+    return host::measureTrees(paths, QThread::idealThreadCount());
+}
+
+std::vector<TreeMeasure> LinuxFileSystem::measureTrees(const std::vector<QByteArray>& paths,
+                                                       const WalkRules& rules) const
+{
+    return host::measureTrees(paths, QThread::idealThreadCount(), rules);
 }
 
 std::optional<std::int64_t> LinuxFileSystem::fileSize(const QByteArray& path) const

@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -184,12 +187,14 @@ struct Can {
     Fd info;
 };
 
-// Checks one folder of a trash can, creating it when missing. Empty when it can be used.
-QString checkFolder(int parentFd, const QByteArray& name, const QByteArray& shownPath)
+// Checks one folder of a trash can, creating it when missing (unless told not to). Empty when
+// it can be used.
+QString checkFolder(int parentFd, const QByteArray& name, const QByteArray& shownPath,
+                    bool create = true)
 {
     struct stat st;
     if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || !create)
             return QStringLiteral("Cannot use the Trash folder %1: %2")
                 .arg(shown(shownPath), describe(errno));
         if (::mkdirat(parentFd, name.constData(), 0700) != 0 && errno != EEXIST)
@@ -318,54 +323,341 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-// Removes `name` in `parentFd` and everything below it without following links. Folders we own
-// but may not write or list are opened up first (read-only trees such as module caches end up
-// in the Trash too). Returns 0 or the first error.
-int removeTree(int parentFd, const char* name, bool isDirectory)
+// Removes an entry and everything below it for good, the way `rm -r --one-file-system` would,
+// with a bounded number of open descriptors whatever the depth: only the lowest levels of the
+// way down stay open, higher ones are closed and found again through ".." (checked by device
+// and inode) on the way back up. Links are removed as links, never followed; a folder of
+// another file system (or a bind mount) is left where it is, with the folders leading to it.
+// Folders we own but may not enter or change are opened up first (read-only trees such as
+// module caches end up in the Trash too).
+class Eraser {
+public:
+    // Removes `name` in `parentFd`. True when it is gone.
+    bool run(int parentFd, const QByteArray& name)
+    {
+        struct statx sx;
+        if (::statx(parentFd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                    STATX_TYPE | STATX_INO, &sx) != 0)
+            return fail(errno, {});
+        if (!S_ISDIR(sx.stx_mode)) {
+            if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT)
+                return true;
+            return fail(errno, {});
+        }
+        m_device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        if (isMount(sx)) {
+            m_mounts.append(name);
+            return false;
+        }
+        const int fd = openFolder(parentFd, name);
+        if (fd < 0)
+            return fail(errno, {});
+        m_frames.clear();
+        m_lowestOpen = 0;
+        m_parentFd = parentFd;
+        m_path = name;
+        push(fd, name);
+        walk();
+        return m_topGone;
+    }
+
+    // The first error met, 0 when none.
+    int error() const { return m_error; }
+    // Where it was met, relative to the folder that held the entry.
+    const QByteArray& errorAt() const { return m_errorAt; }
+    // Mount points left in place, relative to the folder that held the entry.
+    const QList<QByteArray>& mounts() const { return m_mounts; }
+
+    // Descriptors one erase keeps open at most (the folder that holds the entry not counted).
+    static constexpr int maxOpen = 16;
+
+private:
+    static constexpr int bufferSize = 16 * 1024;
+
+    struct Frame {
+        int fd = -1;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t resume = 0;
+        int length = 0;
+        int offset = 0;
+        QByteArray name;    // in the parent
+        int pathLength = 0; // of m_path when this folder is the current one
+        bool kept = false;  // something below stays: do not try to remove this folder
+        bool openedUp = false;
+        int passes = 1;
+        QSet<QByteArray> skip; // entries that stay (failed or mount points)
+    };
+
+    bool isMount(const struct statx& sx) const
+    {
+        return makedev(sx.stx_dev_major, sx.stx_dev_minor) != m_device ||
+               ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+                (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT));
+    }
+
+    bool fail(int error, const QByteArray& at)
+    {
+        if (!m_error) {
+            m_error = error;
+            m_errorAt = at;
+        }
+        return false;
+    }
+
+    static int openFolder(int parentFd, const QByteArray& name)
+    {
+        constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::openat(parentFd, name.constData(), flags);
+        if (fd < 0 && errno == EACCES &&
+            ::fchmodat(parentFd, name.constData(), S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+            fd = ::openat(parentFd, name.constData(), flags);
+        return fd;
+    }
+
+    char* bufferFor(int depth)
+    {
+        auto& slot = m_buffers[depth % maxOpen];
+        if (!slot)
+            slot = std::make_unique<char[]>(bufferSize);
+        return slot.get();
+    }
+
+    void push(int fd, const QByteArray& name)
+    {
+        if (int(m_frames.size()) - m_lowestOpen >= maxOpen) {
+            Frame& oldest = m_frames[m_lowestOpen];
+            ::close(oldest.fd);
+            oldest.fd = -1;
+            ++m_lowestOpen;
+        }
+        Frame f;
+        f.fd = fd;
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            f.dev = st.st_dev;
+            f.ino = st.st_ino;
+        }
+        f.name = name;
+        f.pathLength = int(m_path.size());
+        m_frames.push_back(std::move(f));
+    }
+
+    // Reads every folder on the way down and removes what it holds.
+    void walk()
+    {
+        while (!m_frames.empty()) {
+            const int depth = int(m_frames.size()) - 1;
+            Frame& f = m_frames[depth];
+            char* buffer = bufferFor(depth);
+            if (f.offset >= f.length) {
+                const ssize_t n = ::getdents64(f.fd, buffer, bufferSize);
+                if (n < 0)
+                    fail(errno, m_path);
+                if (n <= 0) {
+                    if (!leave())
+                        return;
+                    continue;
+                }
+                f.length = int(n);
+                f.offset = 0;
+            }
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + f.offset);
+            f.offset += entry->d_reclen;
+            f.resume = entry->d_off;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (!f.skip.isEmpty() && f.skip.contains(QByteArray(name)))
+                continue;
+
+            bool isDirectory = entry->d_type == DT_DIR;
+            struct statx sx;
+            if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+                if (::statx(f.fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                            STATX_TYPE | STATX_INO, &sx) != 0) {
+                    if (errno != ENOENT)
+                        keep(f, name, errno);
+                    continue;
+                }
+                isDirectory = S_ISDIR(sx.stx_mode);
+            }
+            if (!isDirectory) {
+                removeFile(f, name);
+                continue;
+            }
+            if (isMount(sx)) {
+                m_mounts.append(m_path + '/' + name);
+                f.skip.insert(QByteArray(name));
+                f.kept = true;
+                continue;
+            }
+            const int child = openFolder(f.fd, QByteArray(name));
+            if (child < 0) {
+                if (errno != ENOENT)
+                    keep(f, name, errno);
+                continue;
+            }
+            const QByteArray childName(name);
+            m_path += '/' + childName;
+            push(child, childName); // `f` may dangle from here on
+        }
+    }
+
+    void removeFile(Frame& f, const char* name)
+    {
+        if (::unlinkat(f.fd, name, 0) == 0 || errno == ENOENT)
+            return;
+        if (errno == EACCES && !f.openedUp) {
+            f.openedUp = true;
+            if (::fchmod(f.fd, S_IRWXU) == 0 && (::unlinkat(f.fd, name, 0) == 0 || errno == ENOENT))
+                return;
+        }
+        keep(f, name, errno);
+    }
+
+    void keep(Frame& f, const char* name, int error)
+    {
+        fail(error, m_path + '/' + name);
+        f.skip.insert(QByteArray(name));
+        f.kept = true;
+    }
+
+    // The current folder has been read to its end: remove it from its parent and go on there.
+    // False when the walk cannot go on (the way back up was lost).
+    bool leave()
+    {
+        const int depth = int(m_frames.size()) - 1;
+        if (depth > 0 && depth - 1 < m_lowestOpen && !reopenParent(depth - 1, m_frames[depth].fd)) {
+            closeAll();
+            fail(ENOENT, m_path);
+            return false;
+        }
+        Frame done = std::move(m_frames[depth]);
+        m_frames.pop_back();
+        const int parentFd = depth > 0 ? m_frames[depth - 1].fd : m_parentFd;
+        int error = 0;
+        if (!done.kept) {
+            if (removeFolder(parentFd, done.name, depth > 0)) {
+                ::close(done.fd);
+                m_path.truncate(depth > 0 ? m_frames[depth - 1].pathLength : 0);
+                if (depth == 0)
+                    m_topGone = true;
+                return true;
+            }
+            error = errno;
+            // Entries that moved while others were removed (file systems whose read positions
+            // shift) or that appeared meanwhile: read the folder once more from its start.
+            if (error == ENOTEMPTY && done.passes < 3 && ::lseek(done.fd, 0, SEEK_SET) == 0) {
+                done.length = done.offset = 0;
+                ++done.passes;
+                m_frames.push_back(std::move(done));
+                return true;
+            }
+        }
+        ::close(done.fd);
+        if (!done.kept)
+            fail(error, m_path);
+        if (depth > 0) {
+            Frame& parent = m_frames[depth - 1];
+            m_path.truncate(parent.pathLength);
+            parent.skip.insert(done.name);
+            parent.kept = true;
+        }
+        return true;
+    }
+
+    // Removes an emptied folder. True when it is gone.
+    static bool removeFolder(int parentFd, const QByteArray& name, bool mayOpenUp)
+    {
+        if (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return true;
+        if (errno == EACCES && mayOpenUp && ::fchmod(parentFd, S_IRWXU) == 0 &&
+            (::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT))
+            return true;
+        return false;
+    }
+
+    bool reopenParent(int depth, int childFd)
+    {
+        Frame& parent = m_frames[depth];
+        const int fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_dev != parent.dev || st.st_ino != parent.ino ||
+            ::lseek(fd, parent.resume, SEEK_SET) < 0) {
+            // Moved away while we were below it: what is left of it cannot be found again.
+            ::close(fd);
+            return false;
+        }
+        parent.fd = fd;
+        parent.length = 0;
+        parent.offset = 0;
+        m_lowestOpen = depth;
+        return true;
+    }
+
+    void closeAll()
+    {
+        for (int i = m_lowestOpen; i < int(m_frames.size()); ++i)
+            ::close(m_frames[i].fd);
+        m_frames.clear();
+        m_lowestOpen = 0;
+    }
+
+    std::vector<Frame> m_frames;
+    int m_lowestOpen = 0;
+    std::unique_ptr<char[]> m_buffers[maxOpen];
+    dev_t m_device = 0;
+    QByteArray m_path;
+    int m_error = 0;
+    QByteArray m_errorAt;
+    QList<QByteArray> m_mounts;
+    int m_parentFd = -1;
+    bool m_topGone = false;
+};
+
+// The folders of one trash can, or of another folder that holds deleted items, opened without
+// following a link at their own level.
+struct OpenTrashFolder {
+    Fd folder;
+    Fd info; // the can's info/, when the folder is a can's files/
+};
+
+QString openTrashFolder(const QByteArray& folder, OpenTrashFolder& out)
 {
-    if (!isDirectory) {
-        if (::unlinkat(parentFd, name, 0) == 0 || errno == ENOENT)
-            return 0;
-        return errno;
+    const QByteArray can = parentOf(folder);
+    struct stat st;
+    const bool isCan = nameOf(folder) == "files" &&
+                       ::lstat((can + "/info").constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    const QByteArray top = isCan ? can : folder;
+    Fd parentFd(::open(parentOf(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd.valid())
+        return QStringLiteral("Cannot use the Trash folder %1: %2")
+            .arg(shown(top), describe(errno));
+    if (QString reason = checkFolder(parentFd.get(), nameOf(top), top, false); !reason.isEmpty())
+        return reason;
+    Fd topFd(::openat(parentFd.get(), nameOf(top).constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!topFd.valid())
+        return QStringLiteral("Cannot use the Trash folder %1: %2")
+            .arg(shown(top), describe(errno));
+    if (!isCan) {
+        out.folder = std::move(topFd);
+        return {};
     }
-    int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES && ::fchmodat(parentFd, name, S_IRWXU, 0) == 0)
-        fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
+    for (const char* sub : {"files", "info"}) {
+        const QByteArray subPath = can + '/' + sub;
+        if (QString reason = checkFolder(topFd.get(), sub, subPath, false); !reason.isEmpty())
+            return reason;
+        Fd fd(::openat(topFd.get(), sub, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.valid())
+            return QStringLiteral("Cannot use the Trash folder %1: %2")
+                .arg(shown(subPath), describe(errno));
+        (qstrcmp(sub, "files") == 0 ? out.folder : out.info) = std::move(fd);
     }
-    int firstError = 0;
-    bool openedUp = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* child = entry->d_name;
-        if (child[0] == '.' && (child[1] == 0 || (child[1] == '.' && child[2] == 0)))
-            continue;
-        bool childIsDirectory = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            childIsDirectory =
-                ::fstatat(fd, child, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        int error = removeTree(fd, child, childIsDirectory);
-        if (error == EACCES && !openedUp) {
-            openedUp = true;
-            if (::fchmod(fd, S_IRWXU) == 0)
-                error = removeTree(fd, child, childIsDirectory);
-        }
-        if (error && !firstError)
-            firstError = error;
-    }
-    ::closedir(dir);
-    if (firstError)
-        return firstError;
-    if (::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
+    return {};
 }
 
 } // namespace
@@ -507,20 +799,89 @@ TrashOutcome LinuxTrash::erase(const QByteArray& path)
     if (!isInTrash(path))
         return TrashOutcome::failed(QStringLiteral("It is not in the Trash"));
     const QByteArray item = absoluteClean(path);
-    struct stat st;
-    if (::lstat(item.constData(), &st) != 0)
-        return TrashOutcome::failed(describe(errno));
-    const QByteArray files = parentOf(item);
-    Fd filesFd(::open(files.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!filesFd.valid())
-        return TrashOutcome::failed(describe(errno));
+    return eraseIn(parentOf(item), item);
+}
+
+TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray& path)
+{
+    const QByteArray folder = absoluteClean(folderPath);
+    const QByteArray item = absoluteClean(path);
+    if (item == "/" || folder == "/" || parentOf(item) != folder)
+        return TrashOutcome::failed(QStringLiteral("It is not in the Trash"));
+    OpenTrashFolder open;
+    if (QString reason = openTrashFolder(folder, open); !reason.isEmpty())
+        return TrashOutcome::failed(reason);
     const QByteArray name = nameOf(item);
-    if (const int error = removeTree(filesFd.get(), name.constData(), S_ISDIR(st.st_mode)))
-        return TrashOutcome::failed(describe(error));
+    struct statx sx;
+    if (::statx(open.folder.get(), name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_INO, &sx) != 0)
+        return TrashOutcome::failed(describe(errno));
+    struct stat folderStat;
+    if (S_ISDIR(sx.stx_mode) && ::fstat(open.folder.get(), &folderStat) == 0 &&
+        (makedev(sx.stx_dev_major, sx.stx_dev_minor) != folderStat.st_dev ||
+         ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+          (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))))
+        return TrashOutcome::failed(QStringLiteral("It is a mount point"));
+
+    Eraser eraser;
+    if (!eraser.run(open.folder.get(), name)) {
+        if (!eraser.mounts().isEmpty())
+            return TrashOutcome::failed(
+                QStringLiteral("Erased around %1: another file system is mounted there, and its "
+                               "files were left as they were")
+                    .arg(shown(eraser.mounts().first())));
+        const QString reason = describe(eraser.error() ? eraser.error() : EIO);
+        if (eraser.errorAt().isEmpty() || eraser.errorAt() == name)
+            return TrashOutcome::failed(reason);
+        return TrashOutcome::failed(QStringLiteral("%1 (%2)").arg(reason, shown(eraser.errorAt())));
+    }
     // The info goes last: if removal stops half-way, what is left still shows in the Trash.
-    const QByteArray info = parentOf(files) + "/info/" + name + infoSuffix;
-    ::unlink(info.constData());
+    if (open.info.valid())
+        ::unlinkat(open.info.get(), (name + infoSuffix).constData(), 0);
     return TrashOutcome::erased();
+}
+
+int LinuxTrash::removeOrphanedInfo(const QByteArray& filesFolder)
+{
+    const QByteArray folder = absoluteClean(filesFolder);
+    OpenTrashFolder open;
+    if (!openTrashFolder(folder, open).isEmpty() || !open.info.valid())
+        return 0;
+    const int infoFd = ::dup(open.info.get());
+    DIR* dir = infoFd >= 0 ? ::fdopendir(infoFd) : nullptr;
+    if (!dir) {
+        if (infoFd >= 0)
+            ::close(infoFd);
+        return 0;
+    }
+    const std::time_t oldEnough = std::time(nullptr) - orphanAgeSeconds;
+    QList<QByteArray> orphans;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(infoSuffix) || name.size() == infoSuffixLength)
+            continue;
+        struct stat st;
+        if (::fstatat(open.info.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_mtime > oldEnough)
+            continue;
+        const QByteArray entryName = name.chopped(infoSuffixLength);
+        if (::fstatat(open.folder.get(), entryName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT)
+            orphans.append(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray& name : orphans) {
+        if (::unlinkat(open.info.get(), name.constData(), 0) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QList<QByteArray> LinuxTrash::deviceCans(const QByteArray& topdir) const
+{
+    const QByteArray uid = QByteArray::number(::getuid());
+    return {join(topdir, ".Trash/" + uid), join(topdir, ".Trash-" + uid)};
 }
 
 } // namespace host

@@ -5,11 +5,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -32,9 +36,56 @@ struct Frame {
     int offset = 0;   // next record in the buffer
 };
 
+// Whether the folder `name` in `dirFd`, listed with inode `ino`, is one the rules leave out by
+// name or by identity. A folder of another file system never gets this far, so the identity
+// is the inode on the walk's own device: no system call.
+bool isLeftOut(const char* name, ino_t ino, const WalkScope& scope)
+{
+    const WalkRules& rules = *scope.rules;
+    if (rules.skipNames.matches(name))
+        return true;
+    for (const FileId& skipped : rules.skipFolders) {
+        if (skipped.inode == ino && skipped.device == scope.device)
+            return true;
+    }
+    return false;
+}
+
+// openat2 with RESOLVE_NO_XDEV refuses to step onto another mount (a bind mount included) in
+// the same call that opens the folder; where the kernel lacks it, the folder is opened and its
+// device compared.
+std::atomic<bool> noOpenat2{false};
+
+int openOnSameMount(int dirFd, const char* name, dev_t device)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (!noOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = flags;
+        how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, dirFd, name, &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return int(fd);
+        noOpenat2.store(true, std::memory_order_relaxed);
+    }
+    const int fd = ::openat(dirFd, name, flags);
+    if (fd < 0)
+        return fd;
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO, &sx) != 0 ||
+        makedev(sx.stx_dev_major, sx.stx_dev_minor) != device ||
+        ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+         (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))) {
+        ::close(fd);
+        errno = EXDEV;
+        return -1;
+    }
+    return fd;
+}
+
 class Walker {
 public:
-    std::int64_t run(int rootFd, WalkSharing* sharing)
+    std::int64_t run(int rootFd, WalkSharing* sharing, const WalkScope* scope)
     {
         std::int64_t total = 0;
         frames_.clear();
@@ -45,6 +96,12 @@ public:
             Frame& f = frames_[depth];
             char* buffer = bufferFor(depth);
             if (f.offset >= f.length) {
+                // A marked tree is not offered: the rest of its size does not matter, whichever
+                // thread found the mark.
+                if (scope && scope->marked->load(std::memory_order_relaxed)) {
+                    closeAll();
+                    break;
+                }
                 const ssize_t n = ::getdents64(f.fd, buffer, bufferSize);
                 if (n <= 0) {
                     if (!pop())
@@ -60,6 +117,11 @@ public:
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
+            if (scope && scope->rules->markNames.matches(name)) {
+                scope->marked->store(true, std::memory_order_relaxed);
+                closeAll();
+                break;
+            }
 
             unsigned char type = entry->d_type;
             if (type == DT_REG || type == DT_UNKNOWN) {
@@ -76,7 +138,12 @@ public:
             }
             if (type != DT_DIR)
                 continue; // links, FIFOs, sockets and devices add nothing and are never opened
-            const int child = ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (scope && isLeftOut(name, entry->d_ino, *scope))
+                continue;
+            const int child =
+                scope && scope->rules->oneFileSystem
+                    ? openOnSameMount(f.fd, name, scope->device)
+                    : ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0)
                 continue;
             if (sharing && depth < maxShareDepth && sharing->wantsWork()) {
@@ -170,13 +237,16 @@ private:
 
 } // namespace
 
-std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing)
+std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing, const WalkScope* scope)
 {
     thread_local Walker walker;
-    return walker.run(dirFd, sharing);
+    return walker.run(dirFd, sharing, scope);
 }
 
-std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing)
+namespace {
+
+// pathTreeSize with an optional scope; the scope's device is taken from the path.
+std::int64_t pathTreeSizeIn(const QByteArray& path, WalkSharing* sharing, WalkScope* scope)
 {
     struct stat st;
     if (::lstat(path.constData(), &st) != 0)
@@ -188,7 +258,16 @@ std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing)
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    return walkTreeSize(fd, sharing);
+    if (scope)
+        scope->device = st.st_dev;
+    return walkTreeSize(fd, sharing, scope);
+}
+
+} // namespace
+
+std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing)
+{
+    return pathTreeSizeIn(path, sharing, nullptr);
 }
 
 namespace {
@@ -196,23 +275,37 @@ namespace {
 // State shared by the threads of one measureTrees call. Helpers co-own it, so it stays valid
 // however late they finish.
 struct Measure {
-    explicit Measure(const std::vector<QByteArray>& p) : paths(p), totals(p.size()) {}
+    Measure(const std::vector<QByteArray>& p, const WalkRules* r)
+        : paths(p), rules(r), totals(p.size()), marked(p.size())
+    {
+    }
 
     std::vector<QByteArray> paths;
+    // Owned by the caller, who waits for every walk to end before returning.
+    const WalkRules* rules;
     std::vector<std::atomic<std::int64_t>> totals;
+    std::vector<std::atomic<bool>> marked;
     std::atomic<size_t> nextPath{0};
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::vector<std::pair<int, size_t>> jobs; // handed-over folder, index of its path
-    int busy = 0;                             // workers that may still hand over work
-    std::atomic<int> waiting{0};              // workers waiting for a job
-    std::atomic<int> queued{0};               // jobs.size(), readable without the lock
+    struct Job {
+        int fd;       // the handed-over folder
+        size_t index; // of the path it belongs to
+        dev_t device; // of that path
+    };
+    std::vector<Job> jobs;
+    int busy = 0;                // workers that may still hand over work
+    std::atomic<int> waiting{0}; // workers waiting for a job
+    std::atomic<int> queued{0};  // jobs.size(), readable without the lock
 };
 
 class PathSharing final : public WalkSharing {
 public:
-    PathSharing(Measure& m, size_t index) : m_(m), index_(index) {}
+    PathSharing(Measure& m, size_t index, const WalkScope& scope)
+        : m_(m), index_(index), scope_(scope)
+    {
+    }
     bool wantsWork() const override
     {
         return m_.waiting.load(std::memory_order_relaxed) >
@@ -222,7 +315,7 @@ public:
     {
         {
             std::lock_guard lock(m_.mutex);
-            m_.jobs.emplace_back(dirFd, index_);
+            m_.jobs.push_back({dirFd, index_, scope_.device});
             m_.queued.fetch_add(1, std::memory_order_relaxed);
         }
         m_.wake.notify_one();
@@ -231,6 +324,7 @@ public:
 private:
     Measure& m_;
     size_t index_;
+    const WalkScope& scope_;
 };
 
 // Takes paths until none are left, then handed-over folders until no worker can hand over
@@ -240,8 +334,11 @@ void work(Measure& m)
     for (;;) {
         const size_t i = m.nextPath.fetch_add(1, std::memory_order_relaxed);
         if (i < m.paths.size()) {
-            PathSharing sharing(m, i);
-            m.totals[i].fetch_add(pathTreeSize(m.paths[i], &sharing), std::memory_order_relaxed);
+            WalkScope scope{m.rules, 0, &m.marked[i]};
+            PathSharing sharing(m, i, scope);
+            const std::int64_t size =
+                pathTreeSizeIn(m.paths[i], &sharing, m.rules ? &scope : nullptr);
+            m.totals[i].fetch_add(size, std::memory_order_relaxed);
             continue;
         }
         std::unique_lock lock(m.mutex);
@@ -256,13 +353,15 @@ void work(Measure& m)
             m.wake.wait(lock);
             m.waiting.fetch_sub(1, std::memory_order_relaxed);
         }
-        const auto [fd, index] = m.jobs.back();
+        const Measure::Job job = m.jobs.back();
         m.jobs.pop_back();
         m.queued.fetch_sub(1, std::memory_order_relaxed);
         ++m.busy;
         lock.unlock();
-        PathSharing sharing(m, index);
-        m.totals[index].fetch_add(walkTreeSize(fd, &sharing), std::memory_order_relaxed);
+        WalkScope scope{m.rules, job.device, &m.marked[job.index]};
+        PathSharing sharing(m, job.index, scope);
+        m.totals[job.index].fetch_add(walkTreeSize(job.fd, &sharing, m.rules ? &scope : nullptr),
+                                      std::memory_order_relaxed);
     }
 }
 
@@ -274,9 +373,12 @@ Q_GLOBAL_STATIC(MeasurePool, measurePool)
 
 } // namespace
 
-std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads)
+namespace {
+
+std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int threads,
+                                    const WalkRules* rules)
 {
-    auto m = std::make_shared<Measure>(paths);
+    auto m = std::make_shared<Measure>(paths, rules);
     const int helpers = std::max(0, std::min<int>(threads - 1, int(paths.size()) - 1));
     {
         std::lock_guard lock(m->mutex);
@@ -290,11 +392,31 @@ std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int
         }
     }
     work(*m);
+    return m;
+}
+
+} // namespace
+
+std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads)
+{
+    const std::shared_ptr<Measure> m = measureAll(paths, threads, nullptr);
     std::vector<std::int64_t> sizes;
     sizes.reserve(paths.size());
     for (const auto& total : m->totals)
         sizes.push_back(total.load(std::memory_order_relaxed));
     return sizes;
+}
+
+std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
+                                      const WalkRules& rules)
+{
+    const std::shared_ptr<Measure> m = measureAll(paths, threads, &rules);
+    std::vector<TreeMeasure> out;
+    out.reserve(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        out.push_back({m->totals[i].load(std::memory_order_relaxed),
+                       m->marked[i].load(std::memory_order_relaxed)});
+    return out;
 }
 
 } // namespace host

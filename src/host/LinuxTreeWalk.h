@@ -1,7 +1,12 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QByteArray>
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -19,14 +24,24 @@ protected:
     ~WalkSharing() = default;
 };
 
+// The rules one walk follows, and where it reports a marked name.
+struct WalkScope {
+    const WalkRules* rules = nullptr;
+    // The device of the entry the walk started from (for WalkRules::oneFileSystem).
+    dev_t device = 0;
+    std::atomic<bool>* marked = nullptr;
+};
+
 // Logical size of everything under an open directory: the sum of st_size of every regular file
 // at any depth. Walks with directory descriptors only (openat/getdents64/fstatat), so depth is
 // not bounded by PATH_MAX or by the call stack; links are never followed, special files are
 // never opened, unreadable or vanishing entries are skipped. Takes ownership of `dirFd`.
 // Per thread, the walker reuses its buffers between calls: nothing is allocated per file.
 // With `sharing`, subfolders near the top of the walk may be handed over instead of walked;
-// their sizes are then not part of the returned value.
-std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing = nullptr);
+// their sizes are then not part of the returned value. With a scope, folders its rules leave
+// out are not entered, and a marked name sets *scope->marked.
+std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing = nullptr,
+                          const WalkScope* scope = nullptr);
 
 // Logical size of the entry at `path` without following it if it is a link: a regular file's
 // size, a folder's walkTreeSize, 0 for anything else or when it cannot be read.
@@ -35,6 +50,11 @@ std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing = nullptr
 // pathTreeSize of each path, measured by the calling thread and up to `threads - 1` helpers,
 // which also split large trees between them. The result does not depend on the threads.
 std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads);
+
+// The same under `rules`: what they leave out is not measured, and each path says whether a
+// marked name was met inside it.
+std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
+                                      const WalkRules& rules);
 
 // The number of directory descriptors one walk keeps open at most; deeper levels are closed
 // and reopened through ".." on the way back up.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The desktop's Trash. Paths are raw bytes; reasons are short, readable texts meant to be shown
@@ -33,8 +34,29 @@ public:
     virtual bool isInTrash(const QByteArray& path) const = 0;
 
     // Removes an entry that lies in a trash can for good, together with its .trashinfo file.
-    // Refuses anything for which isInTrash() is false.
+    // Refuses anything for which isInTrash() is false; otherwise as eraseIn().
     virtual TrashOutcome erase(const QByteArray& path) = 0;
+
+    // Removes `path`, an entry directly inside `folder`, for good. `folder` holds deleted items:
+    // the files/ folder of a trash can (the entry's .trashinfo goes too) or another folder the
+    // caller treats as a trash (~/.Trash). Refuses, with a readable reason, when the entry is
+    // not directly in `folder`, when `folder` (or, for a can, the can or its info/) is a link,
+    // not a folder or not the user's, and when the entry is a mount point. Never follows a link
+    // and never enters another file system: a mount point met inside the entry is left with
+    // what lies on the way to it, and the reason names it.
+    virtual TrashOutcome eraseIn(const QByteArray& folder, const QByteArray& path) = 0;
+
+    // Tidies the can whose files/ folder is `filesFolder`: removes each .trashinfo in its info/
+    // whose entry in files/ is gone and that is old enough not to belong to a move under way.
+    // Touches nothing outside info/. Returns how many were removed.
+    virtual int removeOrphanedInfo(const QByteArray& filesFolder) = 0;
+
+    // The home trash can ($XDG_DATA_HOME/Trash), whether it exists or not.
+    virtual QByteArray homeCan() const = 0;
+
+    // The trash cans the desktop uses for items on the file system whose top folder is `topdir`
+    // ($topdir/.Trash/$uid, then $topdir/.Trash-$uid), whether they exist or not.
+    virtual QList<QByteArray> deviceCans(const QByteArray& topdir) const = 0;
 };
 
 // The process-wide Trash. Tests may install their own; nullptr restores the host's.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -37,8 +38,10 @@ Run clean(const QStringList& args)
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-// Runs `dustoria clean` on a pseudo-terminal and answers its question with `answer`.
-Run cleanOnTerminal(const QStringList& args, const QByteArray& answer)
+// Runs `dustoria clean` on a pseudo-terminal and answers its question with `answer`, after
+// `beforeAnswer` (the scan is over by then).
+Run cleanOnTerminal(const QStringList& args, const QByteArray& answer,
+                    const std::function<void()>& beforeAnswer = {})
 {
     QByteArray path = QFile::encodeName(binary());
     QList<QByteArray> argv = {path, "clean"};
@@ -67,6 +70,8 @@ Run cleanOnTerminal(const QStringList& args, const QByteArray& answer)
         run.out.append(buffer, n);
         if (!answered && run.out.contains("[y/N] ")) {
             answered = true;
+            if (beforeAnswer)
+                beforeAnswer();
             [[maybe_unused]] const ssize_t w = ::write(master, answer.constData(), answer.size());
         }
     }
@@ -278,6 +283,19 @@ private slots:
         QVERIFY2(run.err.contains("1 item in the Trash (400 bytes) will be deleted for good"),
                  run.err.constData());
         QVERIFY(exists(f.trashed));
+    }
+
+    // An item that vanished between the scan and the cleaning is already gone: not a failure,
+    // so the status stays 0; the rest is cleaned.
+    void vanishedItemDoesNotFailTheRun()
+    {
+        Fixture f;
+        const Run run =
+            cleanOnTerminal({QStringLiteral("--category"), QStringLiteral("User Caches")}, "y\n",
+                            [&] { QCOMPARE(::unlink(f.small.constData()), 0); });
+        QCOMPARE(run.status, 0);
+        QVERIFY(!exists(f.big) && !exists(f.small));
+        QCOMPARE(f.trashFiles(), (QStringList{"big.bin", "old"}));
     }
 };
 

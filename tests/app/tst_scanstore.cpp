@@ -65,6 +65,21 @@ public:
     bool granted = true;
     QByteArray homeDirectory() const override { return real.homeDirectory(); }
     QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
+    QByteArray personalFolder(host::PersonalFolder w) const override
+    {
+        return real.personalFolder(w);
+    }
+    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
+    QByteArray realPath(const QByteArray& p) const override { return real.realPath(p); }
+    std::optional<host::FileStatus> fileStatus(const QByteArray& p, bool follow) const override
+    {
+        return real.fileStatus(p, follow);
+    }
+    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& p,
+                                                const host::WalkRules& rules) const override
+    {
+        return real.measureTrees(p, rules);
+    }
     QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
     host::FileKind kind(const QByteArray& p, bool follow) const override
     {
@@ -348,12 +363,12 @@ private slots:
         QCOMPARE(store.lastResult()->deletedCount, 2);
         QCOMPARE(store.lastResult()->freedBytes, 60);
         QCOMPARE(store.lastResult()->errors,
-                 (QStringList{"BLOCKED by SafetyGuard: " + QFile::decodeName(secret),
-                              "gone: No such file or directory"}));
+                 QStringList{"BLOCKED by SafetyGuard: " + QFile::decodeName(secret)});
+        QCOMPARE(store.lastResult()->alreadyGone, QStringList{"gone: already gone"});
         const QVariantMap shown = store.lastResultValue().toMap();
         QCOMPARE(shown.value("deletedCount").toDouble(), 2.0);
         QCOMPARE(shown.value("freedBytes").toDouble(), 60.0);
-        QCOMPARE(shown.value("errors").toStringList().size(), 2);
+        QCOMPARE(shown.value("errors").toStringList().size(), 1);
         QCOMPARE(shown.value("movedCount").toDouble(), 2.0);
         QCOMPARE(shown.value("erasedCount").toDouble(), 0.0);
         QCOMPARE(shown.value("summary").toString(),

@@ -339,7 +339,8 @@ private slots:
     }
 
     // The whole unattended run over a small home: every item of the included categories goes,
-    // selected or not; the rest of the scan stays; what could not move is counted as skipped.
+    // selected or not; the rest of the scan stays; an item that vanished before its turn is
+    // already gone, not skipped.
     void unattendedRunCleansTheIncludedCategories()
     {
         m_home->file(".cache/app-a/blob", 2000);
@@ -375,14 +376,14 @@ private slots:
 
         QCOMPARE(store->lastRun()->deletedCount, 3 - 1);
         QCOMPARE(store->lastRun()->freedBytes, 3000);
-        QCOMPARE(store->lastRun()->errorCount, 1);
+        QCOMPARE(store->lastRun()->errorCount, 0);
         QCOMPARE(m_notifications.posts.size(), 1);
         QCOMPARE(m_notifications.posts[0].body,
                  QStringLiteral("Moved 3 kB to the Trash \u2022 2 items"));
         QCOMPARE(store->lastRun()->movedCount, 2);
         QCOMPARE(store->lastRun()->movedBytes, 3000);
         QCOMPARE(store->lastRun()->erasedCount, 0);
-        QCOMPARE(m_notifications.posts[0].subtitle, "1 skipped");
+        QVERIFY(m_notifications.posts[0].subtitle.isEmpty());
         for (const char* name : {"app-a", "app-b"}) {
             QVERIFY(!QFile::exists(QFile::decodeName(m_home->path(".cache/") + name)));
             QVERIFY(

@@ -132,6 +132,53 @@ private slots:
         QVERIFY(!(a == b));
         QVERIFY(ScanItem{}.selected);
     }
+    // A relocated folder that is "/", the home, above it, a personal folder or one holding a
+    // personal or work folder is ignored for its home-relative default; the data folder is
+    // followed as it is, because the Trash is where every other program looks for it.
+    void unsafeXdgFoldersAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("root");
+        const int caches = int(CleanupCategory::userCaches);
+        const int code = int(CleanupCategory::vsCodeStorage);
+        QTest::newRow("cache: the home") << QByteArray("XDG_CACHE_HOME") << QByteArray("~")
+                                         << caches << 1 << QByteArray("~/.cache");
+        QTest::newRow("cache: /") << QByteArray("XDG_CACHE_HOME") << QByteArray("/") << caches << 1
+                                  << QByteArray("~/.cache");
+        QTest::newRow("cache: Pictures") << QByteArray("XDG_CACHE_HOME") << QByteArray("~/Pictures")
+                                         << caches << 1 << QByteArray("~/.cache");
+        QTest::newRow("cache: elsewhere")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/elsewhere") << caches << 1
+            << QByteArray("~/elsewhere");
+        QTest::newRow("config: the home")
+            << QByteArray("XDG_CONFIG_HOME") << QByteArray("~") << code << 5
+            << QByteArray("~/.config/Code/User/globalStorage");
+        QTest::newRow("config: the desktop")
+            << QByteArray("XDG_CONFIG_HOME") << QByteArray("~/Desktop") << code << 5
+            << QByteArray("~/.config/Code/User/globalStorage");
+        QTest::newRow("data: the home, Trash stays where clients look")
+            << QByteArray("XDG_DATA_HOME") << QByteArray("~") << int(CleanupCategory::trash) << 1
+            << QByteArray("~/Trash/files");
+    }
+    void unsafeXdgFoldersAreIgnored()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(int, category);
+        QFETCH(int, index);
+        QFETCH(QByteArray, root);
+        TempHome home;
+        const auto expand = [&](const QByteArray& p) {
+            return p.startsWith('~') ? home.root + p.mid(1) : p;
+        };
+        qputenv(variable.constData(), expand(value));
+        QCOMPARE(Catalogue::roots(CleanupCategory(category), CatalogueProfile::linuxDesktop)
+                     .value(index),
+                 expand(root));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -1,7 +1,9 @@
 #include "CleanupService.h"
 #include "LinuxTrash.h"
+#include "MountView.h"
 #include "TempHome.h"
 
+#include <QDateTime>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -40,7 +42,31 @@ public:
         calls << "erase " + path;
         return host::TrashOutcome::erased();
     }
+    host::TrashOutcome eraseIn(const QByteArray& folder, const QByteArray& path) override
+    {
+        calls << "erase " + path + " in " + folder;
+        return host::TrashOutcome::erased();
+    }
+    int removeOrphanedInfo(const QByteArray& folder) override
+    {
+        calls << "tidy " + folder;
+        return 0;
+    }
+    QByteArray homeCan() const override { return "/nonexistent/Trash"; }
+    QList<QByteArray> deviceCans(const QByteArray& topdir) const override
+    {
+        return {topdir + "/.Trash/1", topdir + "/.Trash-1"};
+    }
 };
+
+void setModified(const QByteArray& path, std::int64_t ms)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
+    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1'000'000;
+    if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        qFatal("cannot set the date of %s", path.constData());
+}
 
 QStringList entries(const QByteArray& dir)
 {
@@ -64,8 +90,9 @@ private slots:
         QVERIFY(trash.calls.isEmpty());
     }
 
-    // Items are handled in order; a vanished one costs one line with its name and the rest
-    // goes on; freed bytes are the sizes the scan recorded, not what is on disk now.
+    // Items are handled in order; a vanished one is already gone (a line of its own, not a
+    // failure) and the rest goes on; freed bytes are the sizes the scan recorded, not what is
+    // on disk now.
     void movesInOrderAndCountsRecordedSizes()
     {
         TempHome home;
@@ -76,7 +103,10 @@ private slots:
         const CleanupResult result = CleanupService::clean(items);
         QCOMPARE(result.deletedCount, 2);
         QCOMPARE(result.freedBytes, 4000);
-        QCOMPARE(result.errors, QStringList{"gone.tmp: No such file or directory"});
+        QVERIFY(result.errors.isEmpty());
+        QCOMPARE(result.alreadyGone, QStringList{"gone.tmp: already gone"});
+        QCOMPARE(result.outcomes[1].kind, CleanupOutcome::Kind::alreadyGone);
+        QVERIFY(!result.outcomes[1].leftInPlace());
         QVERIFY(!exists(first) && !exists(third));
         const QByteArray files = host::LinuxTrash::homeTrashPath() + "/files";
         QCOMPARE(entries(files), (QStringList{"first.bin", "third"}));
@@ -133,23 +163,24 @@ private slots:
         QCOMPARE(entries(trashDir + "/info"), QStringList{"fresh.bin.trashinfo"});
     }
 
-    // Lines keep the order of the items, blocked or failed; a name that is not UTF-8 still
-    // gives a readable line.
+    // Lines keep the order of the items, refused, blocked or gone; a name that is not UTF-8
+    // still gives a readable line.
     void errorLinesFollowItemOrder()
     {
         TempHome home;
         const QByteArray moved = home.file(".cache/ok.bin", 3);
-        const QList<ScanItem> items = {itemAt(home.path(".cache/bad\xff.bin"), 1),
+        const QList<ScanItem> items = {itemAt(home.file("elsewhere/bad\xff.bin", 1), 1),
                                        itemAt(home.path(".ssh/id"), 1), itemAt(moved, 3),
                                        itemAt(home.path(".cache/also-gone"), 1)};
         const CleanupResult result = CleanupService::clean(items);
         QCOMPARE(result.deletedCount, 1);
         QCOMPARE(result.freedBytes, 3);
-        QCOMPARE(result.errors.size(), 3);
-        QCOMPARE(result.errors[0],
-                 QFile::decodeName("bad\xff.bin") + ": No such file or directory");
+        QCOMPARE(result.errors.size(), 2);
+        QCOMPARE(result.errors[0], QFile::decodeName("bad\xff.bin") +
+                                       ": it no longer lies in a folder of User Caches");
         QVERIFY(result.errors[1].startsWith("BLOCKED by SafetyGuard: "));
-        QCOMPARE(result.errors[2], QStringLiteral("also-gone: No such file or directory"));
+        QCOMPARE(result.alreadyGone, QStringList{"also-gone: already gone"});
+        QVERIFY(exists(home.path("elsewhere/bad\xff.bin")));
     }
 
     // A Trash that cannot be used gives every item its line and moves nothing.
@@ -166,6 +197,154 @@ private slots:
         for (const QString& line : result.errors)
             QVERIFY2(line.contains(QLatin1String("is not a folder")), qPrintable(line));
         QVERIFY(exists(a) && exists(b));
+    }
+    // What a days-old scan may have got wrong is checked again just before the item is
+    // touched: each row is an item that such a scan offered (or that changed since) and that
+    // must now stay where it is, with one readable line.
+    void staleItemsAreCheckedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QByteArray>("relative");
+        QTest::addColumn<QString>("line"); // "BLOCKED" for the guard's line
+        const int caches = int(CleanupCategory::userCaches);
+        const QByteArray trashCan = ".cache/.Trash-" + QByteArray::number(::getuid());
+        QTest::newRow("outside the category's folders")
+            << QByteArray("plain") << caches << QByteArray("elsewhere/x")
+            << "x: it no longer lies in a folder of User Caches";
+        QTest::newRow("home once taken for the cache folder")
+            << QByteArray("cache-is-home") << caches << QByteArray("Pictures")
+            << "Pictures: it no longer lies in a folder of User Caches";
+        QTest::newRow("a trash can in a cache folder")
+            << QByteArray("plain") << caches << trashCan
+            << QString::fromUtf8(trashCan.mid(7)) + ": it is a trash can";
+        QTest::newRow("another category's folder")
+            << QByteArray("plain") << caches << QByteArray(".cache/pip")
+            << "pip: it belongs to another category";
+        QTest::newRow("download changed since")
+            << QByteArray("fresh-download") << int(CleanupCategory::oldDownloads)
+            << QByteArray("Downloads/report.pdf") << "report.pdf: it changed in the last 30 days";
+        QTest::newRow("repository made inside since")
+            << QByteArray("git-inside") << caches << QByteArray(".cache/tool") << "BLOCKED";
+        QTest::newRow("secret folder itself")
+            << QByteArray("plain") << caches << QByteArray(".gnupg") << "BLOCKED";
+        QTest::newRow("reached through a link into a work folder")
+            << QByteArray("linked-downloads") << int(CleanupCategory::oldDownloads)
+            << QByteArray("Downloads/old-project") << "BLOCKED";
+    }
+    void staleItemsAreCheckedAgain()
+    {
+        QFETCH(QByteArray, setup);
+        QFETCH(int, category);
+        QFETCH(QByteArray, relative);
+        QFETCH(QString, line);
+        TempHome home;
+        const std::int64_t longAgo = QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000;
+        QByteArray item;
+        if (setup == "linked-downloads") {
+            home.file("Documents/Projects/old-project/main.c", 40);
+            QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
+            item = home.path(relative);
+            setModified(item, longAgo);
+        } else {
+            item = home.file(relative + "/data", 40);
+            item.chop(5);
+            setModified(item, longAgo);
+        }
+        if (setup == "cache-is-home") {
+            // The scan that offered ~/Pictures ran while XDG_CACHE_HOME was the home.
+            qputenv("XDG_CACHE_HOME", home.root);
+        } else if (setup == "fresh-download") {
+            setModified(item, QDateTime::currentMSecsSinceEpoch() - 86'400'000);
+        } else if (setup == "git-inside") {
+            home.file(relative + "/checkout/.git/HEAD", 20);
+        }
+        const QByteArray kept = home.file(".cache/kept", 2);
+
+        const CleanupResult result =
+            CleanupService::clean({itemAt(item, 40, CleanupCategory(category)), itemAt(kept, 2)});
+        QCOMPARE(result.errors.size(), 1);
+        if (line == "BLOCKED")
+            QCOMPARE(result.errors[0], "BLOCKED by SafetyGuard: " + QFile::decodeName(item));
+        else
+            QCOMPARE(result.errors[0], line);
+        QCOMPARE(result.outcomes[0].kind, CleanupOutcome::Kind::refused);
+        QVERIFY(exists(item + (setup == "linked-downloads" ? "/main.c" : "/data")));
+        QCOMPARE(result.movedCount, 1);
+        QVERIFY(result.alreadyGone.isEmpty());
+    }
+
+    // Items of the Trash category are erased for good, wherever the category finds them
+    // (~/.Trash included), never moved into the Trash again; empty ones too. Info files whose
+    // entries are gone leave with them once they are old enough not to belong to a move under
+    // way; entries without an info file are ordinary items.
+    void trashItemsAreErasedAndTheCanTidied()
+    {
+        TempHome home;
+        const QByteArray can = host::LinuxTrash::homeTrashPath();
+        const QByteArray legacy = home.file(".Trash/old-report.odt", 30);
+        const QByteArray trashed = home.file(".local/share/Trash/files/photos/a.jpg", 50);
+        home.file(".local/share/Trash/info/photos.trashinfo", 60);
+        const QByteArray empty = home.file(".local/share/Trash/files/empty.txt", 0);
+        const QByteArray emptyFolder = home.folder(".local/share/Trash/files/empty-folder");
+        const QByteArray noInfo = home.file(".local/share/Trash/files/no-info.bin", 7);
+        const QByteArray oldOrphan = home.file(".local/share/Trash/info/lost.trashinfo", 60);
+        setModified(oldOrphan, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
+        const QByteArray freshOrphan = home.file(".local/share/Trash/info/arriving.trashinfo", 60);
+        const QByteArray keptInfo = home.file(".local/share/Trash/info/kept.bin.trashinfo", 60);
+        setModified(keptInfo, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
+        home.file(".local/share/Trash/files/kept.bin", 9);
+
+        const auto inTrash = [](const QByteArray& path, std::int64_t size) {
+            return itemAt(path, size, CleanupCategory::trash);
+        };
+        const CleanupResult result =
+            CleanupService::clean({inTrash(legacy, 30), inTrash(can + "/files/photos", 50),
+                                   inTrash(empty, 0), inTrash(emptyFolder, 0), inTrash(noInfo, 7)});
+        QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join('\n')));
+        QCOMPARE(result.erasedCount, 5);
+        QCOMPARE(result.erasedBytes, 87);
+        QCOMPARE(result.movedCount, 0);
+        QVERIFY(!exists(legacy) && !exists(trashed) && !exists(empty) && !exists(emptyFolder) &&
+                !exists(noInfo));
+        QCOMPARE(entries(can + "/files"), QStringList{"kept.bin"});
+        QCOMPARE(entries(can + "/info"), (QStringList{"arriving.trashinfo", "kept.bin.trashinfo"}));
+        QVERIFY(QDir(QFile::decodeName(home.path(".Trash"))).exists());
+    }
+
+    // A Trash whose files/ folder is a link is refused with the same line a move gets, and
+    // nothing it leads to is touched.
+    void linkedTrashFolderIsRefused()
+    {
+        TempHome home;
+        const QByteArray stash = home.file("stash/notes.txt", 10);
+        home.folder(".local/share/Trash/info");
+        QCOMPARE(::symlink(home.path("stash").constData(),
+                           home.path(".local/share/Trash/files").constData()),
+                 0);
+        const QByteArray item = home.path(".local/share/Trash/files/notes.txt");
+        const CleanupResult result =
+            CleanupService::clean({itemAt(item, 10, CleanupCategory::trash)});
+        QCOMPARE(result.errors,
+                 QStringList{"notes.txt: The Trash folder " +
+                             QFile::decodeName(home.path(".local/share/Trash/files")) +
+                             " is a symbolic link"});
+        QCOMPARE(result.erasedCount, 0);
+        QVERIFY(exists(stash));
+    }
+    // A folder that has since become a mount point is not an item: whatever is mounted there
+    // stays, and so does the folder. In a private mount view.
+    void mountPointIsNotCleaned()
+    {
+        PRIVATE_MOUNT_VIEW();
+        TempHome home;
+        QVERIFY(MountView::mountTmpfs(home.path(".cache/remote")));
+        const QByteArray inside = home.file(".cache/remote/data", 30);
+        const CleanupResult result =
+            CleanupService::clean({itemAt(home.path(".cache/remote"), 30)});
+        QCOMPARE(result.errors, QStringList{"remote: it is a mount point"});
+        QCOMPARE(result.deletedCount, 0);
+        QVERIFY(exists(inside));
     }
 };
 

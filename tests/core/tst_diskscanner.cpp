@@ -1,5 +1,7 @@
 #include "DiskScanner.h"
 #include "FileSystem.h"
+#include "LinuxTrash.h"
+#include "MountView.h"
 #include "TempHome.h"
 
 #include <QtTest>
@@ -32,6 +34,29 @@ QList<QByteArray> sortedPaths(const QList<ScanItem>& items, const TempHome& home
     QList<QByteArray> paths = relativePaths(items, home);
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+QList<QByteArray> scanned(CleanupCategory category, const TempHome& home)
+{
+    return sortedPaths(DiskScanner::scanNow(category, 30), home);
+}
+
+// A home as a user has it: secrets, personal folders, a work folder, and one real cache.
+void fillHome(TempHome& home)
+{
+    home.file(".ssh/id_ed25519", 400);
+    home.file(".gnupg/pubring.kbx", 300);
+    home.file("Documents/letter.odt", 2000);
+    home.file("Documents/Projects/app/main.c", 500);
+    home.file("Pictures/holiday.jpg", 9000);
+    home.file("Music/song.ogg", 7000);
+    home.file("media/pics/cat.png", 100);
+    home.file(".cache/thumbnails/t.png", 50);
+}
+
+QByteArray uid()
+{
+    return QByteArray::number(::getuid());
 }
 
 } // namespace
@@ -276,6 +301,219 @@ private slots:
         QFuture<QList<ScanItem>> caches = scanner.scan(CleanupCategory::userCaches, 30);
         QCOMPARE(relativePaths(logs.result(), home), QList<QByteArray>{"Library/Logs/a"});
         QCOMPARE(relativePaths(caches.result(), home), QList<QByteArray>{".cache/b"});
+    }
+    // A relocated cache, config, state or download folder that would make the user's own
+    // folders a cache is ignored for its default. Each row relocates one folder; the scan must
+    // offer exactly what it would offer without the relocation.
+    void unsafeRelocationsFallBackToTheDefault_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value"); // "~" for the home
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QList<QByteArray>>("listed");
+        const int caches = int(CleanupCategory::userCaches);
+        const QList<QByteArray> ownCaches{".cache/thumbnails"};
+        QTest::newRow("cache is the home")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~") << caches << ownCaches;
+        QTest::newRow("cache is the root folder")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("/") << caches << ownCaches;
+        QTest::newRow("cache is above the home")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/..") << caches << ownCaches;
+        QTest::newRow("cache is Documents")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/Documents") << caches << ownCaches;
+        QTest::newRow("cache holds the pictures folder")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/media") << caches << ownCaches;
+        QTest::newRow("cache is a link to the home")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/cache-link") << caches << ownCaches;
+        QTest::newRow("downloads are the home")
+            << QByteArray("XDG_DOWNLOAD_DIR") << QByteArray("~")
+            << int(CleanupCategory::oldDownloads) << QList<QByteArray>{"Downloads/old.iso"};
+        QTest::newRow("downloads are Music")
+            << QByteArray("XDG_DOWNLOAD_DIR") << QByteArray("~/Music")
+            << int(CleanupCategory::oldDownloads) << QList<QByteArray>{"Downloads/old.iso"};
+        QTest::newRow("a safe relocation is followed")
+            << QByteArray("XDG_CACHE_HOME") << QByteArray("~/elsewhere/cache") << caches
+            << QList<QByteArray>{"elsewhere/cache/fonts"};
+    }
+    void unsafeRelocationsFallBackToTheDefault()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(int, category);
+        QFETCH(QList<QByteArray>, listed);
+        TempHome home;
+        Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop);
+        fillHome(home);
+        home.file("Downloads/old.iso", 10);
+        home.file("elsewhere/cache/fonts/f", 10);
+        QCOMPARE(::symlink(home.root.constData(), home.path("cache-link").constData()), 0);
+        const std::int64_t longAgo = QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000;
+        for (const char* old : {"Downloads/old.iso", "Pictures/holiday.jpg", "Music/song.ogg",
+                                "Documents", "Pictures", "Music", ".ssh", "media"})
+            setModified(home.path(old), longAgo);
+        if (value.startsWith('~'))
+            value = home.root + value.mid(1);
+        // The pictures folder lives in ~/media/pics.
+        QByteArray userDirs = "XDG_PICTURES_DIR=\"$HOME/media/pics\"\n";
+        if (variable.startsWith("XDG_DOWNLOAD"))
+            userDirs += variable + "=\"" + value + "\"\n";
+        else
+            qputenv(variable.constData(), value);
+        home.file(".config/user-dirs.dirs", 0);
+        QFile dirs(QFile::decodeName(home.path(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs);
+        dirs.close();
+
+        QCOMPARE(scanned(CleanupCategory(category), home), listed);
+    }
+
+    // The guard judges what an item holds and where it really lies: an item holding a
+    // repository, a dependency folder, a key or a secret folder is not offered, nor is anything
+    // reached through a root that is a link into a work folder.
+    void itemsHoldingProtectedThingsAreNotOffered()
+    {
+        TempHome home;
+        home.file(".cache/tool/checkouts/lib/.git/HEAD", 40);
+        home.file(".cache/deps/pkg/node_modules/a/index.js", 40);
+        home.file(".cache/backup/keys/id_rsa.pub", 40);
+        home.file(".cache/vault/.password-store/mail.gpg", 40);
+        home.file(".cache/plain/data.bin", 40);
+        // Deeper than the walk keeps folders open, and in the last of many folders.
+        QByteArray deep = ".cache/deep";
+        for (int i = 0; i < 60; ++i)
+            deep += "/level";
+        home.file(deep + "/.gnupg/trustdb.gpg", 1);
+        for (int i = 0; i < 50; ++i)
+            home.file(".cache/wide/f" + QByteArray::number(i) + "/x", 10);
+        home.file(".cache/wide/zz/.git", 1);
+        QCOMPARE(scanned(CleanupCategory::userCaches, home), QList<QByteArray>{".cache/plain"});
+
+        home.file("Documents/Projects/old-app/main.c", 40);
+        setModified(home.path("Documents/Projects/old-app"),
+                    QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
+        QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
+        QVERIFY(DiskScanner::scanNow(CleanupCategory::oldDownloads, 30).isEmpty());
+    }
+
+    // A trash can is never an item of another category, nor measured inside one; what lies in
+    // the Trash belongs to the Trash category only.
+    void trashCansAreLeftOutOfOtherCategories()
+    {
+        TempHome home;
+        home.file(".cache/box/own", 10);
+        home.file(".cache/box/.Trash-" + uid() + "/files/moved.bin", 3000);
+        home.file(".cache/.Trash-" + uid() + "/files/moved.bin", 3000);
+        home.file(".cache/.Trash/" + uid() + "/files/moved.bin", 3000);
+        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/box"});
+        QCOMPARE(items[0].size, 10);
+
+        // Downloads set to the Trash itself: what is there is not an old download.
+        home.file(".local/share/Trash/files/old.iso", 70);
+        setModified(home.path(".local/share/Trash/files/old.iso"),
+                    QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
+        home.file(".config/user-dirs.dirs", 0);
+        QFile dirs(QFile::decodeName(home.path(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/.local/share/Trash/files\"\n");
+        dirs.close();
+        QVERIFY(DiskScanner::scanNow(CleanupCategory::oldDownloads, 30).isEmpty());
+        QFile::remove(QFile::decodeName(home.path(".config/user-dirs.dirs")));
+
+        // A data folder inside the cache: the folder holding it holds the keyrings folder too.
+        qputenv("XDG_DATA_HOME", home.path(".cache/data"));
+        home.file(".cache/data/Trash/files/big.iso", 5000);
+        QCOMPARE(scanned(CleanupCategory::userCaches, home), QList<QByteArray>{".cache/box"});
+        QCOMPARE(scanned(CleanupCategory::trash, home),
+                 QList<QByteArray>{".cache/data/Trash/files/big.iso"});
+    }
+
+    // Emptying the Trash takes everything in it: empty files and folders are items there (and
+    // only there).
+    void emptyEntriesAreTrashItems()
+    {
+        TempHome home;
+        home.file(".local/share/Trash/files/empty.txt", 0);
+        home.folder(".local/share/Trash/files/empty-folder");
+        home.file(".local/share/Trash/files/full.bin", 5);
+        // Trashed folders that happen to be called files and info.
+        home.file(".local/share/Trash/files/files/a", 2);
+        home.file(".local/share/Trash/files/info/b", 1);
+        home.file(".cache/empty.txt", 0);
+        QCOMPARE(scanned(CleanupCategory::trash, home),
+                 (QList<QByteArray>{
+                     ".local/share/Trash/files/empty-folder", ".local/share/Trash/files/empty.txt",
+                     ".local/share/Trash/files/files", ".local/share/Trash/files/full.bin",
+                     ".local/share/Trash/files/info"}));
+        QVERIFY(DiskScanner::scanNow(CleanupCategory::userCaches, 30).isEmpty());
+    }
+
+    // Two roots that are one folder (one reached through a link) list each entry once, under
+    // the spelling without the link; a root that is a whole trash can is listed by its files.
+    void aFolderReachedTwiceIsListedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QList<QByteArray>>("listed");
+        QTest::newRow("~/.Trash is the files folder of the home trash")
+            << QByteArray(".Trash") << QByteArray(".local/share/Trash/files")
+            << int(CleanupCategory::trash)
+            << QList<QByteArray>{".local/share/Trash/files/report.pdf"};
+        QTest::newRow("~/.Trash is the home trash can")
+            << QByteArray(".Trash") << QByteArray(".local/share/Trash")
+            << int(CleanupCategory::trash)
+            << QList<QByteArray>{".local/share/Trash/files/report.pdf"};
+        QTest::newRow("the pip cache under two names")
+            << QByteArray("Library/Caches/pip") << QByteArray(".cache/pip")
+            << int(CleanupCategory::pipCache) << QList<QByteArray>{".cache/pip/wheels"};
+    }
+    void aFolderReachedTwiceIsListedOnce()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, target);
+        QFETCH(int, category);
+        QFETCH(QList<QByteArray>, listed);
+        TempHome home;
+        home.file(".local/share/Trash/files/report.pdf", 30);
+        home.file(".local/share/Trash/info/report.pdf.trashinfo", 30);
+        home.file(".cache/pip/wheels/w.whl", 20);
+        home.folder(link.left(link.lastIndexOf('/') + 1));
+        QCOMPARE(::symlink(home.path(target).constData(), home.path(link).constData()), 0);
+        QCOMPARE(scanned(CleanupCategory(category), home), listed);
+    }
+
+    // Mounts, in a private mount view: a mount point is never an item, an item's walk stays on
+    // its own file system (a bind mount included), a cache folder on its own file system keeps
+    // its trash can to the Trash category, and the Trash lists the cans of every file system
+    // mounted below the home.
+    void mountsInsideTheHome()
+    {
+        PRIVATE_MOUNT_VIEW();
+        TempHome home;
+        QVERIFY(MountView::mountTmpfs(home.path(".cache")));
+        home.file(".cache/app/data", 10);
+        QVERIFY(MountView::mountTmpfs(home.path(".cache/app/remote")));
+        home.file(".cache/app/remote/huge", 4000);
+        home.file(".cache/.Trash-" + uid() + "/files/moved-earlier.bin", 30);
+        home.file(".cache/.Trash-" + uid() + "/info/moved-earlier.bin.trashinfo", 30);
+        QVERIFY(MountView::mountTmpfs(home.path(".cache/mounted")));
+        home.file(".cache/mounted/inner", 20);
+        // A bind mount of the same file system: only the mount table tells it apart.
+        home.file(".cache/holder/own/file", 700);
+        QVERIFY(MountView::bind(home.path(".cache/holder/own"), home.path(".cache/holder/view")));
+        home.file("Volume/.Trash/" + uid() + "/files/on-a-disk.bin", 40);
+        QVERIFY(MountView::mountTmpfs(home.path("Volume2")));
+        home.file("Volume2/.Trash-" + uid() + "/files/on-another-disk", 50);
+
+        const QList<ScanItem> caches = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        QCOMPARE(sortedPaths(caches, home), (QList<QByteArray>{".cache/app", ".cache/holder"}));
+        for (const ScanItem& item : caches)
+            QCOMPARE(item.size, item.name() == "app" ? 10 : 700);
+        QCOMPARE(scanned(CleanupCategory::trash, home),
+                 (QList<QByteArray>{".cache/.Trash-" + uid() + "/files/moved-earlier.bin",
+                                    "Volume2/.Trash-" + uid() + "/files/on-another-disk"}));
     }
 };
 

@@ -19,6 +19,21 @@ public:
     {
         return real.userDirectory(which);
     }
+    QByteArray personalFolder(host::PersonalFolder which) const override
+    {
+        return real.personalFolder(which);
+    }
+    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
+    QByteArray realPath(const QByteArray& path) const override { return real.realPath(path); }
+    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
+    {
+        return real.fileStatus(path, follow);
+    }
+    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
+                                                const host::WalkRules& rules) const override
+    {
+        return real.measureTrees(paths, rules);
+    }
     QByteArray standardize(const QByteArray& path) const override { return real.standardize(path); }
     host::FileKind kind(const QByteArray& path, bool) const override
     {

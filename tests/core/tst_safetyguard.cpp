@@ -1,3 +1,4 @@
+#include "MountView.h"
 #include "SafetyGuard.h"
 #include "TempHome.h"
 
@@ -62,6 +63,19 @@ private slots:
         QTest::newRow("node_modules in longer name")
             << QByteArray("~/.cache/node_modules-cache") << false;
         QTest::newRow("undecodable name") << QByteArray("~/.cache/caf\xe9") << true;
+
+        QTest::newRow("above the home") << QByteArray("~/..") << false;
+        QTest::newRow("documents holds work folders") << QByteArray("~/Documents") << false;
+        QTest::newRow("desktop holds work folders") << QByteArray("~/Desktop/") << false;
+        QTest::newRow("ssh folder itself") << QByteArray("~/.ssh") << false;
+        QTest::newRow("gnupg folder itself") << QByteArray("~/.gnupg") << false;
+        QTest::newRow("aws folder itself") << QByteArray("~/.aws") << false;
+        QTest::newRow("password store itself") << QByteArray("~/.password-store") << false;
+        QTest::newRow("keyrings itself") << QByteArray("~/.local/share/keyrings") << false;
+        QTest::newRow("folder holding the keyrings") << QByteArray("~/.local/share") << false;
+        QTest::newRow("secret folder anywhere") << QByteArray("~/.cache/backup/.ssh") << false;
+        QTest::newRow("secret name inside a longer name")
+            << QByteArray("~/.cache/.sshfs-cache") << true;
     }
     void judgesPaths()
     {
@@ -103,6 +117,148 @@ private slots:
             QVERIFY(!SafetyGuard::isSafe(paths[i] + "/anything"));
         }
         QCOMPARE(QSet<QByteArray>(paths.begin(), paths.end()).size(), 16);
+    }
+    // A home below a system location (image-based desktops put it at /var/home/USER) is the
+    // user's own: the system prefixes do not reach strictly into it, and only into a home at
+    // least two levels deep that is not itself a system location. Every other rule still holds.
+    void homeBelowASystemLocation_data()
+    {
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("/var/home: cache")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/ada/.cache/x") << true;
+        QTest::newRow("/var/home: the home")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/ada") << false;
+        QTest::newRow("/var/home: above the home")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home") << false;
+        QTest::newRow("/var/home: another home")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/bob/.cache/x") << false;
+        QTest::newRow("/var/home: the system's own /var")
+            << QByteArray("/var/home/ada") << QByteArray("/var/cache/apt/archives") << false;
+        QTest::newRow("/var/home: work folder")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/ada/Documents/Code/x") << false;
+        QTest::newRow("/var/home: secrets")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/ada/.ssh") << false;
+        QTest::newRow("/var/home: dependency folder")
+            << QByteArray("/var/home/ada") << QByteArray("/var/home/ada/.cache/node_modules")
+            << false;
+        QTest::newRow("two levels: /var/ada")
+            << QByteArray("/var/ada") << QByteArray("/var/ada/.cache/x") << true;
+        QTest::newRow("/opt") << QByteArray("/opt/users/ada")
+                              << QByteArray("/opt/users/ada/.cache/x") << true;
+        QTest::newRow("/srv") << QByteArray("/srv/ada") << QByteArray("/srv/ada/.cache/x") << true;
+        QTest::newRow("/mnt") << QByteArray("/mnt/data/ada") << QByteArray("/mnt/data/ada/.cache/x")
+                              << true;
+        QTest::newRow("/media") << QByteArray("/media/ada") << QByteArray("/media/ada/.cache/x")
+                                << true;
+        QTest::newRow("/mnt: beside the home")
+            << QByteArray("/mnt/data/ada") << QByteArray("/mnt/data/shared/x") << false;
+        QTest::newRow("home is a prefix itself")
+            << QByteArray("/var") << QByteArray("/var/.cache/x") << false;
+        QTest::newRow("home is the root folder")
+            << QByteArray("/") << QByteArray("/var/cache/x") << false;
+        QTest::newRow("ordinary home, system path")
+            << QByteArray("/home/ada") << QByteArray("/var/home/ada/.cache/x") << false;
+    }
+    void homeBelowASystemLocation()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, safe);
+        TempHome temp;
+        qputenv("HOME", home);
+        QCOMPARE(SafetyGuard::isSafe(path), safe);
+    }
+
+    // The guard judges where an item really lies: the links of its folders are resolved (the
+    // item itself is judged as the link it may be).
+    void judgesTheRealLocation()
+    {
+        TempHome home;
+        home.file("Documents/Projects/app/main.c", 4);
+        home.file("elsewhere/cache/x", 4);
+        home.file("keys/authorized_keys", 4);
+        home.folder(".local/share");
+        QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
+        QCOMPARE(
+            ::symlink(home.path("elsewhere/cache").constData(), home.path(".cache").constData()),
+            0);
+        QCOMPARE(::symlink(home.path(".ssh").constData(), home.path("ssh-link").constData()), 0);
+        home.file(".ssh/config", 4);
+        QCOMPARE(
+            ::symlink(home.path(".ssh").constData(), home.path(".local/share/Trash").constData()),
+            0);
+
+        QVERIFY(!SafetyGuard::isSafe(home.path("Downloads/app")));
+        QVERIFY(SafetyGuard::isSafe(home.path(".cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(home.path("ssh-link/config")));
+        QVERIFY(!SafetyGuard::isSafe(home.path(".local/share/Trash/config")));
+        // The link itself is an entry of its own folder: moving it moves only the link.
+        QVERIFY(SafetyGuard::isSafe(home.path("ssh-link")));
+    }
+
+    // A home reached through a link (/home -> /var/home on image-based desktops): the real
+    // location lies below /var, and is judged against the real home. In a private mount view
+    // with a tmpfs on /mnt.
+    void homeReachedThroughALink()
+    {
+        PRIVATE_MOUNT_VIEW();
+        TempHome temp;
+        QVERIFY(MountView::mountTmpfs("/mnt"));
+        TempHome::mkdirs("/mnt/home/ada/.cache/x");
+        TempHome::mkdirs("/mnt/home/bob/.cache/x");
+        QCOMPARE(::symlink("/mnt/home", temp.path("home").constData()), 0);
+        qputenv("HOME", temp.path("home/ada"));
+        QVERIFY(SafetyGuard::isSafe(temp.path("home/ada/.cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(temp.path("home/bob/.cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(temp.path("home/ada")));
+        qputenv("HOME", "/mnt/home/ada");
+        QVERIFY(SafetyGuard::isSafe("/mnt/home/ada/.cache/x"));
+        QVERIFY(!SafetyGuard::isSafe("/mnt/home/bob/.cache/x"));
+    }
+
+    // A folder whose every child would be offered: not the home or above it, not a personal
+    // or work folder or one that holds such a folder. Personal folders come from the
+    // desktop's user-dirs file where it sets them.
+    void judgesRootFolders_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<bool>("downloadsRole");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("a cache") << QByteArray("~/.cache") << false << true;
+        QTest::newRow("root folder") << QByteArray("/") << false << false;
+        QTest::newRow("the home") << QByteArray("~") << false << false;
+        QTest::newRow("above the home") << QByteArray("~/..") << false << false;
+        QTest::newRow("documents") << QByteArray("~/Documents") << false << false;
+        QTest::newRow("holds the pictures") << QByteArray("~/media") << false << false;
+        QTest::newRow("a work folder") << QByteArray("~/Desktop/Code") << false << false;
+        QTest::newRow("a link to the home") << QByteArray("~/home-link") << false << false;
+        QTest::newRow("downloads for old downloads") << QByteArray("~/dl") << true << true;
+        QTest::newRow("downloads for anything else") << QByteArray("~/dl") << false << false;
+        QTest::newRow("inside a personal folder")
+            << QByteArray("~/Documents/cache") << false << true;
+    }
+    void judgesRootFolders()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, downloadsRole);
+        QFETCH(bool, safe);
+        TempHome home;
+        home.file(".config/user-dirs.dirs", 0);
+        QFile dirs(QFile::decodeName(home.path(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("# written by xdg-user-dirs-update\n"
+                   "XDG_PICTURES_DIR=\"$HOME/media/pictures\"\n"
+                   "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n");
+        dirs.close();
+        QCOMPARE(::symlink(home.root.constData(), home.path("home-link").constData()), 0);
+        if (folder.startsWith('~'))
+            folder = home.root + folder.mid(1);
+        QCOMPARE(SafetyGuard::isSafeRoot(
+                     folder,
+                     downloadsRole ? std::optional(host::PersonalFolder::downloads) : std::nullopt),
+                 safe);
     }
 };
 

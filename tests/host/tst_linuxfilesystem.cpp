@@ -1,5 +1,6 @@
 #include "LinuxFileSystem.h"
 #include "LinuxTreeWalk.h"
+#include "MountView.h"
 #include "TempHome.h"
 
 #include <QtTest>
@@ -281,6 +282,118 @@ private slots:
         const int fdsBefore = openFdCount();
         QCOMPARE(fs.treeSize(top), expected);
         QCOMPARE(openFdCount(), fdsBefore);
+    }
+    // Under walk rules, folders left out by name or by identity are not measured, a marked
+    // name is reported however deep or late it comes, and every thread count agrees.
+    void walkRulesLeaveOutAndMark_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<std::int64_t>("size"); // -1: marked (the size no longer matters)
+        QTest::newRow("no rules") << QByteArray("none") << std::int64_t(1 + 20 + 300 + 4000);
+        QTest::newRow("left out by name") << QByteArray("name") << std::int64_t(1 + 300 + 4000);
+        QTest::newRow("left out by identity")
+            << QByteArray("identity") << std::int64_t(1 + 20 + 4000);
+        QTest::newRow("marked deep down") << QByteArray("mark-deep") << std::int64_t(-1);
+        QTest::newRow("marked by prefix") << QByteArray("mark-prefix") << std::int64_t(-1);
+        QTest::newRow("mark names absent")
+            << QByteArray("mark-absent") << std::int64_t(1 + 20 + 300 + 4000);
+    }
+    void walkRulesLeaveOutAndMark()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(std::int64_t, size);
+        TempHome home;
+        home.file("item/own", 1);
+        home.file("item/.Trash-1000/files/x", 20);
+        home.file("item/cache/blob", 300);
+        QByteArray deep = "item/deep";
+        for (int i = 0; i < host::maxOpenDirectories + 12; ++i)
+            deep += "/level";
+        home.file(deep + "/found-me", 4000);
+        home.file("item/cache/keys/id_ed25519.pub", 0);
+        for (int i = 0; i < 40; ++i)
+            home.folder("item/wide/f" + QByteArray::number(i));
+
+        host::WalkRules rules;
+        rules.oneFileSystem = true;
+        if (rule == "name")
+            rules.skipNames.add(".Trash-1000");
+        if (rule == "identity")
+            rules.skipFolders.push_back(fs.fileStatus(home.path("item/cache"), false)->id);
+        if (rule == "mark-deep")
+            rules.markNames.add("found-me");
+        if (rule == "mark-prefix")
+            rules.markNames.add("id_ed25519", true);
+        if (rule == "mark-absent") {
+            rules.markNames = host::NameSet{".git", "node_modules"};
+            rules.markNames.add("id_rsa", true);
+        }
+
+        for (int threads : {1, 2, 6}) {
+            const std::vector<host::TreeMeasure> measured =
+                host::measureTrees({home.path("item"), home.path("item/own")}, threads, rules);
+            QCOMPARE(measured.size(), size_t(2));
+            QCOMPARE(measured[0].marked, size < 0);
+            if (size >= 0)
+                QCOMPARE(measured[0].size, size);
+            QCOMPARE(measured[1], (host::TreeMeasure{1, false}));
+        }
+    }
+
+    // The walk stays on the file system it starts on, as du -x: neither another file system
+    // mounted inside nor a bind mount of the same one is entered; the status says which
+    // folders are mount points. In a private mount view.
+    void walkStaysOnItsFileSystem()
+    {
+        PRIVATE_MOUNT_VIEW();
+        TempHome home;
+        QVERIFY(MountView::mountTmpfs(home.path("item")));
+        home.file("item/own", 5);
+        QVERIFY(MountView::mountTmpfs(home.path("item/other")));
+        home.file("item/other/big", 7000);
+        home.file("item/source/data", 30);
+        QVERIFY(MountView::bind(home.path("item/source"), home.path("item/view")));
+
+        host::WalkRules rules;
+        QCOMPARE(fs.measureTrees({home.path("item")}, rules).front(),
+                 (host::TreeMeasure{35, false}));
+        rules.oneFileSystem = false;
+        QCOMPARE(fs.measureTrees({home.path("item")}, rules).front(),
+                 (host::TreeMeasure{35 + 7000 + 30, false}));
+        for (const char* mount : {"item", "item/other", "item/view"})
+            QVERIFY2(fs.fileStatus(home.path(mount), false)->mountPoint, mount);
+        QVERIFY(!fs.fileStatus(home.path("item/source"), false)->mountPoint);
+        QVERIFY(fs.mountPoints().contains(home.path("item/view")));
+    }
+
+    void fileStatusTellsWhatIsThere()
+    {
+        TempHome home;
+        const QByteArray file = home.file("dir/file", 12);
+        ::symlink(file.constData(), home.path("link").constData());
+        QCOMPARE(fs.fileStatus(file, false)->kind, host::FileKind::regular);
+        QCOMPARE(fs.fileStatus(file, false)->size, 12);
+        QCOMPARE(fs.fileStatus(home.path("link"), false)->kind, host::FileKind::symlink);
+        QCOMPARE(fs.fileStatus(home.path("link"), true)->id, fs.fileStatus(file, false)->id);
+        QCOMPARE(fs.fileStatus(home.path("missing"), false)->kind, host::FileKind::none);
+        QCOMPARE(fs.fileStatus(home.path("dir/file/below"), false)->kind, host::FileKind::none);
+        QVERIFY(fs.fileStatus("/", false)->mountPoint);
+        QVERIFY(!fs.fileStatus(home.path("dir"), false)->mountPoint);
+        QCOMPARE(fs.realPath(home.path("link")), file);
+        QVERIFY(fs.realPath(home.path("missing")).isEmpty());
+    }
+
+    void mountInfoNamesAreDecoded()
+    {
+        const QByteArray text =
+            "22 1 0:21 / / rw,relatime - ext4 /dev/sda1 rw\n"
+            "35 22 0:30 / /home/ada/My\\040Disk rw - tmpfs tmpfs rw\n"
+            "36 22 0:31 / /home/ada/tab\\011and\\012newline\\134 rw - tmpfs tmpfs rw\n"
+            "37 22 0:32 /sub /home/ada/bind rw - ext4 /dev/sda1 rw\n"
+            "garbage\n";
+        QCOMPARE(host::LinuxFileSystem::parseMountInfo(text),
+                 (QList<QByteArray>{"/", "/home/ada/My Disk", "/home/ada/tab\tand\nnewline\\",
+                                    "/home/ada/bind"}));
     }
 };
 

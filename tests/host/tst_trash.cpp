@@ -1,5 +1,6 @@
 #include "LinuxTrash.h"
 #include "TempHome.h"
+#include "TrashInfo.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,7 +193,14 @@ private slots:
                      .hasMatch(),
                  date.constData());
         const QDateTime when = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
-        QVERIFY(when >= before && when <= QDateTime::currentDateTime().addSecs(1));
+        QVERIFY2(when >= before && when <= QDateTime::currentDateTime().addSecs(1),
+                 qPrintable(when.toString(Qt::ISODateWithMs) + QLatin1String(" not after ")
+                            + before.toString(Qt::ISODateWithMs)));
+        // The one reader gets back exactly what was written.
+        const std::optional<host::TrashInfo> read = host::parseTrashInfo(info);
+        QVERIFY(read);
+        QCOMPARE(read->originalPath, item);
+        QCOMPARE(read->deletionDate, when);
         // Undecodable names are beyond QTemporaryDir's clean-up.
         QVERIFY(LinuxTrash().erase(outcome.location).ok);
     }
@@ -481,6 +490,9 @@ private slots:
                         "copied to the home trash");
             const QByteArray path = infoValue(infoFor(outcome.location), "Path");
             CHILD_CHECK(path == "sub%20dir/big%25file", QString::fromUtf8(path));
+            const std::optional<host::TrashInfo> read =
+                host::parseTrashInfo(infoFor(outcome.location), mnt);
+            CHILD_CHECK(read && read->originalPath == item, "info not read back");
             CHILD_CHECK(QDir(QFile::decodeName(home.path("decoy"))).isEmpty(), "followed a link");
             struct stat st;
             CHILD_CHECK(::lstat((mnt + '/' + expectedCan).constData(), &st) == 0 &&
@@ -658,6 +670,153 @@ private slots:
         }
         QVERIFY(QDir(QFile::decodeName(home.path("share/Trash/files"))).isEmpty());
         QVERIFY(QDir(QFile::decodeName(home.path("share/Trash/info"))).isEmpty());
+    }
+    // Erasing refuses a trash folder that is a link or not the user's exactly as moving does,
+    // and never reaches what such a folder leads to.
+    void eraseRefusesWhatMovingRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("files/ is a link") << QByteArray("files-link") << "is a symbolic link";
+        QTest::newRow("the can is a link") << QByteArray("can-link") << "is a symbolic link";
+        QTest::newRow("info/ is a link") << QByteArray("info-link") << "is a symbolic link";
+        QTest::newRow("files/ is another user's")
+            << QByteArray("files-foreign") << "belongs to another user";
+        QTest::newRow("~/.Trash is a link") << QByteArray("legacy-link") << "is a symbolic link";
+        QTest::newRow("not directly in the folder")
+            << QByteArray("nested") << "It is not in the Trash";
+    }
+    void eraseRefusesWhatMovingRefuses()
+    {
+        QFETCH(QByteArray, setup);
+        QFETCH(QString, reason);
+        TempHome home;
+        const QByteArray can = home.path(".local/share/Trash");
+        const QByteArray keep = home.file("keep/authorized_keys", 9);
+        home.file("keep/files/authorized_keys", 9);
+        home.folder("keep/info");
+        QByteArray folder = can + "/files";
+        if (setup == "files-link" || setup == "info-link" || setup == "files-foreign" ||
+            setup == "nested") {
+            home.folder(".local/share/Trash/files");
+            home.folder(".local/share/Trash/info");
+        }
+        if (setup == "files-link") {
+            QCOMPARE(::rmdir((can + "/files").constData()), 0);
+            QCOMPARE(::symlink(home.path("keep").constData(), (can + "/files").constData()), 0);
+        } else if (setup == "can-link") {
+            home.folder(".local/share");
+            QCOMPARE(::symlink(home.path("keep").constData(), can.constData()), 0);
+        } else if (setup == "info-link") {
+            home.file(".local/share/Trash/files/authorized_keys", 9);
+            QCOMPARE(::rmdir((can + "/info").constData()), 0);
+            QCOMPARE(::symlink(home.path("keep").constData(), (can + "/info").constData()), 0);
+        } else if (setup == "files-foreign") {
+            home.file(".local/share/Trash/files/authorized_keys", 9);
+            if (::geteuid() != 0)
+                QSKIP("needs root to give the folder away");
+            QCOMPARE(::chown((can + "/files").constData(), 65534, 65534), 0);
+        } else if (setup == "legacy-link") {
+            QCOMPARE(::symlink(home.path("keep").constData(), home.path(".Trash").constData()), 0);
+            folder = home.path(".Trash");
+        } else if (setup == "nested") {
+            home.file(".local/share/Trash/files/dir/authorized_keys", 9);
+        }
+        const QByteArray item =
+            folder + (setup == "nested" ? "/dir/authorized_keys" : "/authorized_keys");
+        const bool existed = exists(item);
+
+        const host::TrashOutcome outcome = LinuxTrash().eraseIn(folder, item);
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
+        QCOMPARE(exists(item), existed);
+        QVERIFY(exists(keep) && exists(home.path("keep/files/authorized_keys")));
+    }
+
+    // A trashed folder with a file system mounted inside is erased around the mount: the
+    // mount and the folders leading to it stay, with what is mounted there; the reason names
+    // it, and the info file stays so that the rest still shows in the Trash. A bind mount of
+    // the same file system is left alike, and an item that is a mount point is refused whole.
+    void eraseStaysOnItsOwnFileSystem()
+    {
+        TempHome home;
+        const QByteArray files = home.path(".local/share/Trash/files");
+        const QByteArray info = home.file(".local/share/Trash/info/project.trashinfo", 20);
+        home.file(".local/share/Trash/files/project/a.txt", 5);
+        home.file(".local/share/Trash/files/project/sub/b.txt", 5);
+        home.file(".local/share/Trash/files/project/sub/deeper/c.txt", 5);
+        home.file(".local/share/Trash/files/project/view-source/d.txt", 5);
+        home.folder(".local/share/Trash/files/project/view");
+        home.folder(".local/share/Trash/files/mounted");
+        verifyChild(inChild([&]() -> QString {
+            if (QString skip = mountTmpfs(files + "/project/sub/remote"); !skip.isEmpty())
+                return skip;
+            const QByteArray remote = files + "/project/sub/remote/keep.txt";
+            CHILD_CHECK(::close(::open(remote.constData(), O_CREAT | O_WRONLY, 0644)) == 0,
+                        "create");
+            CHILD_CHECK(::mount((files + "/project/view-source").constData(),
+                                (files + "/project/view").constData(), nullptr, MS_BIND,
+                                nullptr) == 0,
+                        "bind");
+            CHILD_CHECK(::mount("tmpfs", (files + "/mounted").constData(), "tmpfs", 0, "size=1m") ==
+                            0,
+                        "mount");
+
+            LinuxTrash trash;
+            host::TrashOutcome outcome = trash.eraseIn(files, files + "/project");
+            CHILD_CHECK(!outcome.ok, "reported as erased");
+            CHILD_CHECK(outcome.reason.contains(QLatin1String("another file system is mounted")),
+                        outcome.reason);
+            CHILD_CHECK(exists(remote), "erased inside a mount");
+            CHILD_CHECK(exists(files + "/project/view"), "removed a bind mount");
+            CHILD_CHECK(!exists(files + "/project/a.txt") &&
+                            !exists(files + "/project/sub/b.txt") &&
+                            !exists(files + "/project/sub/deeper"),
+                        "left more than the way to the mounts");
+            CHILD_CHECK(exists(info), "info file gone while the item stays");
+
+            outcome = trash.eraseIn(files, files + "/mounted");
+            CHILD_CHECK(!outcome.ok && outcome.reason == QLatin1String("It is a mount point"),
+                        outcome.reason);
+            return {};
+        }));
+    }
+
+    // A trashed tree 1500 levels deep is erased whole under a 256-descriptor limit: the number
+    // of open descriptors does not grow with depth.
+    void deepTreeIsErasedWithFewDescriptors()
+    {
+        TempHome home;
+        const QByteArray files = home.folder(".local/share/Trash/files");
+        home.file(".local/share/Trash/info/deep.trashinfo", 20);
+        const int depth = 1500;
+        int dir = ::open(files.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QCOMPARE(::mkdirat(dir, "deep", 0755), 0);
+        int next = ::openat(dir, "deep", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+        for (int level = 0; level < depth; ++level) {
+            for (const char* name : {"a", "z"}) {
+                const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                QVERIFY(fd >= 0 && ::write(fd, "x", 1) == 1);
+                ::close(fd);
+            }
+            QCOMPARE(::mkdirat(dir, "d", 0755), 0);
+            next = ::openat(dir, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            dir = next;
+        }
+        ::close(dir);
+
+        verifyChild(inChild([&]() -> QString {
+            const rlimit low{256, 256};
+            CHILD_CHECK(::setrlimit(RLIMIT_NOFILE, &low) == 0, "setrlimit");
+            const host::TrashOutcome outcome = LinuxTrash().eraseIn(files, files + "/deep");
+            CHILD_CHECK(outcome.ok, outcome.reason);
+            CHILD_CHECK(!exists(files + "/deep"), "not erased");
+            CHILD_CHECK(!exists(home.path(".local/share/Trash/info/deep.trashinfo")), "info left");
+            return {};
+        }));
     }
 };
 

@@ -66,6 +66,21 @@ public:
     {
         return m_base.userDirectory(which);
     }
+    QByteArray personalFolder(host::PersonalFolder which) const override
+    {
+        return m_base.personalFolder(which);
+    }
+    QList<QByteArray> mountPoints() const override { return m_base.mountPoints(); }
+    QByteArray realPath(const QByteArray& path) const override { return m_base.realPath(path); }
+    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
+    {
+        return m_base.fileStatus(path, follow);
+    }
+    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
+                                                const host::WalkRules& rules) const override
+    {
+        return m_base.measureTrees(paths, rules);
+    }
     QByteArray standardize(const QByteArray& path) const override
     {
         return m_base.standardize(path);

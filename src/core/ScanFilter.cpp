@@ -1,0 +1,88 @@
+#include "ScanFilter.h"
+
+#include "SafetyGuard.h"
+#include "Trash.h"
+
+ScanFilter ScanFilter::forCategory(CleanupCategory category)
+{
+    ScanFilter filter;
+    filter.m_walk.oneFileSystem = true;
+    filter.m_walk.markNames = SafetyGuard::protectedNames();
+
+    filter.excludeItems(
+        [](const QByteArray&, const host::FileStatus& status) { return status.mountPoint; },
+        QStringLiteral("it is a mount point"));
+
+    // A maintenance root that holds a developer category's root (~/.cache holds ~/.cache/pip)
+    // leaves it to that category.
+    if (Catalogue::group(category) == CategoryGroup::maintenance) {
+        for (const QByteArray& root : Catalogue::specializedRootPaths())
+            filter.excludeFolder(root, QStringLiteral("it belongs to another category"));
+    }
+
+    // What lies in a trash can belongs to the Trash category alone: a cache root on its own
+    // file system holds that file system's trash can.
+    if (category != CleanupCategory::trash) {
+        host::Trash& trash = host::trash();
+        const QString reason = QStringLiteral("it is a trash can");
+        filter.excludeFolder(trash.homeCan(), reason);
+        QList<QByteArray> names;
+        for (const QByteArray& can : trash.deviceCans("/")) {
+            const QByteArray top = can.split('/').value(1); // ".Trash" or ".Trash-$uid"
+            if (!top.isEmpty() && !names.contains(top))
+                names.append(top);
+        }
+        for (const QByteArray& name : names)
+            filter.excludeName(name, reason);
+        // A root that lies in a trash can (a folder set to one) lists what was trashed.
+        filter.excludeItems([&trash](const QByteArray& path,
+                                     const host::FileStatus&) { return trash.isInTrash(path); },
+                            QStringLiteral("it is in the Trash"));
+    }
+    return filter;
+}
+
+std::optional<QString> ScanFilter::exclusion(const QByteArray& path,
+                                             const host::FileStatus& status) const
+{
+    const host::FileSystem& fs = host::fileSystem();
+    const QByteArray standardized = fs.standardize(path);
+    for (const Folder& folder : m_folders) {
+        if (folder.path == standardized ||
+            (folder.id && status.kind == host::FileKind::directory && *folder.id == status.id))
+            return folder.reason;
+    }
+    const QByteArray name = standardized.mid(standardized.lastIndexOf('/') + 1);
+    for (const Name& n : m_names) {
+        if (n.name == name)
+            return n.reason;
+    }
+    for (const Test& t : m_tests) {
+        if (t.test(path, status))
+            return t.reason;
+    }
+    return std::nullopt;
+}
+
+void ScanFilter::excludeFolder(const QByteArray& path, const QString& reason)
+{
+    const host::FileSystem& fs = host::fileSystem();
+    Folder folder{fs.standardize(path), std::nullopt, reason};
+    if (const std::optional<host::FileStatus> st = fs.fileStatus(path, true);
+        st && st->kind == host::FileKind::directory) {
+        folder.id = st->id;
+        m_walk.skipFolders.push_back(st->id);
+    }
+    m_folders.append(std::move(folder));
+}
+
+void ScanFilter::excludeName(const QByteArray& name, const QString& reason)
+{
+    m_names.append(Name{name, reason});
+    m_walk.skipNames.add(std::string_view(name.constData(), size_t(name.size())));
+}
+
+void ScanFilter::excludeItems(ItemTest test, const QString& reason)
+{
+    m_tests.append(Test{std::move(test), reason});
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CleanupCategory.h"
+#include "FileSystem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What a scan of one category never offers as an item and never measures through, applied
+// before anything is measured. Every exclusion of the scanner lives here; the cleanup applies
+// the same filter again just before it touches an item.
+//
+// Three kinds, each with the reason given when an item is turned away at clean time:
+// - folders, by path and by identity (so a second spelling through a link is caught too):
+//   never an item and never entered by the measuring walk (other categories' roots, trash cans,
+//   and later the program's own folders or a keep list);
+// - folder names, wherever met (the per-device trash cans .Trash-$uid and .Trash);
+// - item tests: entries that are never items (mount points).
+// The measuring walk also stays on the item's own file system and watches for the names the
+// safety guard protects.
+class ScanFilter {
+public:
+    using ItemTest = std::function<bool(const QByteArray& path, const host::FileStatus& status)>;
+
+    // The exclusions in force now for `category`.
+    static ScanFilter forCategory(CleanupCategory category);
+
+    // Why the entry at `path` (its own status, links not followed) is never an item of this
+    // scan; nullopt when it may be one.
+    std::optional<QString> exclusion(const QByteArray& path, const host::FileStatus& status) const;
+
+    // What the measuring walk leaves out and watches for.
+    const host::WalkRules& walkRules() const { return m_walk; }
+
+    void excludeFolder(const QByteArray& path, const QString& reason);
+    void excludeName(const QByteArray& name, const QString& reason);
+    void excludeItems(ItemTest test, const QString& reason);
+
+private:
+    struct Folder {
+        QByteArray path; // standardized
+        std::optional<host::FileId> id;
+        QString reason;
+    };
+    struct Name {
+        QByteArray name;
+        QString reason;
+    };
+    struct Test {
+        ItemTest test;
+        QString reason;
+    };
+    QList<Folder> m_folders;
+    QList<Name> m_names;
+    QList<Test> m_tests;
+    host::WalkRules m_walk;
+};
