@@ -194,8 +194,8 @@ private slots:
                  date.constData());
         const QDateTime when = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
         QVERIFY2(when >= before && when <= QDateTime::currentDateTime().addSecs(1),
-                 qPrintable(when.toString(Qt::ISODateWithMs) + QLatin1String(" not after ")
-                            + before.toString(Qt::ISODateWithMs)));
+                 qPrintable(when.toString(Qt::ISODateWithMs) + QLatin1String(" not after ") +
+                            before.toString(Qt::ISODateWithMs)));
         // The one reader gets back exactly what was written.
         const std::optional<host::TrashInfo> read = host::parseTrashInfo(info);
         QVERIFY(read);
