@@ -1,4 +1,4 @@
-#include "DesktopServices.h"
+#include "LinuxDesktopServices.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -21,11 +21,6 @@ DesktopServices& DesktopServices::instance()
 void DesktopServices::setInstance(DesktopServices* services)
 {
     g_override = services;
-}
-
-QUrl DesktopServices::fileUrl(const QByteArray& path)
-{
-    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 void LinuxDesktopServices::openUrl(const QUrl& url)

@@ -1,21 +1,22 @@
-#include "ProcessGroups.h"
+#include "LinuxProcessGroups.h"
 
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace host::processGroups {
+namespace host {
 
-void startNewSession()
+void LinuxProcessGroups::startInNewSession(QProcess& process) const
 {
-    ::setsid();
+    // Runs in the forked child before it executes its program: async-signal-safe calls only.
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
-bool signalGroup(qint64 leader, GroupSignal signal)
+bool LinuxProcessGroups::signalGroup(qint64 leader, Signal signal) const
 {
     if (leader <= 1)
         return false;
-    return ::kill(-pid_t(leader), signal == GroupSignal::kill ? SIGKILL : SIGTERM) == 0;
+    return ::kill(-pid_t(leader), signal == Signal::kill ? SIGKILL : SIGTERM) == 0;
 }
 
-} // namespace host::processGroups
+} // namespace host

@@ -1,7 +1,15 @@
 #include "GuiMain.h"
 
+#include "DBusNotifications.h"
+#include "DevToolsStore.h"
+#include "LinuxFileSystem.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxTrash.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "ShellRunner.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -20,9 +28,17 @@ int runGui(int& argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Dustoria"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // Made once, shared by every view until the process ends.
-    ScanStore scanStore;
-    ScheduleStore scheduleStore;
+    // The window's composition root: the host's services and the stores, made once and shared
+    // by every view until the process ends.
+    const host::LinuxFileSystem files;
+    host::LinuxTrash trash;
+    const host::LinuxUserSession session;
+    host::QtSettings settings;
+    host::DBusNotifications notifications;
+    const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+    ToolShell toolShell(shell);
+    ScanStore scanStore(HostAccess{files, trash});
+    ScheduleStore scheduleStore(settings, notifications);
 
     // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
     // before the engine so that it outlives it.
@@ -37,7 +53,8 @@ int runGui(int& argc, char** argv)
                      Qt::QueuedConnection);
     engine.setInitialProperties(
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
-         {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)}});
+         {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
+         {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -3,10 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace host {
 
@@ -22,27 +19,8 @@ public:
     // Replaces the value under `key` and writes it through. False when it did not reach the
     // disk; the previous value is then still the stored one.
     virtual bool setValue(const QString& key, const QByteArray& bytes) = 0;
-};
-
-// QSettings in the native format under organisation and application "Dustoria" (on Linux
-// ~/.config/Dustoria/Dustoria.conf). A save goes to a temporary file that is renamed over the
-// old one, so a crash leaves either the old or the new file, never a torn one.
-class QtSettings final : public Settings {
-public:
-    // The user's settings, located from the environment at construction time.
-    QtSettings();
-    // A settings file at an explicit path (same format).
-    explicit QtSettings(const QString& filePath);
-    ~QtSettings() override;
-
-    std::optional<QByteArray> value(const QString& key) const override;
-    bool setValue(const QString& key, const QByteArray& bytes) override;
-
-    // Where the values live.
-    QString fileName() const;
-
-private:
-    std::unique_ptr<QSettings> m_settings;
+    // Where the values live, for messages.
+    virtual QString fileName() const = 0;
 };
 
 } // namespace host

@@ -14,8 +14,7 @@ TestHome::TestHome(QObject* parent) : QObject(parent)
 {
     m_desktop.changed = [this] { emit desktopChanged(); };
     DesktopServices::setInstance(&m_desktop);
-    m_fileSystem = std::make_unique<ProbeFileSystem>(host::fileSystem());
-    host::setFileSystem(m_fileSystem.get());
+    m_fileSystem = std::make_unique<ProbeFileSystem>(m_linuxFileSystem);
     reset();
 }
 
@@ -24,7 +23,6 @@ TestHome::~TestHome()
     m_fileSystem->release();
     destroyStores();
     DesktopServices::setInstance(nullptr);
-    host::setFileSystem(nullptr);
 }
 
 void TestHome::destroyStores()
@@ -43,8 +41,9 @@ void TestHome::reset()
                        QFile::decodeName(m_home->path(".config")));
     clearDesktop();
     m_fileSystem->status = QStringLiteral("unknown");
-    m_scanStore = new ScanStore(this);
-    m_scheduleStore = new ScheduleStore(this);
+    m_settings = std::make_unique<host::QtSettings>();
+    m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
     emit resetDone();
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 
+#include "DBusNotifications.h"
 #include "DesktopServices.h"
+#include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "LinuxFileSystem.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxTrash.h"
+#include "LinuxUserSession.h"
 #include "PermissionsService.h"
+#include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "ShellRunner.h"
 #include "TempHome.h"
 
 #include <QMutex>
@@ -46,7 +54,7 @@ public:
 // listing of the held folder waits until it is let go (a scan can be looked at under way).
 class ProbeFileSystem : public host::FileSystem {
 public:
-    explicit ProbeFileSystem(host::FileSystem& base) : m_base(base) {}
+    explicit ProbeFileSystem(const host::FileSystem& base) : m_base(base) {}
     QString status = QStringLiteral("unknown");
 
     void hold(const QByteArray& dir)
@@ -102,6 +110,11 @@ public:
         return m_base.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
+    // Forwarded too, so that scans here measure in parallel as the users' scans do.
+    std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override
+    {
+        return m_base.treeSizes(paths);
+    }
     std::optional<std::int64_t> fileSize(const QByteArray& path) const override
     {
         return m_base.fileSize(path);
@@ -119,7 +132,7 @@ public:
 
 private:
     static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
-    host::FileSystem& m_base;
+    const host::FileSystem& m_base;
     mutable QMutex m_holdMutex;
     mutable QWaitCondition m_released;
     QByteArray m_held;
@@ -139,6 +152,8 @@ class TestHome : public QObject {
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
     Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
+    // The user's login shell, for screens that run developer tools.
+    Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
     // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
     Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
@@ -151,6 +166,7 @@ public:
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
     ScheduleStore* scheduleStore() const { return m_scheduleStore; }
+    ToolShell* toolShell() { return &m_toolShell; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
     QStringList copiedTexts() const { return m_desktop.copiedTexts; }
@@ -195,5 +211,12 @@ private:
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
     RecordingDesktop m_desktop;
+    host::LinuxFileSystem m_linuxFileSystem;
+    host::LinuxTrash m_trash;
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
+    std::unique_ptr<host::QtSettings> m_settings;
+    host::DBusNotifications m_notifications;
+    host::LinuxUserSession m_session;
+    ShellRunner m_shell{m_session, std::make_shared<host::LinuxProcessGroups>()};
+    ToolShell m_toolShell{m_shell};
 };
