@@ -8,21 +8,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 
-namespace {
-DesktopServices* g_override = nullptr;
-} // namespace
-
-DesktopServices& DesktopServices::instance()
-{
-    static LinuxDesktopServices desktop;
-    return g_override ? *g_override : desktop;
-}
-
-void DesktopServices::setInstance(DesktopServices* services)
-{
-    g_override = services;
-}
-
 void LinuxDesktopServices::openUrl(const QUrl& url)
 {
     if (url.isValid())

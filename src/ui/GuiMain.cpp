@@ -1,7 +1,9 @@
 #include "GuiMain.h"
 
 #include "DBusNotifications.h"
+#include "Desktop.h"
 #include "DevToolsStore.h"
+#include "LinuxDesktopServices.h"
 #include "LinuxFileSystem.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
@@ -37,6 +39,7 @@ int runGui(int& argc, char** argv)
     host::DBusNotifications notifications;
     const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
     ToolShell toolShell(shell);
+    LinuxDesktopServices desktop;
     ScanStore scanStore(HostAccess{files, trash});
     ScheduleStore scheduleStore(settings, notifications);
 
@@ -58,6 +61,9 @@ int runGui(int& argc, char** argv)
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // Hand-offs come from the user's actions, all after this.
+    if (Desktop* hand = Desktop::of(engine))
+        hand->setServices(&desktop);
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
         window->show();

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
+#include <QQmlEngine>
 #include <QSettings>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 TestHome::TestHome(QObject* parent) : QObject(parent)
 {
     m_desktop.changed = [this] { emit desktopChanged(); };
-    DesktopServices::setInstance(&m_desktop);
     m_fileSystem = std::make_unique<ProbeFileSystem>(m_linuxFileSystem);
     reset();
 }
@@ -22,7 +22,17 @@ TestHome::~TestHome()
 {
     m_fileSystem->release();
     destroyStores();
-    DesktopServices::setInstance(nullptr);
+    if (m_desktopSingleton)
+        m_desktopSingleton->setServices(nullptr);
+}
+
+void TestHome::componentComplete()
+{
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        m_desktopSingleton = Desktop::of(*engine);
+        if (m_desktopSingleton)
+            m_desktopSingleton->setServices(&m_desktop);
+    }
 }
 
 void TestHome::destroyStores()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DBusNotifications.h"
+#include "Desktop.h"
 #include "DesktopServices.h"
 #include "DevToolsStore.h"
 #include "FileSystem.h"
@@ -18,6 +19,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QWaitCondition>
 
@@ -147,8 +149,9 @@ private:
 //     home.file(".cache/app/data.bin", 4096)            // a file of that logical size
 //     home.scanAndWait()                                // full scan on home.scanStore
 //     createTemporaryObject(rootView, this, { scanStore: home.scanStore, ... })
-class TestHome : public QObject {
+class TestHome : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
     Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
@@ -162,6 +165,10 @@ class TestHome : public QObject {
 public:
     explicit TestHome(QObject* parent = nullptr);
     ~TestHome() override;
+
+    // Once in its engine: the engine's Desktop hands off to the recorder.
+    void classBegin() override {}
+    void componentComplete() override;
 
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
@@ -211,6 +218,7 @@ private:
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
     RecordingDesktop m_desktop;
+    QPointer<Desktop> m_desktopSingleton;
     host::LinuxFileSystem m_linuxFileSystem;
     host::LinuxTrash m_trash;
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
