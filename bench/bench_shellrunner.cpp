@@ -3,6 +3,8 @@
 //   build/dev/bench/bench_shellrunner [shell]      (default /bin/sh)
 // A temporary HOME keeps the user's own login profile out of the numbers.
 
+#include "LinuxProcessGroups.h"
+#include "LinuxUserSession.h"
 #include "ShellRunner.h"
 
 #include <QCoreApplication>
@@ -32,15 +34,16 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
-    ShellRunner::setShellPath(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                       : QStringLiteral("/bin/sh"));
-    out << "shell: " << ShellRunner::shellPath() << '\n';
+    const host::LinuxUserSession session;
+    const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>(),
+                            argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/bin/sh"));
+    out << "shell: " << shell.shellPath() << '\n';
 
     std::vector<qint64> times;
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer clock;
         clock.start();
-        ShellRunner::run(QStringLiteral("true"), 20).waitForFinished();
+        shell.run(QStringLiteral("true"), 20).waitForFinished();
         times.push_back(clock.nsecsElapsed() / 1000);
     }
     std::sort(times.begin(), times.end());
@@ -51,9 +54,10 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const ShellResult flood =
-        ShellRunner::run(QStringLiteral("head -c 500000000 /dev/zero | tr '\\0' x & "
-                                        "head -c 500000000 /dev/zero | tr '\\0' y >&2; wait"),
-                         120)
+        shell
+            .run(QStringLiteral("head -c 500000000 /dev/zero | tr '\\0' x & "
+                                "head -c 500000000 /dev/zero | tr '\\0' y >&2; wait"),
+                 120)
             .result();
     const double seconds = clock.nsecsElapsed() / 1e9;
     out << "flood of 2 x 500 MB: " << QString::number(seconds, 'f', 2) << " s ("
@@ -64,7 +68,7 @@ int main(int argc, char** argv)
     clock.restart();
     QList<QFuture<ShellResult>> runs;
     for (int i = 0; i < 8; ++i)
-        runs.append(ShellRunner::run(QStringLiteral("sleep 1"), 20));
+        runs.append(shell.run(QStringLiteral("sleep 1"), 20));
     for (auto& run : runs)
         run.waitForFinished();
     out << "8 parallel runs of 'sleep 1': " << clock.elapsed() << " ms wall\n";

@@ -8,6 +8,7 @@
 // and prints both wall-clock times. The median over the rounds is the figure.
 
 #include "CleanupService.h"
+#include "LinuxFileSystem.h"
 #include "LinuxTrash.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,9 @@ int main(int argc, char** argv)
             ::sync();
             QElapsedTimer timer;
             timer.start();
-            const CleanupResult result = CleanupService::clean(items);
+            const host::LinuxFileSystem files;
+            host::LinuxTrash trash;
+            const CleanupResult result = CleanupService::clean(HostAccess{files, trash}, items);
             ours.append(double(timer.nsecsElapsed()) / 1e6);
             if (result.deletedCount != count)
                 qFatal("only %lld of %d items moved: %s", qint64(result.deletedCount), count,

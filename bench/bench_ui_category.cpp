@@ -4,6 +4,8 @@
 //     cmake --build build/release --target bench_ui_category
 //     xvfb-run -a build/release/bench/bench_ui_category [items]
 
+#include "LinuxFileSystem.h"
+#include "LinuxTrash.h"
 #include "ScanStore.h"
 
 #include <QElapsedTimer>
@@ -43,7 +45,9 @@ int main(int argc, char** argv)
     const CleanupCategory category = CleanupCategory::userCaches;
     const int index = int(category);
 
-    ScanStore store;
+    const host::LinuxFileSystem files;
+    host::LinuxTrash trash;
+    ScanStore store(HostAccess{files, trash});
     ScanStore::ItemsMap map;
     QList<ScanItem>& items = map[category];
     items.reserve(count);

@@ -50,8 +50,8 @@ void showRun(const QByteArray& document)
     (void)CleanupWords::lastRunLine(totals);
     (void)CleanupWords::supportText(totals);
     const QDateTime now(QDate(2026, 7, 4), QTime(12, 0), Qt::UTC);
-    (void)host::formatting::dateTime(run->dateTime());
-    (void)host::formatting::relativeDate(run->dateTime(), now);
+    (void)formatting::dateTime(run->dateTime());
+    (void)formatting::relativeDate(run->dateTime(), now);
 }
 
 } // namespace

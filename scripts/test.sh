@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build and one with
-# AddressSanitizer + UndefinedBehaviorSanitizer. Interface tests run under Xvfb on a private
+# AddressSanitizer + UndefinedBehaviorSanitizer. An interface test that passed only on a second
+# run is printed as "FLAKY: <build dir>: <name>" at the end. Interface tests run under Xvfb on a private
 # session bus. Then every libFuzzer target (fuzz/) runs on a copy of its seed corpus, two
 # minutes in all. DUSTORIA_TEST_SUITES picks suites ("release", "sanitize", "fuzz").
 set -euo pipefail
@@ -8,15 +9,43 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Interface tests that passed only on their second run, named at the end.
+flaky=()
+under_display() {
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+}
 run_suite() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
-    # A test that fails is run once more: window focus under Xvfb on a loaded machine has been
-    # seen to arrive late; a real fault fails both times.
-    dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:2
+    # Every test runs once. Only an interface test (ui/, desktop/) that fails runs once more:
+    # window focus under Xvfb on a loaded machine has been seen to arrive late, and a real fault
+    # fails both times. Any other failure fails the suite there and then.
+    local log
+    log=$(mktemp)
+    if under_display ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"; then
+        rm -f "$log"
+        return 0
+    fi
+    local failed=() others=() name
+    while read -r name; do
+        case $name in
+        ui/* | desktop/*) failed+=("$name") ;;
+        *) others+=("$name") ;;
+        esac
+    done < <(sed -n '/The following tests FAILED:/,$s/^[[:space:]]*[0-9]\+ - \(.*\) ([^)]*)$/\1/p' "$log")
+    rm -f "$log"
+    if [ ${#others[@]} -gt 0 ] || [ ${#failed[@]} -eq 0 ]; then
+        echo "failed in $dir: ${others[*]:-see above}" >&2
+        return 1
+    fi
+    for name in "${failed[@]}"; do
+        echo "== second run of $name"
+        under_display ctest --test-dir "$dir" --output-on-failure -R "^${name}\$" ||
+            { echo "failed in $dir: $name" >&2; return 1; }
+        flaky+=("$dir: $name")
+    done
 }
 
 # The fuzzers share DUSTORIA_FUZZ_SECONDS (default 110) and stop at the first crash, which is
@@ -62,4 +91,7 @@ for suite in $suites; do
     fuzz) run_fuzz build/test-fuzz ;;
     *) echo "unknown suite $suite" >&2; exit 2 ;;
     esac
+done
+for name in "${flaky[@]}"; do
+    echo "FLAKY: $name"
 done

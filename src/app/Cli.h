@@ -1,23 +1,42 @@
 #pragma once
 
 #include "CleanupCategory.h"
+#include "HostAccess.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>
 
 class QTextStream;
+class ShellRunner;
+
+namespace host {
+class Notifications;
+class Settings;
+class UserSession;
+} // namespace host
 
 // The command-line front. Each subcommand takes the arguments after its own name and returns the
 // process exit status: 0 success, 1 partial failure, 2 bad input.
 namespace cli {
 
-int runScan(const QStringList& args);
-int runClean(const QStringList& args);
-int runTools(const QStringList& args);
-int runSchedule(const QStringList& args);
+// What the commands reach the machine through. The program's entry point makes each one and
+// hands them on; they outlive the command.
+struct Services {
+    HostAccess access;
+    const host::UserSession& session;
+    const ShellRunner& shell;
+    host::Settings& settings;
+    host::Notifications& notifications;
+};
+
+int runScan(const QStringList& args, const Services& services);
+int runClean(const QStringList& args, const Services& services);
+int runTools(const QStringList& args, const Services& services);
+int runSchedule(const QStringList& args, const Services& services);
 // The same, writing to the given streams.
-int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err);
+int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err,
+                const Services& services);
 
 // Usage text for `dustoria --help`.
 QString usage();

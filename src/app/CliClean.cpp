@@ -14,7 +14,7 @@ namespace cli {
 
 namespace {
 
-using host::formatting::byteCount;
+using formatting::byteCount;
 
 void write(const QByteArray& bytes, FILE* stream)
 {
@@ -114,7 +114,7 @@ bool confirmed(const CleanupWords::Plan& plan)
 
 } // namespace
 
-int runClean(const QStringList& args)
+int runClean(const QStringList& args, const Services& services)
 {
     const QString dryRunFlag = QStringLiteral("--dry-run");
     const QString yesFlag = QStringLiteral("--yes");
@@ -138,7 +138,7 @@ int runClean(const QStringList& args)
             categories.append(c);
     }
 
-    ScanStore store;
+    ScanStore store(services.access);
     scan(store, categories);
     const QList<ScanItem> items = store.selectedItems();
     std::int64_t total = 0;

@@ -96,7 +96,7 @@ QByteArray jsonCategory(const CategoryReport& r)
 
 QString humanReport(const QByteArray& home, const QList<CategoryReport>& reports)
 {
-    using host::formatting::byteCount;
+    using formatting::byteCount;
     QString out = QStringLiteral("Reclaimable space under %1\n\n").arg(terminalPath(home));
     std::int64_t grandTotal = 0;
     qsizetype grandCount = 0;
@@ -199,7 +199,7 @@ QString terminalPath(const QByteArray& raw)
     return out;
 }
 
-int runScan(const QStringList& args)
+int runScan(const QStringList& args, const Services& services)
 {
     const Options options = parseOptions(
         args, {QStringLiteral("--json"), QStringLiteral("--help"), QStringLiteral("-h")});
@@ -214,7 +214,7 @@ int runScan(const QStringList& args)
     const QList<CleanupCategory>& chosen = options.categories;
 
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    const QByteArray home = host::fileSystem().homeDirectory();
+    const QByteArray home = services.access.files.homeDirectory();
     // JSON goes out category by category, so the items of one category are all that is held.
     if (json)
         write("{\"home\": " + jsonString(home) + ", \"categories\": [", stdout);
@@ -226,7 +226,7 @@ int runScan(const QStringList& args)
             write(QStringLiteral("\r\033[KScanning %1\u2026").arg(Catalogue::title(c)), stderr);
             std::fflush(stderr);
         }
-        CategoryReport report{c, DiskScanner::scanNow(c, downloadAgeDays), 0};
+        CategoryReport report{c, DiskScanner::scanNow(services.access, c, downloadAgeDays), 0};
         for (const ScanItem& item : report.items)
             report.total += item.size;
         if (json) {

@@ -110,13 +110,13 @@ void printShow(const ScheduleStore& store, bool json, QTextStream& out)
         << '\n';
     out << "Next run:    ";
     if (next)
-        out << isoLocal(*next) << " (" << host::formatting::relativeDate(*next, now) << ")\n";
+        out << isoLocal(*next) << " (" << formatting::relativeDate(*next, now) << ")\n";
     else
         out << "none\n";
     out << "Last run:    ";
     if (last) {
-        out << host::formatting::dateTime(last->dateTime()) << " ("
-            << host::formatting::relativeDate(last->dateTime(), now) << "): " << runSummary(*last)
+        out << formatting::dateTime(last->dateTime()) << " ("
+            << formatting::relativeDate(last->dateTime(), now) << "): " << runSummary(*last)
             << '\n';
     } else {
         out << "never\n";
@@ -158,19 +158,17 @@ bool parseOptions(const QStringList& args, const QStringList& withValue, const Q
     return true;
 }
 
-int runShow(const QStringList& args, QTextStream& out, QTextStream& err)
+int runShow(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
 {
     QList<QPair<QString, QString>> options;
     if (!parseOptions(args, {}, {QStringLiteral("--json")}, options, err))
         return 2;
-    host::QtSettings settings;
-    host::DBusNotifications notifications;
-    const ScheduleStore store(settings, notifications);
+    const ScheduleStore store(services.settings, services.notifications);
     printShow(store, !options.isEmpty(), out);
     return 0;
 }
 
-int runSet(const QStringList& args, QTextStream& out, QTextStream& err)
+int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
 {
     QList<QPair<QString, QString>> options;
     const QStringList names = {QStringLiteral("--enabled"), QStringLiteral("--frequency"),
@@ -183,9 +181,7 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
 
-    host::QtSettings settings;
-    host::DBusNotifications notifications;
-    ScheduleStore store(settings, notifications);
+    ScheduleStore store(services.settings, services.notifications);
     ScheduleConfig config = store.config();
     const auto bad = [&err](const QString& option, const QString& value, const char* expected) {
         err << "dustoria schedule set: invalid " << option << " '" << value << "' (expected "
@@ -253,8 +249,9 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err)
 
     // The same path as the schedule screen: publish, save, reschedule.
     store.applyConfig(config);
-    if (ScheduleConfig::load(settings) != config) {
-        err << "dustoria schedule set: could not save the settings to " << settings.fileName()
+    if (ScheduleConfig::load(services.settings) != config) {
+        err << "dustoria schedule set: could not save the settings to "
+            << services.settings.fileName()
             << '\n';
         return 1;
     }
@@ -262,7 +259,7 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int runNext(const QStringList& args, QTextStream& out, QTextStream& err)
+int runNext(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
 {
     QList<QPair<QString, QString>> options;
     if (!parseOptions(args, {QStringLiteral("--after")}, {}, options, err))
@@ -279,20 +276,17 @@ int runNext(const QStringList& args, QTextStream& out, QTextStream& err)
         // Without an offset the text is read as local wall-clock time, which Qt's local time
         // takes from the C library as the computation does.
     }
-    host::QtSettings settings;
-    host::DBusNotifications notifications;
-    const ScheduleStore store(settings, notifications);
+    const ScheduleStore store(services.settings, services.notifications);
     const std::optional<QDateTime> next = store.computeNextRun(after);
     out << (next ? isoLocal(*next) : QStringLiteral("none")) << '\n';
     return 0;
 }
 
-int runRun(QTextStream& out, QTextStream& err)
+int runRun(QTextStream& out, QTextStream& err, const Services& services)
 {
-    host::QtSettings settings;
-    host::DBusNotifications notifications;
-    ScanStore scanStore;
-    ScheduleStore store(settings, notifications);
+    host::Notifications& notifications = services.notifications;
+    ScanStore scanStore(services.access);
+    ScheduleStore store(services.settings, notifications);
 
     QEventLoop loop;
     bool finished = false;
@@ -332,22 +326,23 @@ int runRun(QTextStream& out, QTextStream& err)
 
 } // namespace
 
-int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err)
+int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err,
+                const Services& services)
 {
     const QString command = args.value(0);
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("show"))
-        return runShow(rest, out, err);
+        return runShow(rest, out, err, services);
     if (command == QLatin1String("set"))
-        return runSet(rest, out, err);
+        return runSet(rest, out, err, services);
     if (command == QLatin1String("next"))
-        return runNext(rest, out, err);
+        return runNext(rest, out, err, services);
     if (command == QLatin1String("run")) {
         if (!rest.isEmpty()) {
             err << "dustoria schedule run: unexpected argument '" << rest.first() << "'\n";
             return 2;
         }
-        return runRun(out, err);
+        return runRun(out, err, services);
     }
     if (command.isEmpty())
         err << "dustoria schedule: a command is needed\n" << scheduleUsage;
@@ -356,11 +351,11 @@ int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err)
     return 2;
 }
 
-int runSchedule(const QStringList& args)
+int runSchedule(const QStringList& args, const Services& services)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runSchedule(args, out, err);
+    return runSchedule(args, out, err, services);
 }
 
 } // namespace cli

@@ -40,12 +40,12 @@ int usageError(Console& console, const QString& message)
     return badInput;
 }
 
-int list(Console& console)
+int list(Console& console, const ShellRunner& shell)
 {
     // Both probes at once: each may take as long as the login shell needs to start.
     QList<QFuture<bool>> probes;
     for (DeveloperTool tool : automated())
-        probes.append(ShellRunner::isInstalled(probeName(tool)));
+        probes.append(shell.isInstalled(probeName(tool)));
 
     int probe = 0;
     bool first = true;
@@ -88,7 +88,7 @@ bool confirmed(Console& console, DeveloperTool tool)
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
-int runCommand(Console& console, DeveloperTool tool, bool cleanup)
+int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, bool cleanup)
 {
     const QString command = cleanup ? cleanCommand(tool) : checkCommand(tool);
     const QString started = runningTranscript(command);
@@ -99,13 +99,13 @@ int runCommand(Console& console, DeveloperTool tool, bool cleanup)
     // on to it, and the transcript so far is still printed.
     host::InterruptWatcher interrupts;
     bool interrupted = false;
-    QObject::connect(&interrupts, &host::InterruptWatcher::interrupted, [&interrupted] {
+    QObject::connect(&interrupts, &host::InterruptWatcher::interrupted, [&interrupted, &shell] {
         interrupted = true;
-        ShellRunner::terminateAll();
+        shell.terminateAll();
     });
     const QFuture<ShellResult> run =
-        ShellRunner::run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
-                                          : ShellRunner::inspectionTimeoutSeconds);
+        shell.run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
+                                   : ShellRunner::inspectionTimeoutSeconds);
     QEventLoop loop;
     QFutureWatcher<ShellResult> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -138,7 +138,7 @@ int runCommand(Console& console, DeveloperTool tool, bool cleanup)
 
 } // namespace
 
-int runTools(const QStringList& args, Console& console)
+int runTools(const QStringList& args, Console& console, const ShellRunner& shell)
 {
     QStringList words = args;
     const bool yes = words.removeAll(QStringLiteral("--yes")) > 0;
@@ -152,7 +152,7 @@ int runTools(const QStringList& args, Console& console)
             return usageError(console, QStringLiteral("unknown option '%1'").arg(word));
     }
     if (words.isEmpty())
-        return list(console);
+        return list(console, shell);
 
     const QString action = words.takeFirst();
     const bool cleanup = action == QLatin1String("clean");
@@ -184,16 +184,16 @@ int runTools(const QStringList& args, Console& console)
             return declined;
         }
     }
-    return runCommand(console, *tool, cleanup);
+    return runCommand(console, shell, *tool, cleanup);
 }
 
-int runTools(const QStringList& args)
+int runTools(const QStringList& args, const Services& services)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    Console console{out, err, in, host::userSession().standardInputIsTerminal()};
-    return runTools(args, console);
+    Console console{out, err, in, services.session.standardInputIsTerminal()};
+    return runTools(args, console, services.shell);
 }
 
 } // namespace cli

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class ShellRunner;
+
 namespace cli {
 
 // Where a command talks to the user. `interactive` is true when someone can answer a question
@@ -18,6 +20,6 @@ struct Console {
 // for check and clean the tool's own status (124 when it timed out, 127 when the shell could
 // not be started, 130 when interrupted by Ctrl-C); 2 for bad input or a cleanup refused for want of
 // a confirmation; 1 when the user declined.
-int runTools(const QStringList& args, Console& console);
+int runTools(const QStringList& args, Console& console, const ShellRunner& shell);
 
 } // namespace cli

@@ -8,6 +8,20 @@ using namespace DeveloperTools;
 
 DevToolsStore::DevToolsStore(QObject* parent) : QObject(parent) {}
 
+DevToolsStore::DevToolsStore(const ShellRunner& runner, QObject* parent)
+    : QObject(parent), m_runner(&runner)
+{
+}
+
+void DevToolsStore::setShell(ToolShell* shell)
+{
+    if (shell == m_shell)
+        return;
+    m_shell = shell;
+    m_runner = shell ? &shell->runner() : nullptr;
+    emit shellChanged();
+}
+
 ToolState DevToolsStore::state(DeveloperTool tool) const
 {
     const auto it = m_states.find(tool);
@@ -71,7 +85,8 @@ QFuture<void> DevToolsStore::refreshInstallStatusAsync()
 
 void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done)
 {
-    if (index >= automated().size()) {
+    // Without a shell (the interface has not given one yet) nothing runs.
+    if (index >= automated().size() || !m_runner) {
         done->finish();
         return;
     }
@@ -79,7 +94,7 @@ void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done
     ToolState checking = state(tool);
     checking.status = ToolStatus::checking;
     store(tool, checking);
-    whenFinished(ShellRunner::isInstalled(probeName(tool)),
+    whenFinished(m_runner->isInstalled(probeName(tool)),
                  [this, tool, index, done = std::move(done)](bool installed) mutable {
                      ToolState probed = state(tool);
                      probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
@@ -100,7 +115,7 @@ QFuture<void> DevToolsStore::clean(DeveloperTool tool)
 
 QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
 {
-    if (!isAutomated(tool))
+    if (!isAutomated(tool) || !m_runner)
         return QtFuture::makeReadyFuture();
     const QString command = action == Action::check ? checkCommand(tool) : cleanCommand(tool);
     const double limit = action == Action::check ? ShellRunner::inspectionTimeoutSeconds
@@ -114,8 +129,8 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
 
     auto done = startedPromise();
     QFuture<void> future = done->future();
-    whenFinished(ShellRunner::run(command, limit), [this, tool, action, command,
-                                                    done](const ShellResult& result) {
+    whenFinished(m_runner->run(command, limit), [this, tool, action, command,
+                                                 done](const ShellResult& result) {
         ToolState finished = state(tool);
         finished.output = transcript(command, result);
         finished.lastReclaimable =

@@ -11,6 +11,25 @@
 #include <map>
 #include <memory>
 
+class ShellRunner;
+
+// The shell the developer tools run in, as the interface hands it on: the tools screen makes its
+// store per visit, in QML, and gives it this.
+class ToolShell : public QObject {
+    Q_OBJECT
+
+public:
+    // `runner` must outlive this object.
+    explicit ToolShell(const ShellRunner& runner, QObject* parent = nullptr)
+        : QObject(parent), m_runner(runner)
+    {
+    }
+    const ShellRunner& runner() const { return m_runner; }
+
+private:
+    const ShellRunner& m_runner;
+};
+
 // Developer-tool state for the developer tools screen, which owns one store per visit. Lives
 // on the main thread; the shell commands run off it and their results come back here. Nothing
 // is persisted.
@@ -21,9 +40,17 @@ class DevToolsStore : public QObject {
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // Incremented on every change of the states; read state() again when it changes.
     Q_PROPERTY(int revision READ revision NOTIFY statesChanged)
+    // Where the commands run. Set once, before the first probe or run.
+    Q_PROPERTY(ToolShell* shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
 
 public:
+    // For the interface, which sets `shell`.
     explicit DevToolsStore(QObject* parent = nullptr);
+    // `runner` must outlive the store.
+    explicit DevToolsStore(const ShellRunner& runner, QObject* parent = nullptr);
+
+    ToolShell* shell() const { return m_shell; }
+    void setShell(ToolShell* shell);
 
     // Published state: an entry per tool written at least once.
     const std::map<DeveloperTool, ToolState>& states() const { return m_states; }
@@ -50,6 +77,7 @@ public:
 
 signals:
     void statesChanged();
+    void shellChanged();
 
 private:
     enum class Action { check, clean };
@@ -60,6 +88,8 @@ private:
     template <typename T, typename F> void whenFinished(const QFuture<T>& future, F onResult);
     void store(DeveloperTool tool, const ToolState& state);
 
+    ToolShell* m_shell = nullptr;
+    const ShellRunner* m_runner = nullptr;
     std::map<DeveloperTool, ToolState> m_states;
     int m_revision = 0;
 };

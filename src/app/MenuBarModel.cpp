@@ -111,14 +111,14 @@ QString MenuBarModel::reclaimableText() const
 {
     if (!hasEntries())
         return QString(MenuBarSummary::noValue);
-    return host::formatting::byteCount(sumSizes(m_scan->selectedItems()));
+    return formatting::byteCount(sumSizes(m_scan->selectedItems()));
 }
 
 QString MenuBarModel::foundText() const
 {
     if (!hasEntries())
         return QString(MenuBarSummary::noValue);
-    return host::formatting::byteCount(sumSizes(m_scan->allItems()));
+    return formatting::byteCount(sumSizes(m_scan->allItems()));
 }
 
 QString MenuBarModel::itemsText() const

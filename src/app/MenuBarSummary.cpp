@@ -40,7 +40,7 @@ QString subtitle(bool isScanning, std::optional<CleanupCategory> scanningCategor
     if (isScanning && scanningCategory)
         return QStringLiteral("Scanning ") + Catalogue::title(*scanningCategory) + QChar(0x2026);
     if (lastRunDate)
-        return QStringLiteral("Last run ") + host::formatting::relativeDate(*lastRunDate, now);
+        return QStringLiteral("Last run ") + formatting::relativeDate(*lastRunDate, now);
     if (!hasEntries)
         return QStringLiteral("Click Scan to begin");
     return QStringLiteral("Ready to clean");
@@ -54,7 +54,7 @@ QString itemsText(std::int64_t selectedCount, std::int64_t totalCount)
 QString scheduleLine(bool enabled, const std::optional<QDateTime>& nextRun, const QDateTime& now)
 {
     if (enabled && nextRun && nextRun->isValid())
-        return QStringLiteral("Next ") + host::formatting::relativeDate(*nextRun, now);
+        return QStringLiteral("Next ") + formatting::relativeDate(*nextRun, now);
     return QStringLiteral("Schedule paused");
 }
 

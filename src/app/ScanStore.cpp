@@ -40,7 +40,8 @@ struct ScanStore::Run {
     ItemsMap working;
 };
 
-ScanStore::ScanStore(QObject* parent) : QObject(parent)
+ScanStore::ScanStore(const HostAccess& access, QObject* parent)
+    : QObject(parent), m_access(access), m_scanner(access)
 {
     for (CleanupCategory c : Catalogue::allCases())
         m_models[size_t(c)] = new ScanItemsModel(this, c);
@@ -141,7 +142,7 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
 void ScanStore::cleanSelected()
 {
     const QList<ScanItem> selected = selectedItems();
-    setLastResult(CleanupService::clean(selected, m_downloadAgeDays));
+    setLastResult(CleanupService::clean(m_access, selected, m_downloadAgeDays));
     // Every selected item leaves its list, moved or not: what was left in place is reported
     // through the result's errors only.
     ItemsMap next = m_items;
@@ -156,7 +157,7 @@ void ScanStore::cleanSelected()
 
 void ScanStore::refreshPermissions()
 {
-    m_fullDiskAccess = PermissionsService::checkFullDiskAccess();
+    m_fullDiskAccess = PermissionsService::checkFullDiskAccess(m_access.files);
     // Observers are told even when the answer did not change.
     emit fullDiskAccessChanged();
 }

@@ -48,8 +48,12 @@ class ScanStore : public QObject {
 public:
     using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
 
-    explicit ScanStore(QObject* parent = nullptr);
+    // `access` refers to services that must outlive the store.
+    explicit ScanStore(const HostAccess& access, QObject* parent = nullptr);
     ~ScanStore() override;
+
+    // What the store reads and cleans through.
+    const HostAccess& hostAccess() const { return m_access; }
 
     // Published state.
     const ItemsMap& itemsByCategory() const { return m_items; }
@@ -142,6 +146,7 @@ private:
     void publishSelection(CleanupCategory category, int first, int last);
     const QList<ScanItem>& storedItems(CleanupCategory category) const;
 
+    HostAccess m_access;
     DiskScanner m_scanner;
     ItemsMap m_items;
     bool m_isScanning = false;

@@ -15,22 +15,9 @@
 #include <climits>
 #include <cmath>
 
-ScheduleStore::ScheduleStore(QObject* parent)
-    : QObject(parent), m_ownedSettings(std::make_unique<host::QtSettings>()),
-      m_ownedNotifications(std::make_unique<host::DBusNotifications>()),
-      m_settings(m_ownedSettings.get()), m_notifications(m_ownedNotifications.get())
-{
-    init();
-}
-
 ScheduleStore::ScheduleStore(host::Settings& settings, host::Notifications& notifications,
                              QObject* parent)
     : QObject(parent), m_settings(&settings), m_notifications(&notifications)
-{
-    init();
-}
-
-void ScheduleStore::init()
 {
     m_config = ScheduleConfig::load(*m_settings);
     m_lastRun = ScheduleRun::load(*m_settings);
@@ -191,7 +178,8 @@ void ScheduleStore::finishRun()
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);
-        const CleanupResult result = CleanupService::clean(scanStore->items(category), scanStore->downloadAgeDays());
+        const CleanupResult result = CleanupService::clean(
+            scanStore->hostAccess(), scanStore->items(category), scanStore->downloadAgeDays());
         totals.freedBytes += result.freedBytes;
         totals.deletedCount += result.deletedCount;
         totals.movedBytes += result.movedBytes;

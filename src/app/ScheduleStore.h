@@ -34,9 +34,8 @@ class ScheduleStore : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
-    // The user's settings and the desktop's notifications.
-    explicit ScheduleStore(QObject* parent = nullptr);
-    // Explicit services (not owned; they must outlive the store).
+    // The settings it keeps its configuration and record in, and where it notifies (not owned;
+    // they must outlive the store).
     ScheduleStore(host::Settings& settings, host::Notifications& notifications,
                   QObject* parent = nullptr);
     ~ScheduleStore() override;
@@ -94,7 +93,6 @@ signals:
     void runFinished();
 
 private:
-    void init();
     QVariantMap configMap() const { return toVariantMap(m_config); }
     QVariant nextRunValue() const;
     QVariant lastRunValue() const;
@@ -110,8 +108,6 @@ private:
     void postNotification(const ScheduleRun& run);
     void requestNotificationsAuthorizationIfNeeded();
 
-    std::unique_ptr<host::Settings> m_ownedSettings;
-    std::unique_ptr<host::Notifications> m_ownedNotifications;
     host::Settings* m_settings;
     host::Notifications* m_notifications;
 

@@ -1,5 +1,12 @@
 #include "Cli.h"
+#include "DBusNotifications.h"
 #include "Executable.h"
+#include "LinuxFileSystem.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxTrash.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
+#include "ShellRunner.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -60,14 +67,23 @@ int main(int argc, char** argv)
         out << "dustoria " << DUSTORIA_VERSION << '\n';
         return 0;
     }
+    // The command line's composition root: the host's services, made once and handed on.
+    const host::LinuxFileSystem files;
+    host::LinuxTrash trash;
+    const host::LinuxUserSession session;
+    const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+    host::QtSettings settings;
+    host::DBusNotifications notifications;
+    const cli::Services services{{files, trash}, session, shell, settings, notifications};
+
     if (command == QLatin1String("scan"))
-        return cli::runScan(args);
+        return cli::runScan(args, services);
     if (command == QLatin1String("clean"))
-        return cli::runClean(args);
+        return cli::runClean(args, services);
     if (command == QLatin1String("tools"))
-        return cli::runTools(args);
+        return cli::runTools(args, services);
     if (command == QLatin1String("schedule"))
-        return cli::runSchedule(args);
+        return cli::runSchedule(args, services);
 
     err << "dustoria: unknown command '" << command << "'\n\n" << cli::usage();
     return 2;

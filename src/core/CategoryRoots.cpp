@@ -23,17 +23,17 @@ QByteArray parentOf(const QByteArray& path)
     return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
-bool isDirectory(const QByteArray& path, bool followLinks)
+bool isDirectory(const host::FileSystem& fs, const QByteArray& path, bool followLinks)
 {
-    const std::optional<host::FileStatus> st = host::fileSystem().fileStatus(path, followLinks);
+    const std::optional<host::FileStatus> st = fs.fileStatus(path, followLinks);
     return st && st->kind == host::FileKind::directory;
 }
 
 // The files/ folders of the trash cans at the top of the file systems mounted below the home,
 // spelled under the home as the other roots are.
-QList<QByteArray> mountedCans()
+QList<QByteArray> mountedCans(const HostAccess& access)
 {
-    const host::FileSystem& fs = host::fileSystem();
+    const host::FileSystem& fs = access.files;
     const QByteArray home = fs.homeDirectory();
     const QByteArray realHome = fs.realPath(home);
     QList<QByteArray> cans;
@@ -42,7 +42,7 @@ QList<QByteArray> mountedCans()
             mount = home + mount.mid(realHome.size());
         if (!isStrictlyBelow(mount, home))
             continue;
-        for (const QByteArray& can : host::trash().deviceCans(mount)) {
+        for (const QByteArray& can : access.trash.deviceCans(mount)) {
             if (!cans.contains(can + "/files"))
                 cans.append(can + "/files");
         }
@@ -52,29 +52,29 @@ QList<QByteArray> mountedCans()
 
 } // namespace
 
-QList<QByteArray> listed(CleanupCategory category)
+QList<QByteArray> listed(const HostAccess& access, CleanupCategory category)
 {
-    const host::FileSystem& fs = host::fileSystem();
-    QList<QByteArray> roots = Catalogue::roots(category);
+    const host::FileSystem& fs = access.files;
+    QList<QByteArray> roots = Catalogue::roots(fs, category, access.profile);
     if (category == CleanupCategory::trash) {
-        roots += mountedCans();
+        roots += mountedCans(access);
         // A root that is a whole trash can (~/.Trash linked to one) is listed by its files/.
         // (A files/ folder itself may hold trashed folders named files and info.)
         for (QByteArray& root : roots) {
-            if (!root.endsWith("/files") && isDirectory(root + "/files", false) &&
-                isDirectory(root + "/info", false))
+            if (!root.endsWith("/files") && isDirectory(fs, root + "/files", false) &&
+                isDirectory(fs, root + "/info", false))
                 root += "/files";
         }
     }
 
-    const SafetyGuard::RootJudge judge(category == CleanupCategory::oldDownloads
-                                           ? std::optional(host::PersonalFolder::downloads)
-                                           : std::nullopt);
+    const SafetyGuard::RootJudge judge(fs, category == CleanupCategory::oldDownloads
+                                               ? std::optional(host::PersonalFolder::downloads)
+                                               : std::nullopt);
     QList<QByteArray> folders;
     if (category == CleanupCategory::appContainerCaches) {
         for (const QByteArray& root : roots) {
             std::vector<QByteArray> containers;
-            if (!isDirectory(root, true) || !fs.list(root, containers))
+            if (!isDirectory(fs, root, true) || !fs.list(root, containers))
                 continue;
             const QByteArray subpath = Catalogue::containerCachesSubpath(root);
             for (const QByteArray& container : containers) {
@@ -112,9 +112,9 @@ QList<QByteArray> listed(CleanupCategory category)
     return out;
 }
 
-QByteArray folderHolding(const QList<QByteArray>& folders, const QByteArray& path)
+QByteArray folderHolding(const host::FileSystem& fs, const QList<QByteArray>& folders,
+                         const QByteArray& path)
 {
-    const host::FileSystem& fs = host::fileSystem();
     const QByteArray parent = parentOf(fs.standardize(path));
     for (const QByteArray& folder : folders) {
         if (fs.standardize(folder) == parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanupCategory.h"
+#include "HostAccess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,9 +15,10 @@ namespace CategoryRoots {
 // link) count once, under the spelling without the link. For app containers, the caches folder
 // of each container; for the Trash, also the trash cans of the file systems mounted below the
 // home. Root order.
-QList<QByteArray> listed(CleanupCategory category);
+QList<QByteArray> listed(const HostAccess& access, CleanupCategory category);
 
 // The folder of `folders` (as listed() gives them) that `path` lies directly in; empty when none.
-QByteArray folderHolding(const QList<QByteArray>& folders, const QByteArray& path);
+QByteArray folderHolding(const host::FileSystem& fs, const QList<QByteArray>& folders,
+                         const QByteArray& path);
 
 } // namespace CategoryRoots

@@ -122,12 +122,6 @@ const Entry& entry(CleanupCategory category)
     return entries[static_cast<size_t>(category)];
 }
 
-#if defined(Q_OS_MACOS)
-CatalogueProfile profile = CatalogueProfile::macOS;
-#else
-CatalogueProfile profile = CatalogueProfile::linuxDesktop;
-#endif
-
 // A root under one of the relocatable per-user folders, with the part after the folder.
 struct Relocation {
     const char* prefix;
@@ -139,9 +133,8 @@ const Relocation relocations[] = {
     {"Downloads", host::UserDirectory::downloads},
 };
 
-QByteArray linuxRoot(const QByteArray& home, const QByteArray& relative)
+QByteArray linuxRoot(const host::FileSystem& fs, const QByteArray& home, const QByteArray& relative)
 {
-    const host::FileSystem& fs = host::fileSystem();
     for (const Relocation& r : relocations) {
         const QByteArray prefix(r.prefix);
         if (relative != prefix && !relative.startsWith(prefix + '/'))
@@ -153,9 +146,10 @@ QByteArray linuxRoot(const QByteArray& home, const QByteArray& relative)
         // a cache; the default is used instead. The data folder is where other programs look
         // for the Trash, so it is followed as it is.
         if (r.directory != host::UserDirectory::data &&
-            !SafetyGuard::isSafeRoot(base, r.directory == host::UserDirectory::downloads
-                                               ? std::optional(host::PersonalFolder::downloads)
-                                               : std::nullopt))
+            !SafetyGuard::isSafeRoot(fs, base,
+                                     r.directory == host::UserDirectory::downloads
+                                         ? std::optional(host::PersonalFolder::downloads)
+                                         : std::nullopt))
             break;
         return base + relative.mid(prefix.size());
     }
@@ -232,33 +226,18 @@ QList<CleanupCategory> categories(CategoryGroup g)
     return list;
 }
 
-CatalogueProfile activeProfile()
+QList<QByteArray> roots(const host::FileSystem& fs, CleanupCategory category, CatalogueProfile p)
 {
-    return profile;
-}
-
-void setActiveProfile(CatalogueProfile p)
-{
-    profile = p;
-}
-
-QList<QByteArray> roots(CleanupCategory category)
-{
-    return roots(category, profile);
-}
-
-QList<QByteArray> roots(CleanupCategory category, CatalogueProfile p)
-{
-    const QByteArray home = host::fileSystem().homeDirectory();
+    const QByteArray home = fs.homeDirectory();
     const QByteArray base = home == "/" ? QByteArray() : home;
     QList<QByteArray> list;
     const Entry& e = entry(category);
     for (const char* relative : e.macRoots)
-        list.append(p == CatalogueProfile::linuxDesktop ? linuxRoot(base, relative)
+        list.append(p == CatalogueProfile::linuxDesktop ? linuxRoot(fs, base, relative)
                                                         : base + '/' + relative);
     if (p == CatalogueProfile::linuxDesktop) {
         for (const char* relative : e.linuxExtraRoots)
-            list.append(linuxRoot(base, relative));
+            list.append(linuxRoot(fs, base, relative));
     }
     return list;
 }
@@ -269,14 +248,13 @@ QByteArray containerCachesSubpath(const QByteArray& root)
                                       : QByteArrayLiteral("Data/Library/Caches");
 }
 
-QSet<QByteArray> specializedRootPaths()
+QSet<QByteArray> specializedRootPaths(const host::FileSystem& fs, CatalogueProfile profile)
 {
-    const host::FileSystem& fs = host::fileSystem();
     QSet<QByteArray> set;
     for (CleanupCategory c : allCases()) {
         if (group(c) != CategoryGroup::developer)
             continue;
-        for (const QByteArray& root : roots(c))
+        for (const QByteArray& root : roots(fs, c, profile))
             set.insert(fs.standardize(root));
     }
     return set;

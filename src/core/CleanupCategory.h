@@ -8,6 +8,10 @@
 #include <array>
 #include <optional>
 
+namespace host {
+class FileSystem;
+} // namespace host
+
 // The fixed catalogue of cleanup categories. Declaration order matters: it is the scan order,
 // the sidebar order, and it decides the group (first seven maintenance, last six developer).
 enum class CleanupCategory {
@@ -67,23 +71,27 @@ QString groupTitle(CategoryGroup group);
 // The categories of one group, in declaration order.
 QList<CleanupCategory> categories(CategoryGroup group);
 
-// The profile the roots follow: the build host's unless set (tests pick one explicitly).
-CatalogueProfile activeProfile();
-void setActiveProfile(CatalogueProfile profile);
+// The layout of the host the program was built for.
+#ifdef Q_OS_MACOS
+inline constexpr CatalogueProfile hostProfile = CatalogueProfile::macOS;
+#else
+inline constexpr CatalogueProfile hostProfile = CatalogueProfile::linuxDesktop;
+#endif
 
 // Root directories as absolute paths, built from the current home and the XDG folders on every
 // call (a relocated cache, config, state or download folder that is "/", the home, above it or
 // holds the user's own folders is ignored for its default); nothing is tested for existence
 // here. What a scan lists is CategoryRoots::listed().
-QList<QByteArray> roots(CleanupCategory category);
-QList<QByteArray> roots(CleanupCategory category, CatalogueProfile profile);
+QList<QByteArray> roots(const host::FileSystem& fs, CleanupCategory category,
+                        CatalogueProfile profile = hostProfile);
 
 // For a root of appContainerCaches: the folder inside each container entry whose children are
 // the items ("Data/Library/Caches" for app containers, "cache" for Flatpak's ~/.var/app).
 QByteArray containerCachesSubpath(const QByteArray& root);
 
-// Standardized paths of every root of every developer category (active profile). Maintenance
-// scans skip these so e.g. ~/.cache/pip is listed under pip, not under User Caches.
-QSet<QByteArray> specializedRootPaths();
+// Standardized paths of every root of every developer category. Maintenance scans skip these
+// so e.g. ~/.cache/pip is listed under pip, not under User Caches.
+QSet<QByteArray> specializedRootPaths(const host::FileSystem& fs,
+                                      CatalogueProfile profile = hostProfile);
 
 } // namespace Catalogue

@@ -51,20 +51,20 @@ void blocked(CleanupResult& result, const ScanItem& item)
 
 } // namespace
 
-CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays)
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays)
 {
     CleanupResult result;
     if (items.isEmpty())
         return result;
-    const host::FileSystem& fs = host::fileSystem();
-    host::Trash& trash = host::trash();
+    const host::FileSystem& fs = access.files;
+    host::Trash& trash = access.trash;
     const std::int64_t cutoffMs =
         QDateTime::currentMSecsSinceEpoch() - std::int64_t(downloadAgeDays) * 86'400'000;
     QHash<CleanupCategory, std::shared_ptr<CategoryState>> states;
     QList<QByteArray> erasedFrom;
 
     for (const ScanItem& item : items) {
-        if (!SafetyGuard::isSafe(item.path)) {
+        if (!SafetyGuard::isSafe(fs, item.path)) {
             blocked(result, item);
             continue;
         }
@@ -83,9 +83,10 @@ CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays)
 
         std::shared_ptr<CategoryState>& state = states[item.category];
         if (!state)
-            state = std::make_shared<CategoryState>(CategoryState{
-                CategoryRoots::listed(item.category), ScanFilter::forCategory(item.category)});
-        const QByteArray folder = CategoryRoots::folderHolding(state->folders, item.path);
+            state = std::make_shared<CategoryState>(
+                CategoryState{CategoryRoots::listed(access, item.category),
+                              ScanFilter::forCategory(access, item.category)});
+        const QByteArray folder = CategoryRoots::folderHolding(fs, state->folders, item.path);
         if (folder.isEmpty()) {
             refuse(result, item,
                    QStringLiteral("it no longer lies in a folder of %1")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanupResult.h"
+#include "HostAccess.h"
 #include "ScanItem.h"
 
 // Moves items to the Trash (or, for items of the Trash category, erases them) after a second
@@ -19,6 +20,7 @@ inline constexpr int defaultDownloadAgeDays = 30;
 // the age limit. An item that is no longer there is "already gone", which is no failure.
 // Items of the Trash category are erased for good (only from a folder of that category);
 // everything else is moved to the Trash.
-CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays = defaultDownloadAgeDays);
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items,
+                    int downloadAgeDays = defaultDownloadAgeDays);
 
 } // namespace CleanupService

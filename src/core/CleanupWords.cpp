@@ -4,7 +4,7 @@
 #include "Formatting.h"
 #include "ScheduleRun.h"
 
-using host::formatting::byteCount;
+using formatting::byteCount;
 
 CleanupTotals CleanupTotals::of(const CleanupResult& result)
 {

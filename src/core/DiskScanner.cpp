@@ -29,14 +29,14 @@ struct Gathered {
     QSet<host::FileId> seen;
 };
 
-QList<ScanItem> toItems(Gathered& gathered, CleanupCategory category, const ScanFilter& filter)
+QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupCategory category,
+                        const ScanFilter& filter)
 {
     std::vector<QByteArray> paths;
     paths.reserve(gathered.candidates.size());
     for (const Candidate& c : gathered.candidates)
         paths.push_back(c.path);
-    const std::vector<host::TreeMeasure> measures =
-        host::fileSystem().measureTrees(paths, filter.walkRules());
+    const std::vector<host::TreeMeasure> measures = fs.measureTrees(paths, filter.walkRules());
     // Empty entries free nothing, except in the Trash, which is emptied whole.
     const std::int64_t minimum = category == CleanupCategory::trash ? 0 : 1;
     QList<ScanItem> items;
@@ -55,14 +55,14 @@ constexpr std::int64_t noCutoff = std::numeric_limits<std::int64_t>::max();
 
 // The children of `dir` that pass the guard and the filter and were last modified strictly
 // before the cut-off.
-void collect(const QByteArray& dir, const ScanFilter& filter, std::int64_t cutoffMs, Gathered& out)
+void collect(const host::FileSystem& fs, const QByteArray& dir, const ScanFilter& filter,
+             std::int64_t cutoffMs, Gathered& out)
 {
-    const host::FileSystem& fs = host::fileSystem();
     std::vector<QByteArray> children;
     if (!fs.list(dir, children))
         return;
     for (QByteArray& child : children) {
-        if (!SafetyGuard::isSafe(child))
+        if (!SafetyGuard::isSafe(fs, child))
             continue;
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
         if (!st || st->kind == host::FileKind::none || filter.exclusion(child, *st))
@@ -83,7 +83,7 @@ std::int64_t cutoffFor(int olderThanDays, std::int64_t nowMs)
 
 } // namespace
 
-DiskScanner::DiskScanner()
+DiskScanner::DiskScanner(const HostAccess& access) : m_access(access)
 {
     m_worker.setMaxThreadCount(1);
 }
@@ -95,43 +95,48 @@ DiskScanner::~DiskScanner()
 
 QFuture<QList<ScanItem>> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
 {
-    return QtConcurrent::run(&m_worker, &DiskScanner::scanNow, category, downloadAgeDays);
+    return QtConcurrent::run(&m_worker, [access = m_access, category, downloadAgeDays] {
+        return scanNow(access, category, downloadAgeDays);
+    });
 }
 
-QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDays)
+QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory category,
+                                     int downloadAgeDays)
 {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
-    const ScanFilter filter = ScanFilter::forCategory(category);
+    const ScanFilter filter = ScanFilter::forCategory(access, category);
     const std::int64_t cutoff =
         category == CleanupCategory::oldDownloads ? cutoffFor(downloadAgeDays, nowMs) : noCutoff;
     // Every candidate of every folder first, then one parallel measuring pass over all of them.
     Gathered gathered;
-    for (const QByteArray& folder : CategoryRoots::listed(category))
-        collect(folder, filter, cutoff, gathered);
-    QList<ScanItem> items = toItems(gathered, category, filter);
+    for (const QByteArray& folder : CategoryRoots::listed(access, category))
+        collect(access.files, folder, filter, cutoff, gathered);
+    QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
     return items;
 }
 
-QList<ScanItem> DiskScanner::scanChildren(const QByteArray& dir, CleanupCategory category)
+QList<ScanItem> DiskScanner::scanChildren(const HostAccess& access, const QByteArray& dir,
+                                          CleanupCategory category)
 {
-    const ScanFilter filter = ScanFilter::forCategory(category);
+    const ScanFilter filter = ScanFilter::forCategory(access, category);
     Gathered gathered;
-    collect(dir, filter, noCutoff, gathered);
-    return toItems(gathered, category, filter);
+    collect(access.files, dir, filter, noCutoff, gathered);
+    return toItems(access.files, gathered, category, filter);
 }
 
-QList<ScanItem> DiskScanner::scanOldFiles(const QByteArray& dir, int olderThanDays,
-                                          CleanupCategory category, std::int64_t nowMs)
+QList<ScanItem> DiskScanner::scanOldFiles(const HostAccess& access, const QByteArray& dir,
+                                          int olderThanDays, CleanupCategory category,
+                                          std::int64_t nowMs)
 {
-    const ScanFilter filter = ScanFilter::forCategory(category);
+    const ScanFilter filter = ScanFilter::forCategory(access, category);
     Gathered gathered;
-    collect(dir, filter, cutoffFor(olderThanDays, nowMs), gathered);
-    return toItems(gathered, category, filter);
+    collect(access.files, dir, filter, cutoffFor(olderThanDays, nowMs), gathered);
+    return toItems(access.files, gathered, category, filter);
 }
 
-std::int64_t DiskScanner::sizeOnDisk(const QByteArray& path)
+std::int64_t DiskScanner::sizeOnDisk(const host::FileSystem& fs, const QByteArray& path)
 {
-    return host::fileSystem().treeSize(path);
+    return fs.treeSize(path);
 }

@@ -104,6 +104,6 @@ QString OutputCapture::text() const
 
 QString OutputCapture::leftOutLine(std::int64_t bytes)
 {
-    return QStringLiteral("[\u2026 ") + host::formatting::byteCount(bytes) +
+    return QStringLiteral("[\u2026 ") + formatting::byteCount(bytes) +
            QStringLiteral(" of output left out \u2026]");
 }

@@ -4,9 +4,8 @@
 
 namespace PermissionsService {
 
-PermissionStatus checkFullDiskAccess()
+PermissionStatus checkFullDiskAccess(const host::FileSystem& fs)
 {
-    const host::FileSystem& fs = host::fileSystem();
     const QByteArray path(probeFile);
     // Whatever hides the file, absence or a folder we may not look into, proves nothing.
     if (fs.kind(path, true) == host::FileKind::none)

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+namespace host {
+class FileSystem;
+} // namespace host
+
 // Finds out whether the process may read the platform's protected locations, by trying to open
 // the system's privacy database.
 namespace PermissionsService {
@@ -13,6 +17,6 @@ inline constexpr char probeFile[] = "/Library/Application Support/com.apple.TCC/
 
 // Synchronous: checks that the probe file exists, opens it for reading and closes it again;
 // nothing is read.
-PermissionStatus checkFullDiskAccess();
+PermissionStatus checkFullDiskAccess(const host::FileSystem& fs);
 
 } // namespace PermissionsService

@@ -58,7 +58,7 @@ bool linuxRulesApply()
 #if defined(Q_OS_LINUX)
     return true;
 #else
-    return Catalogue::activeProfile() == CatalogueProfile::linuxDesktop;
+    return Catalogue::hostProfile == CatalogueProfile::linuxDesktop;
 #endif
 }
 
@@ -93,13 +93,13 @@ QList<QByteArray> workPathsOf(const QByteArray& home)
     return paths;
 }
 
-QList<QByteArray> secretPathsOf(const QByteArray& home)
+QList<QByteArray> secretPathsOf(const host::FileSystem& fs, const QByteArray& home)
 {
     QList<QByteArray> paths;
     for (const char* relative : secretPaths)
         paths.append(home + '/' + relative);
     // The keyrings live in the data folder, wherever it was moved.
-    const QByteArray data = host::fileSystem().userDirectory(host::UserDirectory::data);
+    const QByteArray data = fs.userDirectory(host::UserDirectory::data);
     if (!data.isEmpty())
         paths.append(data + "/keyrings");
     return paths;
@@ -120,7 +120,7 @@ bool hasSecretComponent(const QByteArray& path)
 }
 
 // The rules for one spelling of a path (standardized, absolute) against one spelling of home.
-bool judge(const QByteArray& p, const QByteArray& home)
+bool judge(const host::FileSystem& fs, const QByteArray& p, const QByteArray& home)
 {
     if (p.isEmpty() || p == "/")
         return false;
@@ -151,7 +151,7 @@ bool judge(const QByteArray& p, const QByteArray& home)
         if (isAtOrBelow(p, work) || isAtOrBelow(work, p))
             return false;
     }
-    for (const QByteArray& secret : secretPathsOf(home)) {
+    for (const QByteArray& secret : secretPathsOf(fs, home)) {
         if (isAtOrBelow(p, secret) || isAtOrBelow(secret, p))
             return false;
     }
@@ -173,17 +173,16 @@ QByteArray parentOf(const QByteArray& path)
 
 } // namespace
 
-QList<QByteArray> workPaths()
+QList<QByteArray> workPaths(const host::FileSystem& fs)
 {
-    return workPathsOf(host::fileSystem().homeDirectory());
+    return workPathsOf(fs.homeDirectory());
 }
 
-bool isSafe(const QByteArray& path)
+bool isSafe(const host::FileSystem& fs, const QByteArray& path)
 {
-    const host::FileSystem& fs = host::fileSystem();
     const QByteArray p = fs.standardize(path);
     const QByteArray home = fs.homeDirectory();
-    if (!judge(p, home))
+    if (!judge(fs, p, home))
         return false;
 
     // Where it really lies: the item itself is not followed (a link is cleaned as the link),
@@ -198,7 +197,7 @@ bool isSafe(const QByteArray& path)
         realHome = home;
     if (real == p && realHome == home)
         return true;
-    return judge(real, realHome);
+    return judge(fs, real, realHome);
 }
 
 const host::NameSet& protectedNames()
@@ -214,9 +213,8 @@ const host::NameSet& protectedNames()
     return names;
 }
 
-RootJudge::RootJudge(std::optional<host::PersonalFolder> own)
+RootJudge::RootJudge(const host::FileSystem& fs, std::optional<host::PersonalFolder> own) : m_fs(fs)
 {
-    const host::FileSystem& fs = host::fileSystem();
     const QByteArray home = fs.homeDirectory();
     const QByteArray realHome = fs.realPath(home);
 
@@ -242,7 +240,7 @@ RootJudge::RootJudge(std::optional<host::PersonalFolder> own)
 
 bool RootJudge::isSafe(const QByteArray& folder) const
 {
-    const host::FileSystem& fs = host::fileSystem();
+    const host::FileSystem& fs = m_fs;
     QList<QByteArray> forms = {fs.standardize(folder)};
     if (const QByteArray real = fs.realPath(folder); !real.isEmpty())
         forms.append(real);

@@ -23,12 +23,12 @@ namespace SafetyGuard {
 // folders (.ssh, .gnupg, .aws, .password-store, keyrings), themselves, below and above them;
 // paths with version-control data, environment files, keys, keychains or dependency folders.
 // What lies inside a folder is checked by the measuring walk with protectedNames().
-bool isSafe(const QByteArray& path);
+bool isSafe(const host::FileSystem& fs, const QByteArray& path);
 
 // Absolute paths of the user's work directories (eight in Documents, then eight on the
 // Desktop), built from the current home on every call. These, everything below them and
 // every folder that holds one are refused.
-QList<QByteArray> workPaths();
+QList<QByteArray> workPaths(const host::FileSystem& fs);
 
 // Names that, met anywhere inside an item, make the whole item refused: version-control data,
 // dependency folders, secret folders, environment files, keys.
@@ -41,17 +41,19 @@ const host::NameSet& protectedNames();
 // folder may be. The places are read once, when the judge is made.
 class RootJudge {
 public:
-    explicit RootJudge(std::optional<host::PersonalFolder> own = std::nullopt);
+    explicit RootJudge(const host::FileSystem& fs,
+                       std::optional<host::PersonalFolder> own = std::nullopt);
     bool isSafe(const QByteArray& folder) const;
 
 private:
+    const host::FileSystem& m_fs;
     QList<QByteArray> m_guarded;
 };
 
-inline bool isSafeRoot(const QByteArray& folder,
+inline bool isSafeRoot(const host::FileSystem& fs, const QByteArray& folder,
                        std::optional<host::PersonalFolder> own = std::nullopt)
 {
-    return RootJudge(own).isSafe(folder);
+    return RootJudge(fs, own).isSafe(folder);
 }
 
 } // namespace SafetyGuard

@@ -3,9 +3,11 @@
 #include "SafetyGuard.h"
 #include "Trash.h"
 
-ScanFilter ScanFilter::forCategory(CleanupCategory category)
+ScanFilter::ScanFilter(const host::FileSystem& fs) : m_fs(&fs) {}
+
+ScanFilter ScanFilter::forCategory(const HostAccess& access, CleanupCategory category)
 {
-    ScanFilter filter;
+    ScanFilter filter(access.files);
     filter.m_walk.oneFileSystem = true;
     filter.m_walk.markNames = SafetyGuard::protectedNames();
 
@@ -16,14 +18,14 @@ ScanFilter ScanFilter::forCategory(CleanupCategory category)
     // A maintenance root that holds a developer category's root (~/.cache holds ~/.cache/pip)
     // leaves it to that category.
     if (Catalogue::group(category) == CategoryGroup::maintenance) {
-        for (const QByteArray& root : Catalogue::specializedRootPaths())
+        for (const QByteArray& root : Catalogue::specializedRootPaths(access.files, access.profile))
             filter.excludeFolder(root, QStringLiteral("it belongs to another category"));
     }
 
     // What lies in a trash can belongs to the Trash category alone: a cache root on its own
     // file system holds that file system's trash can.
     if (category != CleanupCategory::trash) {
-        host::Trash& trash = host::trash();
+        host::Trash& trash = access.trash;
         const QString reason = QStringLiteral("it is a trash can");
         filter.excludeFolder(trash.homeCan(), reason);
         QList<QByteArray> names;
@@ -45,7 +47,7 @@ ScanFilter ScanFilter::forCategory(CleanupCategory category)
 std::optional<QString> ScanFilter::exclusion(const QByteArray& path,
                                              const host::FileStatus& status) const
 {
-    const host::FileSystem& fs = host::fileSystem();
+    const host::FileSystem& fs = *m_fs;
     const QByteArray standardized = fs.standardize(path);
     for (const Folder& folder : m_folders) {
         if (folder.path == standardized ||
@@ -66,7 +68,7 @@ std::optional<QString> ScanFilter::exclusion(const QByteArray& path,
 
 void ScanFilter::excludeFolder(const QByteArray& path, const QString& reason)
 {
-    const host::FileSystem& fs = host::fileSystem();
+    const host::FileSystem& fs = *m_fs;
     Folder folder{fs.standardize(path), std::nullopt, reason};
     if (const std::optional<host::FileStatus> st = fs.fileStatus(path, true);
         st && st->kind == host::FileKind::directory) {

@@ -2,6 +2,7 @@
 
 #include "CleanupCategory.h"
 #include "FileSystem.h"
+#include "HostAccess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,8 +27,12 @@ class ScanFilter {
 public:
     using ItemTest = std::function<bool(const QByteArray& path, const host::FileStatus& status)>;
 
-    // The exclusions in force now for `category`.
-    static ScanFilter forCategory(CleanupCategory category);
+    // No exclusions yet; folders are judged on `fs`, which must outlive the filter.
+    explicit ScanFilter(const host::FileSystem& fs);
+
+    // The exclusions in force now for `category`. The trash test refers to `access.trash`,
+    // which must outlive the filter.
+    static ScanFilter forCategory(const HostAccess& access, CleanupCategory category);
 
     // Why the entry at `path` (its own status, links not followed) is never an item of this
     // scan; nullopt when it may be one.
@@ -54,6 +59,7 @@ private:
         ItemTest test;
         QString reason;
     };
+    const host::FileSystem* m_fs;
     QList<Folder> m_folders;
     QList<Name> m_names;
     QList<Test> m_tests;

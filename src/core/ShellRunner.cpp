@@ -17,16 +17,19 @@
 #include <climits>
 #include <cmath>
 
-namespace ShellRunner {
+// What runs in flight share with the runner: the process-group leaders, for terminateAll().
+struct ShellRunner::Runs {
+    std::shared_ptr<const host::ProcessGroups> groups;
+    QMutex mutex;
+    QSet<qint64> leaders;
+};
 
 namespace {
 
-QMutex shellOverrideMutex;
-QString shellOverride;
-
-// Process-group leaders of the runs in flight, for terminateAll().
-QMutex runningMutex;
-QSet<qint64> runningLeaders;
+using Runs = ShellRunner::Runs;
+using Signal = host::ProcessGroups::Signal;
+constexpr int terminationGraceSeconds = ShellRunner::terminationGraceSeconds;
+constexpr int timedOutStatus = ShellRunner::timedOutStatus;
 
 // Runs outlive any caller's wait (a cleanup may take half an hour), so they get threads of
 // their own rather than the shared pool. Never destroyed: a cleanup still running at quit must
@@ -41,33 +44,24 @@ QThreadPool& runnerPool()
     return *pool;
 }
 
-QString hostShell()
-{
-#ifdef Q_OS_MACOS
-    return QStringLiteral("/bin/zsh");
-#else
-    const QByteArray shell = host::userSession().loginShell();
-    return shell.isEmpty() ? QStringLiteral("/bin/sh") : QFile::decodeName(shell);
-#endif
-}
-
 QString limitText(double seconds)
 {
     return QString::number(seconds, 'g', 10);
 }
 
-ShellResult runHere(const QString& shell, const QString& command, double timeoutSeconds)
+ShellResult runHere(Runs& runs, const QString& shell, const QString& command, double timeoutSeconds)
 {
     QEventLoop loop;
     QProcess process;
     process.setProgram(shell);
-    process.setArguments({QStringLiteral("-l"), QStringLiteral("-c"), commandPrefix() + command});
+    process.setArguments(
+        {QStringLiteral("-l"), QStringLiteral("-c"), ShellRunner::commandPrefix() + command});
     // Nobody answers a prompt during an unattended run: reading input ends at once.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { host::processGroups::startNewSession(); });
+    runs.groups->startInNewSession(process);
 
-    OutputCapture out(outputLimitBytes);
-    OutputCapture err(outputLimitBytes);
+    OutputCapture out(ShellRunner::outputLimitBytes);
+    OutputCapture err(ShellRunner::outputLimitBytes);
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop,
                      [&] { out.append(process.readAllStandardOutput()); });
     QObject::connect(&process, &QProcess::readyReadStandardError, &loop,
@@ -86,22 +80,20 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
     // Signals go to the group only while the shell is still unreaped: its id is then ours.
     QObject::connect(&grace, &QTimer::timeout, &loop, [&] {
         if (process.state() == QProcess::Running)
-            host::processGroups::signalGroup(process.processId(),
-                                             host::processGroups::GroupSignal::kill);
+            runs.groups->signalGroup(process.processId(), Signal::kill);
     });
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
         if (process.state() != QProcess::Running)
             return;
         timedOut = true;
-        host::processGroups::signalGroup(process.processId(),
-                                         host::processGroups::GroupSignal::terminate);
+        runs.groups->signalGroup(process.processId(), Signal::terminate);
         grace.start(terminationGraceSeconds * 1000);
     });
 
     process.start();
     if (!process.waitForStarted(-1)) {
         ShellResult failed;
-        failed.stderr = QLatin1String(launchFailurePrefix) + process.errorString();
+        failed.stderr = QLatin1String(ShellRunner::launchFailurePrefix) + process.errorString();
         failed.status = -1;
         return failed;
     }
@@ -109,14 +101,14 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
         limit.start(int(std::min(timeoutSeconds * 1000.0, double(INT_MAX))));
     const qint64 leader = process.processId();
     {
-        QMutexLocker lock(&runningMutex);
-        runningLeaders.insert(leader);
+        QMutexLocker lock(&runs.mutex);
+        runs.leaders.insert(leader);
     }
     if (!finished && process.state() != QProcess::NotRunning)
         loop.exec();
     {
-        QMutexLocker lock(&runningMutex);
-        runningLeaders.remove(leader);
+        QMutexLocker lock(&runs.mutex);
+        runs.leaders.remove(leader);
     }
     out.append(process.readAllStandardOutput());
     err.append(process.readAllStandardError());
@@ -140,23 +132,28 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
 
 } // namespace
 
-QString shellPath()
+ShellRunner::ShellRunner(const host::UserSession& session,
+                         std::shared_ptr<const host::ProcessGroups> groups, const QString& shell)
+    : m_session(session), m_shell(shell), m_runs(std::make_shared<Runs>())
 {
-    {
-        QMutexLocker lock(&shellOverrideMutex);
-        if (!shellOverride.isEmpty())
-            return shellOverride;
-    }
-    return hostShell();
+    m_runs->groups = std::move(groups);
 }
 
-void setShellPath(const QString& path)
+ShellRunner::~ShellRunner() = default;
+
+QString ShellRunner::shellPath() const
 {
-    QMutexLocker lock(&shellOverrideMutex);
-    shellOverride = path;
+    if (!m_shell.isEmpty())
+        return m_shell;
+#ifdef Q_OS_MACOS
+    return QStringLiteral("/bin/zsh");
+#else
+    const QByteArray shell = m_session.loginShell();
+    return shell.isEmpty() ? QStringLiteral("/bin/sh") : QFile::decodeName(shell);
+#endif
 }
 
-QString commandPrefix()
+QString ShellRunner::commandPrefix()
 {
 #ifdef Q_OS_MACOS
     return QStringLiteral(
@@ -169,27 +166,27 @@ QString commandPrefix()
 #endif
 }
 
-void terminateAll()
+void ShellRunner::terminateAll() const
 {
-    QMutexLocker lock(&runningMutex);
-    for (qint64 leader : std::as_const(runningLeaders))
-        host::processGroups::signalGroup(leader, host::processGroups::GroupSignal::terminate);
+    QMutexLocker lock(&m_runs->mutex);
+    for (qint64 leader : std::as_const(m_runs->leaders))
+        m_runs->groups->signalGroup(leader, Signal::terminate);
 }
 
-QString installationProbe(const QString& name)
+QString ShellRunner::installationProbe(const QString& name)
 {
     return QStringLiteral("command -v ") + name;
 }
 
-QFuture<ShellResult> run(const QString& command, double timeoutSeconds)
+QFuture<ShellResult> ShellRunner::run(const QString& command, double timeoutSeconds) const
 {
     const QString shell = shellPath();
-    return QtConcurrent::run(&runnerPool(), [shell, command, timeoutSeconds] {
-        return runHere(shell, command, timeoutSeconds);
+    return QtConcurrent::run(&runnerPool(), [runs = m_runs, shell, command, timeoutSeconds] {
+        return runHere(*runs, shell, command, timeoutSeconds);
     });
 }
 
-QFuture<bool> isInstalled(const QString& name)
+QFuture<bool> ShellRunner::isInstalled(const QString& name) const
 {
     // The probe splices the name into a command line: only plain command names may pass.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.+-]*$"));
@@ -199,5 +196,3 @@ QFuture<bool> isInstalled(const QString& name)
         return result.status == 0 && !result.stdout.trimmed().isEmpty();
     });
 }
-
-} // namespace ShellRunner

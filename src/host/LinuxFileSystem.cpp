@@ -22,14 +22,6 @@ namespace host {
 
 namespace {
 
-LinuxFileSystem& hostFileSystem()
-{
-    static LinuxFileSystem instance;
-    return instance;
-}
-
-FileSystem* installed = nullptr;
-
 FileKind kindOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -42,16 +34,6 @@ FileKind kindOf(mode_t mode)
 }
 
 } // namespace
-
-FileSystem& fileSystem()
-{
-    return installed ? *installed : hostFileSystem();
-}
-
-void setFileSystem(FileSystem* replacement)
-{
-    installed = replacement;
-}
 
 QByteArray LinuxFileSystem::homeDirectory() const
 {

@@ -26,14 +26,6 @@ namespace host {
 
 namespace {
 
-LinuxTrash& hostTrash()
-{
-    static LinuxTrash instance;
-    return instance;
-}
-
-Trash* installed = nullptr;
-
 constexpr char infoSuffix[] = ".trashinfo";
 constexpr qsizetype infoSuffixLength = sizeof infoSuffix - 1;
 // Longest file name the file systems we meet accept.
@@ -661,16 +653,6 @@ QString openTrashFolder(const QByteArray& folder, OpenTrashFolder& out)
 }
 
 } // namespace
-
-Trash& trash()
-{
-    return installed ? *installed : hostTrash();
-}
-
-void setTrash(Trash* replacement)
-{
-    installed = replacement;
-}
 
 QByteArray LinuxTrash::homeTrashPath()
 {

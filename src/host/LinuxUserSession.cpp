@@ -7,28 +7,6 @@
 
 namespace host {
 
-namespace {
-
-UserSession* installed = nullptr;
-
-LinuxUserSession& hostUserSession()
-{
-    static LinuxUserSession instance;
-    return instance;
-}
-
-} // namespace
-
-UserSession& userSession()
-{
-    return installed ? *installed : hostUserSession();
-}
-
-void setUserSession(UserSession* replacement)
-{
-    installed = replacement;
-}
-
 QByteArray LinuxUserSession::loginShell() const
 {
     // The reentrant form: shell runs start on worker threads.

@@ -2,19 +2,30 @@
 
 #include "DesktopServices.h"
 
+#include <QQmlEngine>
 #include <QUrl>
 
-void Desktop::openUrl(const QString& url)
+Desktop* Desktop::of(QQmlEngine& engine)
 {
-    DesktopServices::instance().openUrl(QUrl(url, QUrl::StrictMode));
+    // The type exists once the engine has imported the module.
+    const int type = qmlTypeId("Dustoria", 1, 0, "Desktop");
+    return type < 0 ? nullptr : engine.singletonInstance<Desktop*>(type);
 }
 
-void Desktop::reveal(const QByteArray& rawPath)
+void Desktop::openUrl(const QString& url) const
 {
-    DesktopServices::instance().reveal(rawPath);
+    if (m_services)
+        m_services->openUrl(QUrl(url, QUrl::StrictMode));
 }
 
-void Desktop::copyText(const QString& text)
+void Desktop::reveal(const QByteArray& rawPath) const
 {
-    DesktopServices::instance().copyText(text);
+    if (m_services)
+        m_services->reveal(rawPath);
+}
+
+void Desktop::copyText(const QString& text) const
+{
+    if (m_services)
+        m_services->copyText(text);
 }

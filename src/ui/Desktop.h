@@ -5,7 +5,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The screens' way to hand things to the desktop (see DesktopServices).
+class DesktopServices;
+class QQmlEngine;
+
+// The screens' way to hand things to the desktop (see DesktopServices). One per engine; the
+// composition root gives it the services, and until then a hand-off does nothing.
 class Desktop : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -14,8 +18,16 @@ class Desktop : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE static void openUrl(const QString& url);
+    // The engine's instance, made on first use; nullptr before the engine imported the module.
+    static Desktop* of(QQmlEngine& engine);
+    // Not owned; it must outlive this object or be replaced first.
+    void setServices(DesktopServices* services) { m_services = services; }
+
+    Q_INVOKABLE void openUrl(const QString& url) const;
     // Takes the item's raw path bytes (the items model's rawPath role).
-    Q_INVOKABLE static void reveal(const QByteArray& rawPath);
-    Q_INVOKABLE static void copyText(const QString& text);
+    Q_INVOKABLE void reveal(const QByteArray& rawPath) const;
+    Q_INVOKABLE void copyText(const QString& text) const;
+
+private:
+    DesktopServices* m_services = nullptr;
 };

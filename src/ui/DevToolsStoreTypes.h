@@ -12,3 +12,10 @@ struct DevToolsStoreForeign {
     QML_FOREIGN(DevToolsStore)
     QML_NAMED_ELEMENT(DevToolsStore)
 };
+
+struct ToolShellForeign {
+    Q_GADGET
+    QML_FOREIGN(ToolShell)
+    QML_NAMED_ELEMENT(ToolShell)
+    QML_UNCREATABLE("The tools' shell is made by the application.")
+};

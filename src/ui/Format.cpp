@@ -17,19 +17,19 @@ QString Format::byteCount(double bytes)
 {
     if (!std::isfinite(bytes))
         bytes = 0;
-    return host::formatting::byteCount(static_cast<std::int64_t>(std::llround(bytes)));
+    return formatting::byteCount(static_cast<std::int64_t>(std::llround(bytes)));
 }
 
 QString Format::relativeDate(const QVariant& date)
 {
     const QDateTime when = toDateTime(date);
-    return when.isValid() ? host::formatting::relativeDate(when) : QString();
+    return when.isValid() ? formatting::relativeDate(when) : QString();
 }
 
 QString Format::dateTime(const QVariant& date)
 {
     const QDateTime when = toDateTime(date);
-    return when.isValid() ? host::formatting::dateTime(when) : QString();
+    return when.isValid() ? formatting::dateTime(when) : QString();
 }
 
 QString Format::itemCount(double count)

@@ -1,7 +1,17 @@
 #include "GuiMain.h"
 
+#include "DBusNotifications.h"
+#include "Desktop.h"
+#include "DevToolsStore.h"
+#include "LinuxDesktopServices.h"
+#include "LinuxFileSystem.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxTrash.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "ShellRunner.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -20,9 +30,18 @@ int runGui(int& argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Dustoria"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // Made once, shared by every view until the process ends.
-    ScanStore scanStore;
-    ScheduleStore scheduleStore;
+    // The window's composition root: the host's services and the stores, made once and shared
+    // by every view until the process ends.
+    const host::LinuxFileSystem files;
+    host::LinuxTrash trash;
+    const host::LinuxUserSession session;
+    host::QtSettings settings;
+    host::DBusNotifications notifications;
+    const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+    ToolShell toolShell(shell);
+    LinuxDesktopServices desktop;
+    ScanStore scanStore(HostAccess{files, trash});
+    ScheduleStore scheduleStore(settings, notifications);
 
     // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
     // before the engine so that it outlives it.
@@ -37,10 +56,14 @@ int runGui(int& argc, char** argv)
                      Qt::QueuedConnection);
     engine.setInitialProperties(
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
-         {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)}});
+         {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
+         {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    // Hand-offs come from the user's actions, all after this.
+    if (Desktop* hand = Desktop::of(engine))
+        hand->setServices(&desktop);
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
         window->show();

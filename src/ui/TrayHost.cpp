@@ -215,8 +215,7 @@ void TrayHost::showPanelAt(const QRect& anchor)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         m_panel->setScreen(screen);
-        m_panel->setPosition(
-            host::panelPosition(anchor, m_panel->size(), screen->availableGeometry()));
+        m_panel->setPosition(panelPosition(anchor, m_panel->size(), screen->availableGeometry()));
     }
     m_panel->show();
     m_panel->raise();

@@ -1,8 +1,13 @@
 #include "Cli.h"
+#include "DBusNotifications.h"
+#include "LinuxHost.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
 #include "RunLock.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
-#include "Settings.h"
+#include "ShellRunner.h"
 #include "TempHome.h"
 
 #include <QJsonDocument>
@@ -29,7 +34,15 @@ class TestCliSchedule : public QObject {
         {
             QTextStream out(&r.out);
             QTextStream err(&r.err);
-            r.status = cli::runSchedule(args, out, err);
+            // Made here, after the test's home is in place: the settings find their file
+            // from the environment when they are made.
+            LinuxHost machine;
+            const host::LinuxUserSession session;
+            const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+            host::QtSettings settings;
+            host::DBusNotifications notifications;
+            const cli::Services services{machine.access, session, shell, settings, notifications};
+            r.status = cli::runSchedule(args, out, err, services);
         }
         return r;
     }

@@ -32,7 +32,8 @@ struct Run {
     QString err;
 };
 
-Run runTools(const QStringList& args, bool interactive, const QString& input = {})
+Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
+             const QString& input = {})
 {
     QString out;
     QString err;
@@ -41,7 +42,7 @@ Run runTools(const QStringList& args, bool interactive, const QString& input = {
     QTextStream errStream(&err);
     QTextStream inStream(&in);
     cli::Console console{outStream, errStream, inStream, interactive};
-    const int status = cli::runTools(args, console);
+    const int status = cli::runTools(args, console, home.shell());
     return {status, out, err};
 }
 
@@ -61,7 +62,7 @@ private slots:
     {
         ToolHome home;
         home.tool("docker", fakeDocker);
-        const Run run = runTools({}, false);
+        const Run run = runTools(home, {}, false);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
         QVERIFY2(run.out.contains(QString::fromUtf8("Docker \u2014 Installed\n")),
@@ -139,7 +140,7 @@ private slots:
         ToolHome home;
         home.tool("docker", fakeDocker);
         home.tool("brew", fakeBrew);
-        const Run run = runTools(args, interactive, input);
+        const Run run = runTools(home, args, interactive, input);
         QCOMPARE(run.status, status);
         QCOMPARE(calls(home), called);
         if (status == 1) {
@@ -169,7 +170,7 @@ private slots:
         ToolHome home;
         home.tool("docker", fakeDocker);
         home.tool("brew", fakeBrew);
-        const Run run = runTools(args, true, QStringLiteral("y\n"));
+        const Run run = runTools(home, args, true, QStringLiteral("y\n"));
         QCOMPARE(run.status, 2);
         QVERIFY(run.err.startsWith(QStringLiteral("dustoria: ")));
         QVERIFY(run.err.contains(QStringLiteral("Usage: dustoria tools")));
@@ -194,7 +195,7 @@ private slots:
         poll.start(20);
         QElapsedTimer clock;
         clock.start();
-        const Run run = runTools({QStringLiteral("check"), QStringLiteral("docker")}, false);
+        const Run run = runTools(home, {QStringLiteral("check"), QStringLiteral("docker")}, false);
         QVERIFY(clock.elapsed() < 30000);
         QCOMPARE(run.status, 130);
         QVERIFY2(run.out.startsWith(QStringLiteral("$ docker system df\n\nworking\n")),
@@ -206,7 +207,7 @@ private slots:
     void shellThatCannotStart()
     {
         ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
-        const Run run = runTools({QStringLiteral("check"), QStringLiteral("docker")}, false);
+        const Run run = runTools(home, {QStringLiteral("check"), QStringLiteral("docker")}, false);
         QCOMPARE(run.status, 127);
         QVERIFY2(run.out.startsWith(
                      QStringLiteral("$ docker system df\n\n\n[stderr]\nFailed to launch shell: ")),

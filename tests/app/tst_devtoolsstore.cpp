@@ -69,7 +69,7 @@ private slots:
     {
         ToolHome home;
         home.tool("docker", "exit 0");
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QList<QPair<ToolStatus, ToolStatus>> seen;
         connect(&store, &DevToolsStore::statesChanged, &store, [&] {
             seen.append({store.state(DeveloperTool::docker).status,
@@ -153,7 +153,7 @@ private slots:
         QFETCH(std::optional<QString>, error);
         ToolHome home;
         home.tool(DeveloperTools::probeName(tool).toUtf8(), script);
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QFuture<void> done = cleanup ? store.clean(tool) : store.check(tool);
         QCOMPARE(store.state(tool).status, ToolStatus::running);
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
@@ -181,7 +181,7 @@ private slots:
                           "echo\n"
                           "echo '==> This operation would free approximately 19.1GB of disk "
                           "space.'");
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QFuture<void> done = store.check(DeveloperTool::homebrew);
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 60000);
         const ToolState state = store.state(DeveloperTool::homebrew);
@@ -209,7 +209,7 @@ private slots:
                                 "EOF\n  ;;\n"
                                 "*) while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done\n"
                                 "  echo pruning failed >&2; exit 1 ;;\nesac");
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QFuture<void> done = store.check(DeveloperTool::docker);
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
         const std::optional<QString> estimate = store.state(DeveloperTool::docker).lastReclaimable;
@@ -243,7 +243,7 @@ private slots:
     void recommendedToolsAndUnknownNamesChangeNothing()
     {
         ToolHome home;
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QSignalSpy changes(&store, &DevToolsStore::statesChanged);
         QVERIFY(store.check(DeveloperTool::npkill).isFinished());
         QVERIFY(store.clean(DeveloperTool::cargoSweep).isFinished());
@@ -260,7 +260,7 @@ private slots:
     void shellThatCannotStart()
     {
         ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
-        DevToolsStore store;
+        DevToolsStore store(home.shell());
         QFuture<void> done = store.check(DeveloperTool::docker);
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
         const ToolState state = store.state(DeveloperTool::docker);
@@ -282,7 +282,7 @@ private slots:
     {
         ToolHome home;
         home.tool("brew", "sleep 0.3; echo late");
-        auto* store = new DevToolsStore;
+        auto* store = new DevToolsStore(home.shell());
         QFuture<void> done = store->check(DeveloperTool::homebrew);
         QFuture<void> probe = store->refreshInstallStatusAsync();
         delete store;

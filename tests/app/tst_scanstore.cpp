@@ -1,4 +1,5 @@
 #include "LinuxFileSystem.h"
+#include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
@@ -112,15 +113,14 @@ private:
 class TestScanStore : public QObject {
     Q_OBJECT
 
-private slots:
-    void init() { Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop); }
-    void cleanup() { host::setFileSystem(nullptr); }
+    LinuxHost machine;
+    HostAccess access() { return machine.with(CatalogueProfile::linuxDesktop); }
 
+private slots:
     void freshStoreHoldsNothingButTheProbeAnswer()
     {
         ProbeFileSystem fs;
-        host::setFileSystem(&fs);
-        ScanStore store;
+        ScanStore store(HostAccess{fs, machine.trash, CatalogueProfile::linuxDesktop});
         QCOMPARE(store.fullDiskAccess(), PermissionStatus::granted);
         QCOMPARE(store.property("fullDiskAccess").toString(), QStringLiteral("granted"));
         QCOMPARE(store.selection(), SidebarSelection::overview());
@@ -150,7 +150,7 @@ private slots:
     {
         TempHome home;
         fillHome(home);
-        ScanStore store;
+        ScanStore store(access());
         store.setItemsByCategory(
             {{CleanupCategory::logs, {madeItem("/old/run", 1, CleanupCategory::logs)}}});
         store.cleanSelected(); // leaves a last result the scan must clear
@@ -216,7 +216,7 @@ private slots:
     {
         TempHome home;
         fillHome(home);
-        ScanStore store;
+        ScanStore store(access());
         QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
         QSignalSpy scanning(&store, &ScanStore::isScanningChanged);
         const QFuture<void> first = store.scanAll();
@@ -238,7 +238,7 @@ private slots:
     {
         TempHome home;
         fillHome(home);
-        ScanStore store;
+        ScanStore store(access());
         QByteArray deselected;
         bool done = false;
         connect(&store, &ScanStore::scanningCategoryChanged, this, [&] {
@@ -261,7 +261,7 @@ private slots:
 
     void selectionOperations()
     {
-        ScanStore store;
+        ScanStore store(access());
         const QList<ScanItem> caches = {madeItem("/h/.cache/a", 30, CleanupCategory::userCaches),
                                         madeItem("/h/.cache/b", 20, CleanupCategory::userCaches),
                                         madeItem("/h/.cache/c", 10, CleanupCategory::userCaches)};
@@ -312,7 +312,7 @@ private slots:
     void selectionSaysWhatCleaningWillDo()
     {
         TempHome home;
-        ScanStore store;
+        ScanStore store(access());
         store.setItemsByCategory(
             {{CleanupCategory::userCaches,
               {madeItem(home.path(".cache/a"), 40, CleanupCategory::userCaches)}},
@@ -345,7 +345,7 @@ private slots:
         const QByteArray c = home.file(".cache/c", 20);
         const QByteArray d = home.file(".cache/d", 10);
         const QByteArray secret = home.file(".ssh/id_ed25519", 5);
-        ScanStore store;
+        ScanStore store(access());
         store.setItemsByCategory(
             {{CleanupCategory::userCaches,
               {madeItem(a, 40, CleanupCategory::userCaches),
@@ -407,7 +407,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QFETCH(int, category);
-        ScanStore store;
+        ScanStore store(access());
         QVERIFY(store.setProperty("selection", name));
         QCOMPARE(store.property("selection").toString(), expected);
         QCOMPARE(store.property("selectedCategory").toInt(), category);
@@ -418,7 +418,7 @@ private slots:
     {
         TempHome home;
         fillHome(home);
-        ScanStore store;
+        ScanStore store(access());
         QList<QAbstractItemModelTester*> testers;
         for (CleanupCategory c : Catalogue::allCases())
             testers << new QAbstractItemModelTester(
@@ -473,7 +473,7 @@ private slots:
     // single signal, never a reset or one signal per row.
     void largeCategoryUpdatesInPlace()
     {
-        ScanStore store;
+        ScanStore store(access());
         QList<ScanItem> many;
         many.reserve(100000);
         for (int i = 0; i < 100000; ++i)

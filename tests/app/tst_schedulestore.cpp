@@ -1,8 +1,9 @@
+#include "LinuxHost.h"
 #include "Notifications.h"
+#include "QtSettings.h"
 #include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
-#include "Settings.h"
 #include "TempHome.h"
 #include "WallClockTimer.h"
 
@@ -53,6 +54,7 @@ class TestScheduleStore : public QObject {
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<host::QtSettings> m_settings;
     RecordingNotifications m_notifications;
+    LinuxHost m_machine;
 
     QString settingsPath() const { return QFile::decodeName(m_home->path("Dustoria.conf")); }
     std::unique_ptr<ScheduleStore> makeStore()
@@ -98,7 +100,7 @@ private slots:
         QVERIFY(config.save(*m_settings));
         QVERIFY(old.save(*m_settings));
 
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         QCOMPARE(store->config(), config);
         QCOMPARE(store->lastRun(), old);
@@ -157,7 +159,7 @@ private slots:
             QVERIFY(previous->save(*m_settings));
         }
 
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         settle(*store);
@@ -179,7 +181,7 @@ private slots:
     {
         QVERIFY(
             runAged(30 * 86400).save(*m_settings)); // old, but a disabled schedule never catches up
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         settle(*store);
@@ -212,7 +214,7 @@ private slots:
         ScheduleConfig config = farFromNow(ScheduleFrequency::weekly);
         config.weekday = 9;
         QVERIFY(config.save(*m_settings));
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         QCOMPARE(store->config().weekday, 9);
@@ -222,7 +224,7 @@ private slots:
 
     void runNowTwiceRunsOnce()
     {
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         QSignalSpy running(store.get(), &ScheduleStore::isRunningChanged);
@@ -241,7 +243,7 @@ private slots:
 
     void runNowOnADisabledScheduleRecordsTheRun()
     {
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
@@ -261,7 +263,7 @@ private slots:
         store->runNow(); // never attached
         settle(*store);
         {
-            ScanStore scanStore;
+            ScanStore scanStore(m_machine.access);
             store->attach(&scanStore);
         } // the scan state is gone; the store did not keep it alive
         store->runNow();
@@ -274,7 +276,7 @@ private slots:
     void timerStartsTheRunAndTheRunRearmsIt()
     {
         QVERIFY(farFromNow(ScheduleFrequency::daily).save(*m_settings));
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         expectScheduled(*store);
@@ -298,7 +300,7 @@ private slots:
         qputenv("TZ", "Asia/Tokyo");
         tzset();
         QVERIFY(farFromNow(ScheduleFrequency::daily).save(*m_settings));
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         const QDateTime inTokyo = *store->nextRun();
@@ -314,7 +316,7 @@ private slots:
 
     void interfaceEditsKeepWhatTheyDoNotName()
     {
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         store->applyConfig(QVariantMap{{"enabled", true},
@@ -351,7 +353,7 @@ private slots:
         config.includedCategories = {"User Caches", "No Such Category"};
         QVERIFY(config.save(*m_settings));
 
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         // The user looked at an earlier scan and deselected app-b.
@@ -402,7 +404,7 @@ private slots:
         ScheduleConfig config;
         config.includedCategories.clear();
         QVERIFY(config.save(*m_settings));
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         store->attach(&scanStore);
         QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
@@ -481,7 +483,7 @@ private slots:
         auto held = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
         QCOMPARE(held->state(), host::RunLock::State::acquired);
 
-        ScanStore scanStore;
+        ScanStore scanStore(m_machine.access);
         auto store = makeStore();
         QSignalSpy refused(store.get(), &ScheduleStore::runRefused);
         QSignalSpy finished(store.get(), &ScheduleStore::runFinished);

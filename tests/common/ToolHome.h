@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinuxProcessGroups.h"
+#include "LinuxUserSession.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
 
@@ -14,12 +16,14 @@
 class ToolHome : public TempHome {
 public:
     explicit ToolHome(const QString& shell = QStringLiteral("/bin/sh"))
+        : m_shell(m_session, std::make_shared<host::LinuxProcessGroups>(), shell)
     {
         folder("fakebin");
         writeProfile();
-        ShellRunner::setShellPath(shell);
     }
-    ~ToolHome() { ShellRunner::setShellPath({}); }
+
+    // Runs commands through the test shell.
+    const ShellRunner& shell() const { return m_shell; }
 
     // Installs ~/fakebin/<name> running `script` under /bin/sh.
     void tool(const QByteArray& name, const QByteArray& script)
@@ -58,4 +62,6 @@ private:
 
     QMap<QByteArray, bool> tools;
     QByteArray extra;
+    host::LinuxUserSession m_session;
+    ShellRunner m_shell;
 };

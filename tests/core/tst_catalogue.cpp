@@ -1,4 +1,5 @@
 #include "CleanupCategory.h"
+#include "LinuxFileSystem.h"
 #include "ScanItem.h"
 #include "TempHome.h"
 
@@ -6,6 +7,8 @@
 
 class TestCatalogue : public QObject {
     Q_OBJECT
+
+    const host::LinuxFileSystem fs;
 
 private slots:
     void titlesRoundTripExactly_data()
@@ -55,28 +58,31 @@ private slots:
     {
         TempHome home;
         const auto userCaches =
-            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::macOS);
+            Catalogue::roots(fs, CleanupCategory::userCaches, CatalogueProfile::macOS);
         QCOMPARE(userCaches.size(), 7);
         QCOMPARE(userCaches.first(), home.path("Library/Caches"));
         QCOMPARE(userCaches.last(), home.path(".gradle/caches"));
-        QCOMPARE(Catalogue::roots(CleanupCategory::appContainerCaches, CatalogueProfile::macOS),
+        QCOMPARE(Catalogue::roots(fs, CleanupCategory::appContainerCaches, CatalogueProfile::macOS),
                  QList<QByteArray>{home.path("Library/Containers")});
-        QCOMPARE(Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::macOS).last(),
-                 home.path("Library/Application Support/Code/logs"));
+        QCOMPARE(
+            Catalogue::roots(fs, CleanupCategory::vsCodeStorage, CatalogueProfile::macOS).last(),
+            home.path("Library/Application Support/Code/logs"));
     }
 
     void linuxProfileAppendsItsRoots()
     {
         TempHome home;
-        const auto trash = Catalogue::roots(CleanupCategory::trash, CatalogueProfile::linuxDesktop);
+        const auto trash =
+            Catalogue::roots(fs, CleanupCategory::trash, CatalogueProfile::linuxDesktop);
         QCOMPARE(trash,
                  (QList<QByteArray>{home.path(".Trash"), home.path(".local/share/Trash/files")}));
         const auto caches =
-            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+            Catalogue::roots(fs, CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
         QCOMPARE(caches.size(), 8);
         QCOMPARE(caches.last(), home.path(".local/share/pnpm/store"));
         QCOMPARE(
-            Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop).size(),
+            Catalogue::roots(fs, CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)
+                .size(),
             10);
     }
 
@@ -87,16 +93,16 @@ private slots:
         qputenv("XDG_DATA_HOME", home.path("xd"));
         qputenv("XDG_CONFIG_HOME", "relative/ignored");
         const auto caches =
-            Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
+            Catalogue::roots(fs, CleanupCategory::userCaches, CatalogueProfile::linuxDesktop);
         QCOMPARE(caches[1], home.path("xc"));
         QCOMPARE(caches.last(), home.path("xd/pnpm/store"));
-        QCOMPARE(Catalogue::roots(CleanupCategory::pipCache, CatalogueProfile::linuxDesktop)[1],
+        QCOMPARE(Catalogue::roots(fs, CleanupCategory::pipCache, CatalogueProfile::linuxDesktop)[1],
                  home.path("xc/pip"));
         QCOMPARE(
-            Catalogue::roots(CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)[5],
+            Catalogue::roots(fs, CleanupCategory::vsCodeStorage, CatalogueProfile::linuxDesktop)[5],
             home.path(".config/Code/User/globalStorage"));
         // The macOS profile never relocates.
-        QCOMPARE(Catalogue::roots(CleanupCategory::userCaches, CatalogueProfile::macOS)[1],
+        QCOMPARE(Catalogue::roots(fs, CleanupCategory::userCaches, CatalogueProfile::macOS)[1],
                  home.path(".cache"));
     }
 
@@ -110,10 +116,7 @@ private slots:
     {
         QFETCH(int, profile);
         TempHome home;
-        const CatalogueProfile before = Catalogue::activeProfile();
-        Catalogue::setActiveProfile(CatalogueProfile(profile));
-        const QSet<QByteArray> set = Catalogue::specializedRootPaths();
-        Catalogue::setActiveProfile(before);
+        const QSet<QByteArray> set = Catalogue::specializedRootPaths(fs, CatalogueProfile(profile));
         QVERIFY(!set.contains(home.path("Library/Caches")));
         QVERIFY(!set.contains(home.path(".cache")));
         QVERIFY(set.contains(home.path("Library/Caches/pip")));
@@ -175,7 +178,7 @@ private slots:
             return p.startsWith('~') ? home.root + p.mid(1) : p;
         };
         qputenv(variable.constData(), expand(value));
-        QCOMPARE(Catalogue::roots(CleanupCategory(category), CatalogueProfile::linuxDesktop)
+        QCOMPARE(Catalogue::roots(fs, CleanupCategory(category), CatalogueProfile::linuxDesktop)
                      .value(index),
                  expand(root));
     }

@@ -1,4 +1,5 @@
 #include "CleanupService.h"
+#include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
 #include "TempHome.h"
@@ -79,14 +80,13 @@ QStringList entries(const QByteArray& dir)
 class TestCleanupService : public QObject {
     Q_OBJECT
 
-private slots:
-    void cleanup() { host::setTrash(nullptr); }
+    LinuxHost machine;
 
+private slots:
     void emptyListTouchesNothing()
     {
         RecordingTrash trash;
-        host::setTrash(&trash);
-        QCOMPARE(CleanupService::clean({}), CleanupResult{});
+        QCOMPARE(CleanupService::clean(HostAccess{machine.files, trash}, {}), CleanupResult{});
         QVERIFY(trash.calls.isEmpty());
     }
 
@@ -100,7 +100,7 @@ private slots:
         const QByteArray third = home.file(".cache/third", 10);
         const QList<ScanItem> items = {itemAt(first, 1000), itemAt(home.path(".cache/gone.tmp"), 5),
                                        itemAt(third, 3000)};
-        const CleanupResult result = CleanupService::clean(items);
+        const CleanupResult result = CleanupService::clean(machine.access, items);
         QCOMPARE(result.deletedCount, 2);
         QCOMPARE(result.freedBytes, 4000);
         QVERIFY(result.errors.isEmpty());
@@ -131,7 +131,8 @@ private slots:
         const QByteArray kept = home.file(".cache/kept", 1);
         const QByteArray stored = home.path(relative);
         QVERIFY(exists(stored));
-        const CleanupResult result = CleanupService::clean({itemAt(stored, 7), itemAt(kept, 2)});
+        const CleanupResult result =
+            CleanupService::clean(machine.access, {itemAt(stored, 7), itemAt(kept, 2)});
         QCOMPARE(result.errors,
                  QStringList{"BLOCKED by SafetyGuard: " + QFile::decodeName(stored)});
         QCOMPARE(result.deletedCount, 1);
@@ -150,6 +151,7 @@ private slots:
         home.file(".local/share/Trash/info/old-folder.trashinfo", 60);
         const QByteArray fresh = home.file(".cache/fresh.bin", 8);
         const CleanupResult result = CleanupService::clean(
+            machine.access,
             {itemAt(trashDir + "/files/old-folder", 40, CleanupCategory::trash), itemAt(fresh, 8)});
         QCOMPARE(result.deletedCount, 2);
         QCOMPARE(result.freedBytes, 48);
@@ -172,7 +174,7 @@ private slots:
         const QList<ScanItem> items = {itemAt(home.file("elsewhere/bad\xff.bin", 1), 1),
                                        itemAt(home.path(".ssh/id"), 1), itemAt(moved, 3),
                                        itemAt(home.path(".cache/also-gone"), 1)};
-        const CleanupResult result = CleanupService::clean(items);
+        const CleanupResult result = CleanupService::clean(machine.access, items);
         QCOMPARE(result.deletedCount, 1);
         QCOMPARE(result.freedBytes, 3);
         QCOMPARE(result.errors.size(), 2);
@@ -190,7 +192,8 @@ private slots:
         home.file(".local/share/Trash", 1);
         const QByteArray a = home.file(".cache/a", 1);
         const QByteArray b = home.file(".cache/b", 1);
-        const CleanupResult result = CleanupService::clean({itemAt(a, 1), itemAt(b, 1)});
+        const CleanupResult result =
+            CleanupService::clean(machine.access, {itemAt(a, 1), itemAt(b, 1)});
         QCOMPARE(result.deletedCount, 0);
         QCOMPARE(result.freedBytes, 0);
         QCOMPARE(result.errors.size(), 2);
@@ -261,8 +264,8 @@ private slots:
         }
         const QByteArray kept = home.file(".cache/kept", 2);
 
-        const CleanupResult result =
-            CleanupService::clean({itemAt(item, 40, CleanupCategory(category)), itemAt(kept, 2)});
+        const CleanupResult result = CleanupService::clean(
+            machine.access, {itemAt(item, 40, CleanupCategory(category)), itemAt(kept, 2)});
         QCOMPARE(result.errors.size(), 1);
         if (line == "BLOCKED")
             QCOMPARE(result.errors[0], "BLOCKED by SafetyGuard: " + QFile::decodeName(item));
@@ -298,9 +301,9 @@ private slots:
         const auto inTrash = [](const QByteArray& path, std::int64_t size) {
             return itemAt(path, size, CleanupCategory::trash);
         };
-        const CleanupResult result =
-            CleanupService::clean({inTrash(legacy, 30), inTrash(can + "/files/photos", 50),
-                                   inTrash(empty, 0), inTrash(emptyFolder, 0), inTrash(noInfo, 7)});
+        const CleanupResult result = CleanupService::clean(
+            machine.access, {inTrash(legacy, 30), inTrash(can + "/files/photos", 50),
+                             inTrash(empty, 0), inTrash(emptyFolder, 0), inTrash(noInfo, 7)});
         QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join('\n')));
         QCOMPARE(result.erasedCount, 5);
         QCOMPARE(result.erasedBytes, 87);
@@ -324,7 +327,7 @@ private slots:
                  0);
         const QByteArray item = home.path(".local/share/Trash/files/notes.txt");
         const CleanupResult result =
-            CleanupService::clean({itemAt(item, 10, CleanupCategory::trash)});
+            CleanupService::clean(machine.access, {itemAt(item, 10, CleanupCategory::trash)});
         QCOMPARE(result.errors,
                  QStringList{"notes.txt: The Trash folder " +
                              QFile::decodeName(home.path(".local/share/Trash/files")) +
@@ -341,7 +344,7 @@ private slots:
         QVERIFY(MountView::mountTmpfs(home.path(".cache/remote")));
         const QByteArray inside = home.file(".cache/remote/data", 30);
         const CleanupResult result =
-            CleanupService::clean({itemAt(home.path(".cache/remote"), 30)});
+            CleanupService::clean(machine.access, {itemAt(home.path(".cache/remote"), 30)});
         QCOMPARE(result.errors, QStringList{"remote: it is a mount point"});
         QCOMPARE(result.deletedCount, 0);
         QVERIFY(exists(inside));

@@ -1,5 +1,6 @@
 #include "DiskScanner.h"
 #include "FileSystem.h"
+#include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
 #include "TempHome.h"
@@ -36,9 +37,9 @@ QList<QByteArray> sortedPaths(const QList<ScanItem>& items, const TempHome& home
     return paths;
 }
 
-QList<QByteArray> scanned(CleanupCategory category, const TempHome& home)
+QList<QByteArray> scanned(const HostAccess& access, CleanupCategory category, const TempHome& home)
 {
-    return sortedPaths(DiskScanner::scanNow(category, 30), home);
+    return sortedPaths(DiskScanner::scanNow(access, category, 30), home);
 }
 
 // A home as a user has it: secrets, personal folders, a work folder, and one real cache.
@@ -64,18 +65,21 @@ QByteArray uid()
 class TestDiskScanner : public QObject {
     Q_OBJECT
 
-    CatalogueProfile initialProfile = Catalogue::activeProfile();
+    LinuxHost machine;
+    // The folder layout the scans of a test follow.
+    CatalogueProfile layout = Catalogue::hostProfile;
+    HostAccess access() { return machine.with(layout); }
 
 private slots:
-    void cleanup() { Catalogue::setActiveProfile(initialProfile); }
+    void cleanup() { layout = Catalogue::hostProfile; }
 
     void missingRootsYieldNothing()
     {
         TempHome home;
         for (CleanupCategory c : Catalogue::allCases())
-            QVERIFY(DiskScanner::scanNow(c, 30).isEmpty());
+            QVERIFY(DiskScanner::scanNow(access(), c, 30).isEmpty());
         home.file(".cache/pip/wheels/a.whl", 40); // only the second pip root exists
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::pipCache, 30);
+        const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::pipCache, 30);
         QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/pip/wheels"});
         QCOMPARE(items[0].size, 40);
     }
@@ -85,7 +89,7 @@ private slots:
         TempHome home;
         home.file("Library/Logs/app.log", 12);
         home.file("Library/Logs/crash/report", 3);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::logs, 30);
+        const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::logs, 30);
         QCOMPARE(items.size(), 2);
         for (const ScanItem& item : items) {
             QCOMPARE(item.category, CleanupCategory::logs);
@@ -94,7 +98,7 @@ private slots:
         }
         QVERIFY(items[0].id != items[1].id);
         QCOMPARE(items[0].path, home.path("Library/Logs/app.log"));
-        QVERIFY(DiskScanner::scanNow(CleanupCategory::logs, 30)[0].id != items[0].id);
+        QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::logs, 30)[0].id != items[0].id);
     }
 
     void emptyChildrenAreLeftOut()
@@ -106,7 +110,8 @@ private slots:
         home.folder(".cache/only-folders/x/y");
         home.file(".cache/.hidden/data", 9);
         home.file(".cache/one-byte", 1);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30);
         QCOMPARE(sortedPaths(items, home),
                  (QList<QByteArray>{".cache/.hidden", ".cache/one-byte"}));
     }
@@ -139,7 +144,7 @@ private slots:
         QFETCH(int, category);
         QFETCH(QList<QByteArray>, listed);
         TempHome home;
-        Catalogue::setActiveProfile(CatalogueProfile(profile));
+        layout = CatalogueProfile(profile);
         for (const char* p :
              {"Library/Caches/com.app/x", "Library/Caches/pip/wheels/w",
               "Library/Caches/CocoaPods/Pods/p", "Library/Caches/huggingface/h",
@@ -147,7 +152,7 @@ private slots:
               "Library/Logs/JetBrains/idea.log", ".cache/pip/http/c", ".cache/huggingface/hub/m",
               ".cache/JetBrains/IU2024/c", ".cache/thumbnails/t"})
             home.file(p, 10);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory(category), 30);
+        const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory(category), 30);
         QCOMPARE(sortedPaths(items, home), listed);
     }
 
@@ -172,7 +177,7 @@ private slots:
         QFETCH(int, profile);
         QFETCH(QList<QByteArray>, listed);
         TempHome home;
-        Catalogue::setActiveProfile(CatalogueProfile(profile));
+        layout = CatalogueProfile(profile);
         home.file("Library/Containers/com.a/Data/Library/Caches/one", 5);
         home.file("Library/Containers/com.a/Data/Library/Caches/two/f", 6);
         home.file("Library/Containers/com.b/Data/Library/Caches/three", 7);
@@ -181,7 +186,8 @@ private slots:
         home.file(".var/app/org.x.App/cache/fontconfig/f", 8);
         home.file(".var/app/org.x.App/data/big", 1000);
         home.file(".var/app/org.y.App/config/c", 9);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::appContainerCaches, 30);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::appContainerCaches, 30);
         QCOMPARE(sortedPaths(items, home), listed);
     }
 
@@ -199,8 +205,8 @@ private slots:
         setModified(home.path("Downloads/old-folder"), cutoff - 86'400'000);
         setModified(home.file("Downloads/new-folder/old-file", 20), cutoff - 86'400'000);
         setModified(home.path("Downloads/new-folder"), now);
-        const QList<ScanItem> items = DiskScanner::scanOldFiles(home.path("Downloads"), 30,
-                                                                CleanupCategory::oldDownloads, now);
+        const QList<ScanItem> items = DiskScanner::scanOldFiles(
+            access(), home.path("Downloads"), 30, CleanupCategory::oldDownloads, now);
         QCOMPARE(sortedPaths(items, home),
                  (QList<QByteArray>{"Downloads/old-folder", "Downloads/second-before"}));
     }
@@ -213,7 +219,8 @@ private slots:
         setModified(home.file("Downloads/b/c", 10), now - 60'000);
         setModified(home.path("Downloads/b"), now - 60'000);
         setModified(home.file("Downloads/from-the-future", 10), now + 3'600'000);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::oldDownloads, 0);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 0);
         QCOMPARE(sortedPaths(items, home), (QList<QByteArray>{"Downloads/a", "Downloads/b"}));
         QCOMPARE(items[0].category, CleanupCategory::oldDownloads);
     }
@@ -223,21 +230,22 @@ private slots:
         // Two roots, several sizes repeated across them: the order of equal sizes must be root
         // order, then listing order, and the measuring pool must not disturb it.
         TempHome home;
-        Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop);
+        layout = CatalogueProfile::linuxDesktop;
         const QByteArray roots[] = {".cache/pip", "Library/Caches/pip"};
         for (int r = 0; r < 2; ++r) {
             for (int i = 0; i < 40; ++i)
                 home.file(roots[r] + "/item" + QByteArray::number(i) + "/data", (i * 7) % 5 + 1);
         }
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::pipCache, 30);
+        const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::pipCache, 30);
 
         QList<ScanItem> expected;
         for (const QByteArray& relative :
              {QByteArray("Library/Caches/pip"), QByteArray(".cache/pip")}) {
             std::vector<QByteArray> children;
-            QVERIFY(host::fileSystem().list(home.path(relative), children));
+            QVERIFY(machine.files.list(home.path(relative), children));
             for (const QByteArray& child : children)
-                expected.append(ScanItem{{}, child, DiskScanner::sizeOnDisk(child), {}, true});
+                expected.append(
+                    ScanItem{{}, child, DiskScanner::sizeOnDisk(machine.files, child), {}, true});
         }
         std::stable_sort(expected.begin(), expected.end(),
                          [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
@@ -256,7 +264,8 @@ private slots:
         home.file(".cache/.git/objects/o", 100);
         home.file(".cache/.env.production", 100);
         home.file(".cache/keep/x", 100);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30);
         QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/keep"});
     }
 
@@ -273,9 +282,11 @@ private slots:
         home.folder(".ollama");
         ::symlink(home.path("moved-ollama").constData(), home.path(".ollama/models").constData());
 
-        QCOMPARE(relativePaths(DiskScanner::scanNow(CleanupCategory::userCaches, 30), home),
-                 QList<QByteArray>{"Library/Caches/real"});
-        const QList<ScanItem> models = DiskScanner::scanNow(CleanupCategory::ollamaModels, 30);
+        QCOMPARE(
+            relativePaths(DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30), home),
+            QList<QByteArray>{"Library/Caches/real"});
+        const QList<ScanItem> models =
+            DiskScanner::scanNow(access(), CleanupCategory::ollamaModels, 30);
         QCOMPARE(relativePaths(models, home), QList<QByteArray>{".ollama/models/blobs"});
         QCOMPARE(models[0].size, 4000);
     }
@@ -285,7 +296,8 @@ private slots:
         TempHome home;
         const QByteArray name = "\xff\xfe-cache\nline";
         home.file(".cache/" + name + "/f", 33);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].path, home.path(".cache/" + name));
         QCOMPARE(items[0].size, 33);
@@ -296,7 +308,7 @@ private slots:
         TempHome home;
         home.file("Library/Logs/a", 3);
         home.file(".cache/b", 4);
-        DiskScanner scanner;
+        DiskScanner scanner(access());
         QFuture<QList<ScanItem>> logs = scanner.scan(CleanupCategory::logs, 30);
         QFuture<QList<ScanItem>> caches = scanner.scan(CleanupCategory::userCaches, 30);
         QCOMPARE(relativePaths(logs.result(), home), QList<QByteArray>{"Library/Logs/a"});
@@ -342,7 +354,7 @@ private slots:
         QFETCH(int, category);
         QFETCH(QList<QByteArray>, listed);
         TempHome home;
-        Catalogue::setActiveProfile(CatalogueProfile::linuxDesktop);
+        layout = CatalogueProfile::linuxDesktop;
         fillHome(home);
         home.file("Downloads/old.iso", 10);
         home.file("elsewhere/cache/fonts/f", 10);
@@ -365,7 +377,7 @@ private slots:
         dirs.write(userDirs);
         dirs.close();
 
-        QCOMPARE(scanned(CleanupCategory(category), home), listed);
+        QCOMPARE(scanned(access(), CleanupCategory(category), home), listed);
     }
 
     // The guard judges what an item holds and where it really lies: an item holding a
@@ -387,13 +399,14 @@ private slots:
         for (int i = 0; i < 50; ++i)
             home.file(".cache/wide/f" + QByteArray::number(i) + "/x", 10);
         home.file(".cache/wide/zz/.git", 1);
-        QCOMPARE(scanned(CleanupCategory::userCaches, home), QList<QByteArray>{".cache/plain"});
+        QCOMPARE(scanned(access(), CleanupCategory::userCaches, home),
+                 QList<QByteArray>{".cache/plain"});
 
         home.file("Documents/Projects/old-app/main.c", 40);
         setModified(home.path("Documents/Projects/old-app"),
                     QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
         QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
-        QVERIFY(DiskScanner::scanNow(CleanupCategory::oldDownloads, 30).isEmpty());
+        QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 30).isEmpty());
     }
 
     // A trash can is never an item of another category, nor measured inside one; what lies in
@@ -405,7 +418,8 @@ private slots:
         home.file(".cache/box/.Trash-" + uid() + "/files/moved.bin", 3000);
         home.file(".cache/.Trash-" + uid() + "/files/moved.bin", 3000);
         home.file(".cache/.Trash/" + uid() + "/files/moved.bin", 3000);
-        const QList<ScanItem> items = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30);
         QCOMPARE(relativePaths(items, home), QList<QByteArray>{".cache/box"});
         QCOMPARE(items[0].size, 10);
 
@@ -418,14 +432,15 @@ private slots:
         QVERIFY(dirs.open(QIODevice::WriteOnly));
         dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/.local/share/Trash/files\"\n");
         dirs.close();
-        QVERIFY(DiskScanner::scanNow(CleanupCategory::oldDownloads, 30).isEmpty());
+        QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 30).isEmpty());
         QFile::remove(QFile::decodeName(home.path(".config/user-dirs.dirs")));
 
         // A data folder inside the cache: the folder holding it holds the keyrings folder too.
         qputenv("XDG_DATA_HOME", home.path(".cache/data"));
         home.file(".cache/data/Trash/files/big.iso", 5000);
-        QCOMPARE(scanned(CleanupCategory::userCaches, home), QList<QByteArray>{".cache/box"});
-        QCOMPARE(scanned(CleanupCategory::trash, home),
+        QCOMPARE(scanned(access(), CleanupCategory::userCaches, home),
+                 QList<QByteArray>{".cache/box"});
+        QCOMPARE(scanned(access(), CleanupCategory::trash, home),
                  QList<QByteArray>{".cache/data/Trash/files/big.iso"});
     }
 
@@ -441,12 +456,12 @@ private slots:
         home.file(".local/share/Trash/files/files/a", 2);
         home.file(".local/share/Trash/files/info/b", 1);
         home.file(".cache/empty.txt", 0);
-        QCOMPARE(scanned(CleanupCategory::trash, home),
+        QCOMPARE(scanned(access(), CleanupCategory::trash, home),
                  (QList<QByteArray>{
                      ".local/share/Trash/files/empty-folder", ".local/share/Trash/files/empty.txt",
                      ".local/share/Trash/files/files", ".local/share/Trash/files/full.bin",
                      ".local/share/Trash/files/info"}));
-        QVERIFY(DiskScanner::scanNow(CleanupCategory::userCaches, 30).isEmpty());
+        QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30).isEmpty());
     }
 
     // Two roots that are one folder (one reached through a link) list each entry once, under
@@ -481,7 +496,7 @@ private slots:
         home.file(".cache/pip/wheels/w.whl", 20);
         home.folder(link.left(link.lastIndexOf('/') + 1));
         QCOMPARE(::symlink(home.path(target).constData(), home.path(link).constData()), 0);
-        QCOMPARE(scanned(CleanupCategory(category), home), listed);
+        QCOMPARE(scanned(access(), CleanupCategory(category), home), listed);
     }
 
     // Mounts, in a private mount view: a mount point is never an item, an item's walk stays on
@@ -507,11 +522,12 @@ private slots:
         QVERIFY(MountView::mountTmpfs(home.path("Volume2")));
         home.file("Volume2/.Trash-" + uid() + "/files/on-another-disk", 50);
 
-        const QList<ScanItem> caches = DiskScanner::scanNow(CleanupCategory::userCaches, 30);
+        const QList<ScanItem> caches =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30);
         QCOMPARE(sortedPaths(caches, home), (QList<QByteArray>{".cache/app", ".cache/holder"}));
         for (const ScanItem& item : caches)
             QCOMPARE(item.size, item.name() == "app" ? 10 : 700);
-        QCOMPARE(scanned(CleanupCategory::trash, home),
+        QCOMPARE(scanned(access(), CleanupCategory::trash, home),
                  (QList<QByteArray>{".cache/.Trash-" + uid() + "/files/moved-earlier.bin",
                                     "Volume2/.Trash-" + uid() + "/files/on-another-disk"}));
     }

@@ -69,8 +69,6 @@ class TestPermissionsService : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { host::setFileSystem(nullptr); }
-
     void answersFromTheProbeFile_data()
     {
         QTest::addColumn<bool>("exists");
@@ -89,8 +87,7 @@ private slots:
         ProbeFileSystem fs;
         fs.exists = exists;
         fs.opens = opens;
-        host::setFileSystem(&fs);
-        QCOMPARE(PermissionsService::checkFullDiskAccess(), expected);
+        QCOMPARE(PermissionsService::checkFullDiskAccess(fs), expected);
         // Only the system-wide database is ever looked at, never a file under the home folder.
         for (const QByteArray& path : fs.asked)
             QCOMPARE(path, QByteArray("/Library/Application Support/com.apple.TCC/TCC.db"));
@@ -101,7 +98,8 @@ private slots:
     {
         if (QFileInfo::exists(QStringLiteral("/Library")))
             QSKIP("this host has a /Library folder");
-        QCOMPARE(PermissionsService::checkFullDiskAccess(), PermissionStatus::unknown);
+        QCOMPARE(PermissionsService::checkFullDiskAccess(host::LinuxFileSystem()),
+                 PermissionStatus::unknown);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "LinuxFileSystem.h"
 #include "MountView.h"
 #include "SafetyGuard.h"
 #include "TempHome.h"
@@ -8,6 +9,8 @@
 // against a real, current home directory.
 class TestSafetyGuard : public QObject {
     Q_OBJECT
+
+    const host::LinuxFileSystem fs;
 
 private slots:
     void judgesPaths_data()
@@ -84,37 +87,37 @@ private slots:
         TempHome home;
         if (path.startsWith('~'))
             path = home.root + path.mid(1);
-        QCOMPARE(SafetyGuard::isSafe(path), safe);
+        QCOMPARE(SafetyGuard::isSafe(fs, path), safe);
     }
 
     void rootFolderIsAllowedWhenItIsTheHome()
     {
         TempHome home;
         qputenv("HOME", "/root");
-        QVERIFY(SafetyGuard::isSafe("/root/.cache/pip"));
-        QVERIFY(!SafetyGuard::isSafe("/root"));
-        QVERIFY(!SafetyGuard::isSafe("/root/Documents/Work/x"));
+        QVERIFY(SafetyGuard::isSafe(fs, "/root/.cache/pip"));
+        QVERIFY(!SafetyGuard::isSafe(fs, "/root"));
+        QVERIFY(!SafetyGuard::isSafe(fs, "/root/Documents/Work/x"));
     }
 
     void homeIsAskedOnEveryCall()
     {
         TempHome first;
         const QByteArray cache = first.path(".cache/x");
-        QVERIFY(SafetyGuard::isSafe(cache));
+        QVERIFY(SafetyGuard::isSafe(fs, cache));
         qputenv("HOME", first.path(".cache/x"));
-        QVERIFY(!SafetyGuard::isSafe(cache));
+        QVERIFY(!SafetyGuard::isSafe(fs, cache));
     }
 
     void workPathsFollowTheHome()
     {
         TempHome home;
-        const QList<QByteArray> paths = SafetyGuard::workPaths();
+        const QList<QByteArray> paths = SafetyGuard::workPaths(fs);
         QCOMPARE(paths.size(), 16);
         for (int i = 0; i < paths.size(); ++i) {
             const QByteArray folder = i < 8 ? "/Documents/" : "/Desktop/";
             QVERIFY2(paths[i].startsWith(home.root + folder), paths[i].constData());
             QVERIFY(!paths[i].mid(home.root.size() + folder.size()).contains('/'));
-            QVERIFY(!SafetyGuard::isSafe(paths[i] + "/anything"));
+            QVERIFY(!SafetyGuard::isSafe(fs, paths[i] + "/anything"));
         }
         QCOMPARE(QSet<QByteArray>(paths.begin(), paths.end()).size(), 16);
     }
@@ -168,7 +171,7 @@ private slots:
         QFETCH(bool, safe);
         TempHome temp;
         qputenv("HOME", home);
-        QCOMPARE(SafetyGuard::isSafe(path), safe);
+        QCOMPARE(SafetyGuard::isSafe(fs, path), safe);
     }
 
     // The guard judges where an item really lies: the links of its folders are resolved (the
@@ -190,12 +193,12 @@ private slots:
             ::symlink(home.path(".ssh").constData(), home.path(".local/share/Trash").constData()),
             0);
 
-        QVERIFY(!SafetyGuard::isSafe(home.path("Downloads/app")));
-        QVERIFY(SafetyGuard::isSafe(home.path(".cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(home.path("ssh-link/config")));
-        QVERIFY(!SafetyGuard::isSafe(home.path(".local/share/Trash/config")));
+        QVERIFY(!SafetyGuard::isSafe(fs, home.path("Downloads/app")));
+        QVERIFY(SafetyGuard::isSafe(fs, home.path(".cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(fs, home.path("ssh-link/config")));
+        QVERIFY(!SafetyGuard::isSafe(fs, home.path(".local/share/Trash/config")));
         // The link itself is an entry of its own folder: moving it moves only the link.
-        QVERIFY(SafetyGuard::isSafe(home.path("ssh-link")));
+        QVERIFY(SafetyGuard::isSafe(fs, home.path("ssh-link")));
     }
 
     // A home reached through a link (/home -> /var/home on image-based desktops): the real
@@ -210,12 +213,12 @@ private slots:
         TempHome::mkdirs("/mnt/home/bob/.cache/x");
         QCOMPARE(::symlink("/mnt/home", temp.path("home").constData()), 0);
         qputenv("HOME", temp.path("home/ada"));
-        QVERIFY(SafetyGuard::isSafe(temp.path("home/ada/.cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(temp.path("home/bob/.cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(temp.path("home/ada")));
+        QVERIFY(SafetyGuard::isSafe(fs, temp.path("home/ada/.cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(fs, temp.path("home/bob/.cache/x")));
+        QVERIFY(!SafetyGuard::isSafe(fs, temp.path("home/ada")));
         qputenv("HOME", "/mnt/home/ada");
-        QVERIFY(SafetyGuard::isSafe("/mnt/home/ada/.cache/x"));
-        QVERIFY(!SafetyGuard::isSafe("/mnt/home/bob/.cache/x"));
+        QVERIFY(SafetyGuard::isSafe(fs, "/mnt/home/ada/.cache/x"));
+        QVERIFY(!SafetyGuard::isSafe(fs, "/mnt/home/bob/.cache/x"));
     }
 
     // A folder whose every child would be offered: not the home or above it, not a personal
@@ -256,7 +259,7 @@ private slots:
         if (folder.startsWith('~'))
             folder = home.root + folder.mid(1);
         QCOMPARE(SafetyGuard::isSafeRoot(
-                     folder,
+                     fs, folder,
                      downloadsRole ? std::optional(host::PersonalFolder::downloads) : std::nullopt),
                  safe);
     }

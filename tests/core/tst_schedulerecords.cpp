@@ -1,7 +1,7 @@
 #include "CleanupCategory.h"
+#include "QtSettings.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
-#include "Settings.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

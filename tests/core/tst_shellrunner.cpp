@@ -1,3 +1,4 @@
+#include "LinuxProcessGroups.h"
 #include "ShellRunner.h"
 #include "ToolHome.h"
 #include "UserSession.h"
@@ -9,9 +10,9 @@
 
 namespace {
 
-ShellResult runNow(const QString& command, double timeout = 30)
+ShellResult runNow(const ToolHome& home, const QString& command, double timeout = 30)
 {
-    return ShellRunner::run(command, timeout).result();
+    return home.shell().run(command, timeout).result();
 }
 
 // True while `pid` names a live process (a zombie counts as gone).
@@ -91,7 +92,7 @@ private slots:
         QFETCH(QString, err);
         QFETCH(int, status);
         ToolHome home;
-        const ShellResult result = runNow(command);
+        const ShellResult result = runNow(home, command);
         QCOMPARE(result.stdout, out);
         QCOMPARE(result.stderr, err);
         QCOMPARE(result.status, status);
@@ -101,7 +102,7 @@ private slots:
     void searchPathPrefixAfterLoginProfile()
     {
         ToolHome home;
-        const ShellResult result = runNow(QStringLiteral("echo \"$PATH\""));
+        const ShellResult result = runNow(home, QStringLiteral("echo \"$PATH\""));
         QCOMPARE(result.status, 0);
         QVERIFY2(result.stdout.startsWith(
                      QStringLiteral("/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/"
@@ -114,8 +115,10 @@ private slots:
     void longOutputOnBothStreams()
     {
         ToolHome home;
-        const ShellResult result = runNow(QStringLiteral(
-            "yes stdout-line | head -c 700000 & yes stderr-line | head -c 600000 >&2; wait"));
+        const ShellResult result = runNow(
+            home,
+            QStringLiteral(
+                "yes stdout-line | head -c 700000 & yes stderr-line | head -c 600000 >&2; wait"));
         QCOMPARE(result.status, 0);
         QCOMPARE(result.stdout.size(), 700000);
         QCOMPARE(result.stderr.size(), 600000);
@@ -129,8 +132,10 @@ private slots:
     void floodKeepsHeadAndTail()
     {
         ToolHome home;
-        const ShellResult result = runNow(QStringLiteral(
-            "yes \"$(printf '\\303\\251')\" | head -c 20000000; echo end; echo done >&2"));
+        const ShellResult result = runNow(
+            home,
+            QStringLiteral(
+                "yes \"$(printf '\\303\\251')\" | head -c 20000000; echo end; echo done >&2"));
         QCOMPARE(result.status, 0);
         QCOMPARE(result.stderr, QStringLiteral("done\n"));
         QVERIFY(result.stdout.startsWith(QString::fromUtf8("\u00e9\n\u00e9\n")));
@@ -172,7 +177,7 @@ private slots:
         ToolHome home;
         QElapsedTimer clock;
         clock.start();
-        const ShellResult result = runNow(command, limit);
+        const ShellResult result = runNow(home, command, limit);
         QVERIFY(clock.elapsed() >= minimumMs);
         QCOMPARE(result.status, ShellRunner::timedOutStatus);
         QCOMPARE(result.stdout, out);
@@ -184,7 +189,7 @@ private slots:
     {
         ToolHome home;
         const ShellResult result =
-            runNow(QStringLiteral("sleep 60 & echo $! > \"$HOME/child.pid\"; wait"), 0.5);
+            runNow(home, QStringLiteral("sleep 60 & echo $! > \"$HOME/child.pid\"; wait"), 0.5);
         QCOMPARE(result.status, ShellRunner::timedOutStatus);
         QFile pidFile(QFile::decodeName(home.path("child.pid")));
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
@@ -196,7 +201,7 @@ private slots:
     void missingShell()
     {
         ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
-        const ShellResult result = runNow(QStringLiteral("echo never"));
+        const ShellResult result = runNow(home, QStringLiteral("echo never"));
         QCOMPARE(result.status, -1);
         QCOMPARE(result.stdout, QString());
         QVERIFY2(result.stderr.startsWith(QLatin1String(ShellRunner::launchFailurePrefix)),
@@ -208,10 +213,10 @@ private slots:
     void runsInFlightTogether()
     {
         ToolHome home;
-        QFuture<ShellResult> waiter = ShellRunner::run(
+        QFuture<ShellResult> waiter = home.shell().run(
             QStringLiteral("while [ ! -e \"$HOME/flag\" ]; do sleep 0.05; done; echo seen"), 20);
         QFuture<ShellResult> setter =
-            ShellRunner::run(QStringLiteral("sleep 0.2; touch \"$HOME/flag\"; echo set"), 20);
+            home.shell().run(QStringLiteral("sleep 0.2; touch \"$HOME/flag\"; echo set"), 20);
         QCOMPARE(waiter.result().stdout, QStringLiteral("seen\n"));
         QCOMPARE(setter.result().stdout, QStringLiteral("set\n"));
     }
@@ -235,7 +240,7 @@ private slots:
         QFETCH(bool, installed);
         ToolHome home;
         home.tool("fakebrew", "exit 0");
-        QCOMPARE(ShellRunner::isInstalled(name).result(), installed);
+        QCOMPARE(home.shell().isInstalled(name).result(), installed);
         QVERIFY(!QFile::exists(QFile::decodeName(home.path("pwned"))));
     }
 
@@ -252,13 +257,10 @@ private slots:
         QFETCH(QString, used);
         FakeSession session;
         session.shell = loginShell;
-        host::setUserSession(&session);
-        ShellRunner::setShellPath({});
-        QCOMPARE(ShellRunner::shellPath(), used);
-        ShellRunner::setShellPath(QStringLiteral("/bin/dash"));
-        QCOMPARE(ShellRunner::shellPath(), QStringLiteral("/bin/dash"));
-        ShellRunner::setShellPath({});
-        host::setUserSession(nullptr);
+        const auto groups = std::make_shared<host::LinuxProcessGroups>();
+        QCOMPARE(ShellRunner(session, groups).shellPath(), used);
+        QCOMPARE(ShellRunner(session, groups, QStringLiteral("/bin/dash")).shellPath(),
+                 QStringLiteral("/bin/dash"));
     }
 };
 

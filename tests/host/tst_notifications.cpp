@@ -1,4 +1,4 @@
-#include "Notifications.h"
+#include "DBusNotifications.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

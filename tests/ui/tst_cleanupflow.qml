@@ -30,7 +30,8 @@ TestCase {
 
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
-                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       toolShell: home.toolShell })
     }
 
     function test_actionBarFollowsSelection() {

@@ -54,7 +54,8 @@ Item {
         // Installs the stand-ins ({name: script}) and shows the screen; waits for the probes.
         function open(tools, settle) {
             fixtures.installTools(tools);
-            view = createTemporaryObject(screen, top, { scanStore: home.scanStore });
+            view = createTemporaryObject(screen, top, { scanStore: home.scanStore,
+                                                       toolShell: fixtures.toolShell });
             verify(view);
             if (settle !== false) {
                 tryVerify(() => card("docker").status !== "checking"
@@ -289,7 +290,8 @@ Item {
             fixtures.installTools({ docker: 'echo "Total reclaimable space: 3GB"', brew: "exit 0" });
             const root = createTemporaryObject(window, top, {
                 scanStore: home.scanStore,
-                scheduleStore: home.scheduleStore
+                scheduleStore: home.scheduleStore,
+                toolShell: fixtures.toolShell
             });
             home.scanStore.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");

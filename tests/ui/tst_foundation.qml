@@ -99,7 +99,8 @@ TestCase {
     function test_shellStartsOnOverview() {
         home.reset()
         const root = createTemporaryObject(rootView, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       toolShell: home.toolShell })
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

@@ -79,6 +79,7 @@ Item {
             const window = createTemporaryObject(windowComponent, top, {
                 scanStore: home.scanStore,
                 scheduleStore: schedule || home.scheduleStore,
+                toolShell: fixtures.toolShell,
                 width: data.width,
                 height: data.height,
                 visible: true

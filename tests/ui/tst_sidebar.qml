@@ -25,7 +25,8 @@ TestCase {
 
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
-                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       toolShell: home.toolShell })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }

@@ -262,7 +262,8 @@ TestCase {
     function test_scanFromPanelShowsInSidebar() {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       toolShell: home.toolShell })
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -295,7 +296,8 @@ TestCase {
     function test_scanFromSidebarShowsInPanel() {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore })
+                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       toolShell: home.toolShell })
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning

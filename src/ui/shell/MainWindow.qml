@@ -7,6 +7,7 @@ ApplicationWindow {
     id: window
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property ToolShell toolShell
 
     width: 1100
     height: 720
@@ -30,6 +31,7 @@ ApplicationWindow {
         anchors.fill: parent
         scanStore: window.scanStore
         scheduleStore: window.scheduleStore
+        toolShell: window.toolShell
     }
 
     // Each time the content is shown, link the schedule to the scan state (it plans the next

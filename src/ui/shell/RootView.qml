@@ -8,12 +8,13 @@ import Dustoria
 //
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
-// ScheduleView also `required property ScheduleStore scheduleStore`; CategoryDetailView also
-// `required property int category`. A screen that fails to load shows nothing.
+// ScheduleView also `required property ScheduleStore scheduleStore`; DevToolsView also
+// `required property ToolShell toolShell`; CategoryDetailView also `required property int category`. A screen that fails to load shows nothing.
 Item {
     id: root
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property ToolShell toolShell
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -144,7 +145,8 @@ Item {
                     return { key: "category:" + root.selectedCategory, file: "CategoryDetailView",
                              leading: false, props: { category: root.selectedCategory } }
                 switch (root.selection) {
-                case "devTools": return { key: "devTools", file: "DevToolsView", leading: false, props: {} }
+                case "devTools": return { key: "devTools", file: "DevToolsView", leading: false,
+                                          props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false, props: {} }

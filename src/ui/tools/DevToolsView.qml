@@ -9,6 +9,7 @@ Item {
     id: view
 
     required property ScanStore scanStore
+    required property ToolShell toolShell
     readonly property alias store: tools
 
     objectName: "devToolsView"
@@ -17,6 +18,7 @@ Item {
 
     DevToolsStore {
         id: tools
+        shell: view.toolShell
     }
     Component.onCompleted: tools.refreshInstallStatus()
 

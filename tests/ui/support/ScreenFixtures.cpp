@@ -1,8 +1,9 @@
 #include "ScreenFixtures.h"
 
+#include "LinuxProcessGroups.h"
+#include "QtSettings.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
-#include "Settings.h"
 #include "ShellRunner.h"
 
 #include <QDir>
@@ -10,20 +11,30 @@
 
 static void writeFile(const QString& path, const QByteArray& bytes);
 
-ScreenFixtures::ScreenFixtures(QObject* parent) : QObject(parent)
+namespace {
+
+QString testShellPath(const QTemporaryDir& dir)
 {
-    const QString shell = m_shellDir.filePath(QStringLiteral("test-login-shell"));
+    return dir.filePath(QStringLiteral("test-login-shell"));
+}
+
+} // namespace
+
+ScreenFixtures::ScreenFixtures(QObject* parent)
+    : QObject(parent),
+      m_shell(m_session, std::make_shared<host::LinuxProcessGroups>(), testShellPath(m_shellDir)),
+      m_toolShell(m_shell)
+{
+    const QString shell = testShellPath(m_shellDir);
     writeFile(shell, "#!/bin/sh\n"
                      "[ \"$1\" = -l ] && [ \"$2\" = -c ] || exit 97\n"
                      "exec /bin/sh -l -c \"$(printf '%s' \"$3\" | sed 's#/usr/local/bin:##')\"\n");
     QFile::setPermissions(shell, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    ShellRunner::setShellPath(shell);
 }
 
 ScreenFixtures::~ScreenFixtures()
 {
     delete m_scheduleStore.data();
-    ShellRunner::setShellPath({});
 }
 
 QString ScreenFixtures::home() const
@@ -70,14 +81,13 @@ ScheduleStore* ScreenFixtures::scheduleStoreWith(const QString& configJson,
                                                  const QString& lastRunJson)
 {
     delete m_scheduleStore.data();
-    {
-        host::QtSettings settings;
-        if (!configJson.isEmpty())
-            settings.setValue(Schedule::configKey, configJson.toUtf8());
-        if (!lastRunJson.isEmpty())
-            settings.setValue(Schedule::lastRunKey, lastRunJson.toUtf8());
-    }
-    m_scheduleStore = new ScheduleStore(this);
+    // The settings of the home in place now.
+    m_settings = std::make_unique<host::QtSettings>();
+    if (!configJson.isEmpty())
+        m_settings->setValue(Schedule::configKey, configJson.toUtf8());
+    if (!lastRunJson.isEmpty())
+        m_settings->setValue(Schedule::lastRunKey, lastRunJson.toUtf8());
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
     return m_scheduleStore;
 }
 

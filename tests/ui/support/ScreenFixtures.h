@@ -1,12 +1,19 @@
 #pragma once
 
+#include "DBusNotifications.h"
+#include "DevToolsStore.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
 #include "ScheduleStore.h"
+#include "ShellRunner.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <memory>
 
 // Fixtures for the schedule and developer tools screens (`import Dustoria.Test`), used next to
 // a TestHome, whose temporary HOME they write into:
@@ -21,10 +28,14 @@
 // prefix, so a test sees exactly the stand-ins it installed.
 class ScreenFixtures : public QObject {
     Q_OBJECT
+    // Runs the tools through the fixtures' test login shell.
+    Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
 
 public:
     explicit ScreenFixtures(QObject* parent = nullptr);
     ~ScreenFixtures() override;
+
+    ToolShell* toolShell() { return &m_toolShell; }
 
     // Makes the current home's stand-ins exactly these: ~/fakebin/<name> running the script
     // under /bin/sh, for each name of the map.
@@ -50,5 +61,10 @@ private:
     QString home() const;
 
     QTemporaryDir m_shellDir;
+    host::LinuxUserSession m_session;
+    ShellRunner m_shell;
+    ToolShell m_toolShell;
+    std::unique_ptr<host::QtSettings> m_settings;
+    host::DBusNotifications m_notifications;
     QPointer<ScheduleStore> m_scheduleStore;
 };

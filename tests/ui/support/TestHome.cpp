@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
+#include <QQmlEngine>
 #include <QSettings>
 
 #include <cmath>
@@ -13,9 +14,7 @@
 TestHome::TestHome(QObject* parent) : QObject(parent)
 {
     m_desktop.changed = [this] { emit desktopChanged(); };
-    DesktopServices::setInstance(&m_desktop);
-    m_fileSystem = std::make_unique<ProbeFileSystem>(host::fileSystem());
-    host::setFileSystem(m_fileSystem.get());
+    m_fileSystem = std::make_unique<ProbeFileSystem>(m_linuxFileSystem);
     reset();
 }
 
@@ -23,8 +22,17 @@ TestHome::~TestHome()
 {
     m_fileSystem->release();
     destroyStores();
-    DesktopServices::setInstance(nullptr);
-    host::setFileSystem(nullptr);
+    if (m_desktopSingleton)
+        m_desktopSingleton->setServices(nullptr);
+}
+
+void TestHome::componentComplete()
+{
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        m_desktopSingleton = Desktop::of(*engine);
+        if (m_desktopSingleton)
+            m_desktopSingleton->setServices(&m_desktop);
+    }
 }
 
 void TestHome::destroyStores()
@@ -43,8 +51,9 @@ void TestHome::reset()
                        QFile::decodeName(m_home->path(".config")));
     clearDesktop();
     m_fileSystem->status = QStringLiteral("unknown");
-    m_scanStore = new ScanStore(this);
-    m_scheduleStore = new ScheduleStore(this);
+    m_settings = std::make_unique<host::QtSettings>();
+    m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
     emit resetDone();
 }
 

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "DBusNotifications.h"
+#include "Desktop.h"
 #include "DesktopServices.h"
+#include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "LinuxFileSystem.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxTrash.h"
+#include "LinuxUserSession.h"
 #include "PermissionsService.h"
+#include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "ShellRunner.h"
 #include "TempHome.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
 #include <QWaitCondition>
 
@@ -46,7 +56,7 @@ public:
 // listing of the held folder waits until it is let go (a scan can be looked at under way).
 class ProbeFileSystem : public host::FileSystem {
 public:
-    explicit ProbeFileSystem(host::FileSystem& base) : m_base(base) {}
+    explicit ProbeFileSystem(const host::FileSystem& base) : m_base(base) {}
     QString status = QStringLiteral("unknown");
 
     void hold(const QByteArray& dir)
@@ -102,6 +112,11 @@ public:
         return m_base.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
+    // Forwarded too, so that scans here measure in parallel as the users' scans do.
+    std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override
+    {
+        return m_base.treeSizes(paths);
+    }
     std::optional<std::int64_t> fileSize(const QByteArray& path) const override
     {
         return m_base.fileSize(path);
@@ -119,7 +134,7 @@ public:
 
 private:
     static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
-    host::FileSystem& m_base;
+    const host::FileSystem& m_base;
     mutable QMutex m_holdMutex;
     mutable QWaitCondition m_released;
     QByteArray m_held;
@@ -134,11 +149,14 @@ private:
 //     home.file(".cache/app/data.bin", 4096)            // a file of that logical size
 //     home.scanAndWait()                                // full scan on home.scanStore
 //     createTemporaryObject(rootView, this, { scanStore: home.scanStore, ... })
-class TestHome : public QObject {
+class TestHome : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
     Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
+    // The user's login shell, for screens that run developer tools.
+    Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
     // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
     Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
@@ -148,9 +166,14 @@ public:
     explicit TestHome(QObject* parent = nullptr);
     ~TestHome() override;
 
+    // Once in its engine: the engine's Desktop hands off to the recorder.
+    void classBegin() override {}
+    void componentComplete() override;
+
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
     ScheduleStore* scheduleStore() const { return m_scheduleStore; }
+    ToolShell* toolShell() { return &m_toolShell; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
     QStringList copiedTexts() const { return m_desktop.copiedTexts; }
@@ -195,5 +218,13 @@ private:
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
     RecordingDesktop m_desktop;
+    QPointer<Desktop> m_desktopSingleton;
+    host::LinuxFileSystem m_linuxFileSystem;
+    host::LinuxTrash m_trash;
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
+    std::unique_ptr<host::QtSettings> m_settings;
+    host::DBusNotifications m_notifications;
+    host::LinuxUserSession m_session;
+    ShellRunner m_shell{m_session, std::make_shared<host::LinuxProcessGroups>()};
+    ToolShell m_toolShell{m_shell};
 };

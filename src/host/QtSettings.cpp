@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "QtSettings.h"
 
 #include <QSettings>
 #include <QStandardPaths>

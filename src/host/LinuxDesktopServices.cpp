@@ -1,4 +1,4 @@
-#include "DesktopServices.h"
+#include "LinuxDesktopServices.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -7,26 +7,6 @@
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QGuiApplication>
-
-namespace {
-DesktopServices* g_override = nullptr;
-} // namespace
-
-DesktopServices& DesktopServices::instance()
-{
-    static LinuxDesktopServices desktop;
-    return g_override ? *g_override : desktop;
-}
-
-void DesktopServices::setInstance(DesktopServices* services)
-{
-    g_override = services;
-}
-
-QUrl DesktopServices::fileUrl(const QByteArray& path)
-{
-    return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
-}
 
 void LinuxDesktopServices::openUrl(const QUrl& url)
 {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-using namespace host::formatting;
+using namespace formatting;
 
 class TestFormatting : public QObject {
     Q_OBJECT

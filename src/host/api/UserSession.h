@@ -17,8 +17,4 @@ public:
     virtual bool standardInputIsTerminal() const = 0;
 };
 
-// The process-wide user session. Tests may install their own; nullptr restores the host's.
-UserSession& userSession();
-void setUserSession(UserSession* replacement);
-
 } // namespace host

@@ -154,8 +154,4 @@ public:
     virtual bool canOpenForReading(const QByteArray& path) const = 0;
 };
 
-// The process-wide file services. Tests may install their own; nullptr restores the host's.
-FileSystem& fileSystem();
-void setFileSystem(FileSystem* replacement);
-
 } // namespace host

@@ -59,8 +59,4 @@ public:
     virtual QList<QByteArray> deviceCans(const QByteArray& topdir) const = 0;
 };
 
-// The process-wide Trash. Tests may install their own; nullptr restores the host's.
-Trash& trash();
-void setTrash(Trash* replacement);
-
 } // namespace host

@@ -17,21 +17,10 @@ public:
     // Puts plain text on the clipboard.
     virtual void copyText(const QString& text) = 0;
 
-    // The process-wide instance (the Linux desktop unless replaced, e.g. by a test recorder).
-    static DesktopServices& instance();
-    // Replaces the instance; nullptr restores the Linux desktop. Not owned.
-    static void setInstance(DesktopServices* services);
-
     // A file:// URL for raw path bytes. Every byte outside the unreserved set is
     // percent-encoded, so a name that is not valid UTF-8 survives unchanged.
-    static QUrl fileUrl(const QByteArray& path);
-};
-
-// freedesktop.org implementation: QDesktopServices, the FileManager1 D-Bus interface and the
-// application clipboard.
-class LinuxDesktopServices : public DesktopServices {
-public:
-    void openUrl(const QUrl& url) override;
-    void reveal(const QByteArray& path) override;
-    void copyText(const QString& text) override;
+    static QUrl fileUrl(const QByteArray& path)
+    {
+        return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+    }
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-namespace host {
-
 namespace {
 
 int clampInto(int value, int low, int length, int extent)
@@ -29,5 +27,3 @@ QPoint panelPosition(const QRect& anchor, const QSize& panel, const QRect& avail
     return {clampInto(x, available.left(), available.width(), panel.width()),
             clampInto(y, available.top(), available.height(), panel.height())};
 }
-
-} // namespace host

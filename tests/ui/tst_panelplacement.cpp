@@ -2,8 +2,6 @@
 
 #include <QtTest>
 
-using host::panelPosition;
-
 class TestPanelPlacement : public QObject {
     Q_OBJECT
 

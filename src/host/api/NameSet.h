@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,9 +16,20 @@ class NameSet {
 public:
     NameSet() = default;
     // Whole names; prefixes are added with add().
-    NameSet(std::initializer_list<std::string_view> names);
+    NameSet(std::initializer_list<std::string_view> names)
+    {
+        for (std::string_view name : names)
+            add(name, false);
+    }
 
-    void add(std::string_view name, bool prefix = false);
+    void add(std::string_view name, bool prefix = false)
+    {
+        if (name.empty())
+            return;
+        const auto first = static_cast<unsigned char>(name[0]);
+        m_first[first >> 6] |= std::uint64_t(1) << (first & 63);
+        m_entries.push_back(Entry{std::string(name), prefix});
+    }
 
     // `name` is NUL-terminated.
     bool matches(const char* name) const
@@ -31,7 +43,16 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
 
 private:
-    bool matchesSlow(const char* name) const;
+    bool matchesSlow(const char* name) const
+    {
+        for (const Entry& e : m_entries) {
+            if (std::strncmp(name, e.text.c_str(), e.text.size()) != 0)
+                continue;
+            if (e.prefix || name[e.text.size()] == 0)
+                return true;
+        }
+        return false;
+    }
 
     struct Entry {
         std::string text;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace host::formatting {
+namespace formatting {
 
 QString byteCount(std::int64_t bytes)
 {
@@ -85,4 +85,4 @@ QString dateTime(const QDateTime& when)
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 
-} // namespace host::formatting
+} // namespace formatting
