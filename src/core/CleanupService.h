@@ -1,14 +1,12 @@
 #pragma once
 
+#include "CleanupCategory.h"
 #include "CleanupResult.h"
 #include "ScanItem.h"
 
 // Moves items to the Trash (or, for items of the Trash category, erases them) after a second
 // safety check and sums up what happened.
 namespace CleanupService {
-
-// The age limit of old downloads when none is given.
-inline constexpr int defaultDownloadAgeDays = 30;
 
 // Synchronous; processes the items in order. Never fails as a whole.
 //
@@ -19,6 +17,6 @@ inline constexpr int defaultDownloadAgeDays = 30;
 // the age limit. An item that is no longer there is "already gone", which is no failure.
 // Items of the Trash category are erased for good (only from a folder of that category);
 // everything else is moved to the Trash.
-CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays = defaultDownloadAgeDays);
+CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays = Catalogue::downloadAgeDays);
 
 } // namespace CleanupService

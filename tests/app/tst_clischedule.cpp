@@ -27,9 +27,12 @@ class TestCliSchedule : public QObject {
     {
         Result r{0, {}, {}};
         {
+            QString input;
             QTextStream out(&r.out);
             QTextStream err(&r.err);
-            r.status = cli::runSchedule(args, out, err);
+            QTextStream in(&input);
+            cli::Console console{out, err, in};
+            r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console);
         }
         return r;
     }

@@ -1,4 +1,4 @@
-#include "CliTools.h"
+#include "Cli.h"
 #include "ToolHome.h"
 
 #include <QtTest>
@@ -41,7 +41,7 @@ Run runTools(const QStringList& args, bool interactive, const QString& input = {
     QTextStream errStream(&err);
     QTextStream inStream(&in);
     cli::Console console{outStream, errStream, inStream, interactive};
-    const int status = cli::runTools(args, console);
+    const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console);
     return {status, out, err};
 }
 
