@@ -148,7 +148,7 @@ int runTools(const Invocation& invocation, Console& console)
                 .arg(title(*tool), manualCommand(*tool)));
     }
 
-    if (cleanup && !yes) {
+    if (cleanup && !yes && asksBeforeCleaning(*tool, CleanupFront::commandLine)) {
         if (!console.interactive) {
             return console.badInput(QStringLiteral("dustoria: not running \u201c%1\u201d without "
                                                    "confirmation; pass --yes to run it from a "

@@ -10,10 +10,13 @@
 #include "WallClockTimer.h"
 
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcSchedule, "dustoria.schedule", QtWarningMsg)
 
 ScheduleStore::ScheduleStore(QObject* parent)
     : QObject(parent), m_ownedSettings(std::make_unique<host::QtSettings>()),
@@ -106,6 +109,7 @@ void ScheduleStore::rescheduleAndCatchUp()
         const double elapsed = ScheduleRun::referenceSeconds(now) - m_lastRun->date;
         const double period = m_config.frequency == ScheduleFrequency::daily ? 86'400 : 604'800;
         if (elapsed >= period) {
+            qCInfo(lcSchedule) << "a run was missed; running now";
             // The run reschedules when it ends, by then with a fresh last run.
             QMetaObject::invokeMethod(this, &ScheduleStore::runScheduled, Qt::QueuedConnection);
             return;
@@ -150,6 +154,7 @@ void ScheduleStore::runScheduled()
     // the timer waits for the next moment (a catch-up would only find the lock held again).
     auto lock = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
     if (lock->state() == host::RunLock::State::held) {
+        qCInfo(lcSchedule) << "not run: another process is running the schedule";
         setNotice(alreadyRunningText());
         armNextRun();
         emit runRefused(alreadyRunningText());
@@ -191,7 +196,8 @@ void ScheduleStore::finishRun()
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);
-        const CleanupResult result = CleanupService::clean(scanStore->items(category), scanStore->downloadAgeDays());
+        const CleanupResult result =
+            CleanupService::clean(scanStore->items(category), scanStore->downloadAgeDays());
         totals.freedBytes += result.freedBytes;
         totals.deletedCount += result.deletedCount;
         totals.movedBytes += result.movedBytes;
@@ -204,6 +210,8 @@ void ScheduleStore::finishRun()
     scanStore->clearCategories(included);
 
     m_lastRun = ScheduleRun::make(totals, errors);
+    qCInfo(lcSchedule) << "run done:" << totals.deletedCount << "items," << totals.freedBytes
+                       << "bytes," << errors << "left in place";
     emit lastRunChanged();
     m_lastRun->save(*m_settings);
     // The record is written: another process may run from here on.

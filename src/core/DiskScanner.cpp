@@ -6,12 +6,15 @@
 #include "ScanFilter.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcScan, "dustoria.scan", QtWarningMsg)
 
 namespace {
 
@@ -42,7 +45,12 @@ QList<ScanItem> toItems(Gathered& gathered, CleanupCategory category, const Scan
     QList<ScanItem> items;
     for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
         // An item holding what the guard protects (a repository, a key) is not offered.
-        if (measures[i].marked || measures[i].size < minimum)
+        if (measures[i].marked) {
+            qCDebug(lcScan) << "left out, it holds what the guard protects:"
+                            << gathered.candidates[i].path;
+            continue;
+        }
+        if (measures[i].size < minimum)
             continue;
         items.append(ScanItem{QUuid::createUuid(), std::move(gathered.candidates[i].path),
                               measures[i].size, category, true});
@@ -59,8 +67,10 @@ void collect(const QByteArray& dir, const ScanFilter& filter, std::int64_t cutof
 {
     const host::FileSystem& fs = host::fileSystem();
     std::vector<QByteArray> children;
-    if (!fs.list(dir, children))
+    if (!fs.list(dir, children)) {
+        qCDebug(lcScan) << "cannot list" << dir;
         return;
+    }
     for (QByteArray& child : children) {
         if (!SafetyGuard::isSafe(child))
             continue;
@@ -111,6 +121,8 @@ QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDa
     QList<ScanItem> items = toItems(gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
+    qCDebug(lcScan) << Catalogue::title(category) << "found" << items.size() << "items in"
+                    << QDateTime::currentMSecsSinceEpoch() - nowMs << "ms";
     return items;
 }
 

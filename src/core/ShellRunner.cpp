@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +17,8 @@
 
 #include <climits>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcTools, "dustoria.tools", QtWarningMsg)
 
 namespace ShellRunner {
 
@@ -103,6 +106,7 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
         ShellResult failed;
         failed.stderr = QLatin1String(launchFailurePrefix) + process.errorString();
         failed.status = -1;
+        qCInfo(lcTools) << "the shell did not start:" << process.errorString();
         return failed;
     }
     if (std::isfinite(timeoutSeconds) && timeoutSeconds > 0)
@@ -125,6 +129,7 @@ ShellResult runHere(const QString& shell, const QString& command, double timeout
     result.stdout = out.text();
     result.stderr = err.text();
     if (timedOut) {
+        qCInfo(lcTools) << "timed out:" << command;
         result.status = timedOutStatus;
         if (!result.stderr.isEmpty() && !result.stderr.endsWith(QLatin1Char('\n')))
             result.stderr += QLatin1Char('\n');
