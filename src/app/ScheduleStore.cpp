@@ -53,7 +53,6 @@ void ScheduleStore::attach(ScanStore* scanStore)
 {
     m_scanStore = scanStore;
     rescheduleAndCatchUp();
-    requestNotificationsAuthorizationIfNeeded();
 }
 
 void ScheduleStore::applyConfig(const ScheduleConfig& config)
@@ -234,11 +233,6 @@ void ScheduleStore::postNotification(const ScheduleRun& run)
 {
     const NotificationText text = notificationText(run);
     m_notifications->post(QStringLiteral("Dustoria"), text.body, text.subtitle);
-}
-
-void ScheduleStore::requestNotificationsAuthorizationIfNeeded()
-{
-    m_notifications->requestAuthorizationIfNeeded();
 }
 
 QVariant ScheduleStore::nextRunValue() const

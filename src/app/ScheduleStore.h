@@ -108,7 +108,6 @@ private:
     void runScheduled();
     void finishRun();
     void postNotification(const ScheduleRun& run);
-    void requestNotificationsAuthorizationIfNeeded();
 
     std::unique_ptr<host::Settings> m_ownedSettings;
     std::unique_ptr<host::Notifications> m_ownedNotifications;

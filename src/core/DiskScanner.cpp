@@ -125,25 +125,3 @@ QList<ScanItem> DiskScanner::scanNow(CleanupCategory category, int downloadAgeDa
                     << QDateTime::currentMSecsSinceEpoch() - nowMs << "ms";
     return items;
 }
-
-QList<ScanItem> DiskScanner::scanChildren(const QByteArray& dir, CleanupCategory category)
-{
-    const ScanFilter filter = ScanFilter::forCategory(category);
-    Gathered gathered;
-    collect(dir, filter, noCutoff, gathered);
-    return toItems(gathered, category, filter);
-}
-
-QList<ScanItem> DiskScanner::scanOldFiles(const QByteArray& dir, int olderThanDays,
-                                          CleanupCategory category, std::int64_t nowMs)
-{
-    const ScanFilter filter = ScanFilter::forCategory(category);
-    Gathered gathered;
-    collect(dir, filter, cutoffFor(olderThanDays, nowMs), gathered);
-    return toItems(gathered, category, filter);
-}
-
-std::int64_t DiskScanner::sizeOnDisk(const QByteArray& path)
-{
-    return host::fileSystem().treeSize(path);
-}

@@ -143,24 +143,12 @@ std::optional<ScheduleConfig> ScheduleConfig::fromJson(const QByteArray& json)
     return config;
 }
 
-ScheduleConfig ScheduleConfig::load()
-{
-    const host::QtSettings settings;
-    return load(settings);
-}
-
 ScheduleConfig ScheduleConfig::load(const host::Settings& settings)
 {
     const std::optional<QByteArray> document = settings.value(Schedule::configKey);
     if (!document)
         return {};
     return fromJson(*document).value_or(ScheduleConfig{});
-}
-
-bool ScheduleConfig::save() const
-{
-    host::QtSettings settings;
-    return save(settings);
 }
 
 bool ScheduleConfig::save(host::Settings& settings) const

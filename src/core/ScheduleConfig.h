@@ -60,10 +60,8 @@ struct ScheduleConfig {
 
     // The stored settings, or the defaults when there are none or they cannot be read. Writes
     // nothing.
-    static ScheduleConfig load();
     static ScheduleConfig load(const host::Settings& settings);
     // Stores the record, replacing the previous one; a failure leaves the previous one.
-    bool save() const;
     bool save(host::Settings& settings) const;
 
     friend bool operator==(const ScheduleConfig&, const ScheduleConfig&) = default;

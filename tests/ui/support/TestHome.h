@@ -102,10 +102,6 @@ public:
         return m_base.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
-    std::optional<std::int64_t> fileSize(const QByteArray& path) const override
-    {
-        return m_base.fileSize(path);
-    }
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
     {
         return m_base.modificationTimeMs(path);
