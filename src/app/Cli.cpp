@@ -1,69 +1,141 @@
 #include "Cli.h"
 
+#include "ScanStore.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFutureWatcher>
+
 namespace cli {
 
-QString usage()
-{
-    return QStringLiteral(
-        "Usage: dustoria [COMMAND] [OPTIONS]\n"
-        "\n"
-        "Without a command, opens the Dustoria window.\n"
-        "\n"
-        "Commands:\n"
-        "  scan      [--category TITLE]... [--json]\n"
-        "            Scan the cleanup catalogue under your home folder.\n"
-        "  clean     [--category TITLE]... [--dry-run] [--yes] [--json]\n"
-        "            Scan, then move everything found to the Trash.\n"
-        "  tools     [check|clean docker|homebrew] [--yes]\n"
-        "            Developer tool cleanups (docker, Homebrew) and recommended commands.\n"
-        "  schedule  show [--json] | next [--after ISO-8601] | run\n"
-        "            set [--enabled true|false] [--frequency daily|weekly] [--time HH:MM]\n"
-        "                [--weekday 1-7|sun..sat] [--categories \"Title,Title,...\"]\n"
-        "            The scheduled cleanup: its settings, the next run, a run now.\n"
-        "\n"
-        "  --help     Show this help.\n"
-        "  --version  Show the version.\n");
-}
+namespace {
 
-Options parseOptions(const QStringList& args, const QStringList& knownFlags)
+// Length of the valid UTF-8 sequence starting at `s` (of `n` bytes), or 0 when the bytes there
+// do not decode: truncated or overlong forms, surrogates and values above U+10FFFF included.
+int utf8SequenceLength(const unsigned char* s, qsizetype n)
 {
-    Options options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString title;
-        if (knownFlags.contains(arg)) {
-            options.flags.insert(arg);
-            continue;
-        } else if (arg == QLatin1String("--category")) {
-            if (i + 1 >= args.size()) {
-                options.error = QStringLiteral("--category needs a category title.");
-                return options;
-            }
-            title = args[++i];
-        } else if (arg.startsWith(QLatin1String("--category="))) {
-            title = arg.mid(int(qstrlen("--category=")));
-        } else {
-            options.error = QStringLiteral("unknown option '%1'.").arg(arg);
-            return options;
-        }
-        const std::optional<CleanupCategory> category = Catalogue::fromTitle(title);
-        if (!category) {
-            options.error = QStringLiteral("unknown category '%1'.").arg(title);
-            return options;
-        }
-        if (!options.categories.contains(*category))
-            options.categories.append(*category);
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    int length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+        length = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        length = 3;
+        if (c == 0xe0)
+            low = 0xa0; // overlong
+        else if (c == 0xed)
+            high = 0x9f; // UTF-16 surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        length = 4;
+        if (c == 0xf0)
+            low = 0x90; // overlong
+        else if (c == 0xf4)
+            high = 0x8f; // above U+10FFFF
+    } else {
+        return 0;
     }
-    return options;
+    if (n < length || s[1] < low || s[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (s[i] < 0x80 || s[i] > 0xbf)
+            return 0;
+    }
+    return length;
 }
 
-QString validTitles()
+} // namespace
+
+void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
+                      const Console& console)
 {
-    QStringList titles;
-    for (CleanupCategory c : Catalogue::allCases())
-        titles.append(QStringLiteral("  \"%1\"").arg(Catalogue::title(c)));
-    return QStringLiteral("Valid category titles:\n") + titles.join(QLatin1Char('\n')) +
-           QLatin1Char('\n');
+    QEventLoop loop;
+    QObject::connect(&store, &ScanStore::scanningCategoryChanged, &loop, [&] {
+        if (console.showsProgress && store.scanningCategory())
+            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026")
+                                           .arg(Catalogue::title(*store.scanningCategory())));
+    });
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(store.scan(categories));
+    if (!watcher.isFinished())
+        loop.exec();
+    if (console.showsProgress)
+        console.write(console.err, QStringLiteral("\r\033[K"));
+}
+
+QByteArray jsonString(const QByteArray& raw)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(raw.size() + 2);
+    out += '"';
+    const auto* s = reinterpret_cast<const unsigned char*>(raw.constData());
+    const qsizetype n = raw.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c >= 0x80) {
+            const int length = utf8SequenceLength(s + i, n - i);
+            if (length == 0) {
+                out += "\\udc";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+                ++i;
+            } else {
+                out.append(reinterpret_cast<const char*>(s + i), length);
+                i += length;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+            } else {
+                out += char(c);
+            }
+        }
+        ++i;
+    }
+    out += '"';
+    return out;
+}
+
+QString terminalPath(const QByteArray& raw)
+{
+    const QString decoded = QFile::decodeName(raw);
+    QString out;
+    out.reserve(decoded.size());
+    for (QChar ch : decoded) {
+        if (ch == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (ch == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += ch;
+    }
+    return out;
 }
 
 } // namespace cli

@@ -4,10 +4,14 @@
 #include "HostAccess.h"
 
 #include <QByteArray>
-#include <QSet>
+#include <QList>
+#include <QString>
 #include <QStringList>
+#include <QTextStream>
 
-class QTextStream;
+#include <utility>
+
+class ScanStore;
 class ShellRunner;
 
 namespace host {
@@ -16,8 +20,8 @@ class Settings;
 class UserSession;
 } // namespace host
 
-// The command-line front. Each subcommand takes the arguments after its own name and returns the
-// process exit status: 0 success, 1 partial failure, 2 bad input.
+// The command-line front. Every command returns the process exit status: 0 success, 1 partial
+// failure or a declined question, 2 bad input (tools: the tool's own status).
 namespace cli {
 
 // What the commands reach the machine through. The program's entry point makes each one and
@@ -30,27 +34,56 @@ struct Services {
     host::Notifications& notifications;
 };
 
-int runScan(const QStringList& args, const Services& services);
-int runClean(const QStringList& args, const Services& services);
-int runTools(const QStringList& args, const Services& services);
-int runSchedule(const QStringList& args, const Services& services);
-// The same, writing to the given streams.
-int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err,
-                const Services& services);
+// Where a command talks to the user.
+struct Console {
+    QTextStream& out;
+    QTextStream& err;
+    QTextStream& in;
+    // Someone can answer a question on `in` (standard input is a terminal).
+    bool interactive = false;
+    // `err` is a terminal: a progress line may be drawn and erased there.
+    bool showsProgress = false;
 
-// Usage text for `dustoria --help`.
-QString usage();
-
-// The options of a subcommand that takes categories: "--category TITLE" or "--category=TITLE"
-// (repeatable, exact titles; none given means every category) and on/off flags.
-struct Options {
-    // In the order given, without repeats.
-    QList<CleanupCategory> categories;
-    QSet<QString> flags;
-    // Empty when the arguments made sense, else a sentence for the user.
-    QString error;
+    // Writes the text and flushes, so that what was said is out before a long wait.
+    void write(QTextStream& stream, const QString& text) const;
+    // Writes the message (a whole text, line breaks included) to `err`; returns 2.
+    int badInput(const QString& message) const;
 };
-Options parseOptions(const QStringList& args, const QStringList& knownFlags);
+
+enum class Command { help, version, scan, clean, tools, schedule };
+
+// The command line, parsed once for every command.
+struct Invocation {
+    Command command = Command::help;
+    // schedule: "show", "set", "next" or "run".
+    QString subcommand;
+    // tools: the words after "tools" that are not options (the action and the tool).
+    QStringList words;
+    // scan and clean: --category, in the order given, without repeats.
+    QList<CleanupCategory> categories;
+    // Every other option by its long name with its value ("" for a flag), in the order given.
+    QList<std::pair<QString, QString>> options;
+    // Non-empty for bad input: the whole message for standard error (exit status 2).
+    QString error;
+    // Non-empty when the answer is this text on standard output (help, version; exit status 0).
+    QString reply;
+
+    bool isSet(const QString& name) const;
+    // The last value given for the option, or a null string.
+    QString value(const QString& name) const;
+};
+
+// `arguments` are the words after the program's name (at least one).
+Invocation parse(const QStringList& arguments);
+
+// Parses and runs the command.
+int run(const QStringList& arguments, Console& console, const Services& services);
+// The same on the process's standard streams.
+int run(const QStringList& arguments, const Services& services);
+
+// Usage text for `dustoria --help`, and for `dustoria tools --help`.
+QString usage();
+QString toolsUsage();
 
 // The thirteen titles, one quoted title a line, under a heading; for error messages.
 QString validTitles();
@@ -63,5 +96,19 @@ QByteArray jsonString(const QByteArray& raw);
 // A path for a terminal line: undecodable bytes as Qt shows file names, control characters
 // (a newline in a name) as visible escapes so one item stays on one line.
 QString terminalPath(const QByteArray& raw);
+
+// Scans the categories through the store, as the window does, drawing the category being
+// scanned on a terminal.
+void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
+                      const Console& console);
+
+// The commands, for run().
+int runScan(const Invocation& invocation, Console& console, const Services& services);
+int runClean(const Invocation& invocation, Console& console, const Services& services);
+// Exit status: 0 for the listing; for check and clean the tool's own status (124 when it timed
+// out, 127 when the shell could not be started, 130 when interrupted by Ctrl-C); 2 for bad input
+// or a cleanup refused for want of a confirmation; 1 when the user declined.
+int runTools(const Invocation& invocation, Console& console, const Services& services);
+int runSchedule(const Invocation& invocation, Console& console, const Services& services);
 
 } // namespace cli

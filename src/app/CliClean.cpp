@@ -4,61 +4,15 @@
 #include "Formatting.h"
 #include "ScanStore.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
-
-#include <cstdio>
-#include <unistd.h>
-
 namespace cli {
 
 namespace {
 
 using formatting::byteCount;
 
-void write(const QByteArray& bytes, FILE* stream)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void write(const QString& text, FILE* stream)
-{
-    write(text.toUtf8(), stream);
-}
-
-int badInput(const QString& message)
-{
-    write(QStringLiteral("dustoria clean: %1\n%2\nUsage: dustoria clean [--category TITLE]... "
-                         "[--dry-run] [--yes] [--json]\n")
-              .arg(message, validTitles()),
-          stderr);
-    return 2;
-}
-
 QString itemsText(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
-}
-
-// Scans through the store, showing the category being scanned when stderr is a terminal.
-void scan(ScanStore& store, const QList<CleanupCategory>& categories)
-{
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    QEventLoop loop;
-    QObject::connect(&store, &ScanStore::scanningCategoryChanged, &loop, [&] {
-        if (showProgress && store.scanningCategory())
-            write(QStringLiteral("\r\033[KScanning %1\u2026")
-                      .arg(Catalogue::title(*store.scanningCategory())),
-                  stderr);
-    });
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(store.scan(categories));
-    if (!watcher.isFinished())
-        loop.exec();
-    if (showProgress)
-        write(QByteArray("\r\033[K"), stderr);
 }
 
 QByteArray dryRunJson(const QList<ScanItem>& items, std::int64_t total)
@@ -102,44 +56,29 @@ QByteArray resultJson(const CleanupResult& result)
 }
 
 // Asks on the terminal; anything but yes declines.
-bool confirmed(const CleanupWords::Plan& plan)
+bool confirmed(const Console& console, const CleanupWords::Plan& plan)
 {
-    write(CleanupWords::question(plan) + QStringLiteral(" [y/N] "), stderr);
-    char line[64] = {};
-    if (!std::fgets(line, sizeof line, stdin))
-        return false;
-    const QByteArray answer = QByteArray(line).trimmed().toLower();
-    return answer == "y" || answer == "yes";
+    console.write(console.err, CleanupWords::question(plan) + QStringLiteral(" [y/N] "));
+    const QString answer = console.in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
 } // namespace
 
-int runClean(const QStringList& args, const Services& services)
+int runClean(const Invocation& invocation, Console& console, const Services& services)
 {
-    const QString dryRunFlag = QStringLiteral("--dry-run");
-    const QString yesFlag = QStringLiteral("--yes");
-    const QString jsonFlag = QStringLiteral("--json");
-    const Options options = parseOptions(
-        args, {dryRunFlag, yesFlag, jsonFlag, QStringLiteral("--help"), QStringLiteral("-h")});
-    if (!options.error.isEmpty())
-        return badInput(options.error);
-    if (options.flags.contains(QStringLiteral("--help")) ||
-        options.flags.contains(QStringLiteral("-h"))) {
-        write(usage(), stdout);
-        return 0;
-    }
-    const bool json = options.flags.contains(jsonFlag);
-    const bool dryRun = options.flags.contains(dryRunFlag);
+    const bool json = invocation.isSet(QStringLiteral("json"));
+    const bool dryRun = invocation.isSet(QStringLiteral("dry-run"));
 
     // Catalogue order, whatever order the options named them in.
     QList<CleanupCategory> categories;
     for (CleanupCategory c : Catalogue::allCases()) {
-        if (options.categories.isEmpty() || options.categories.contains(c))
+        if (invocation.categories.isEmpty() || invocation.categories.contains(c))
             categories.append(c);
     }
 
     ScanStore store(services.access);
-    scan(store, categories);
+    scanThroughStore(store, categories, console);
     const QList<ScanItem> items = store.selectedItems();
     std::int64_t total = 0;
     for (const ScanItem& item : items)
@@ -148,7 +87,7 @@ int runClean(const QStringList& args, const Services& services)
 
     if (dryRun) {
         if (json) {
-            write(dryRunJson(items, total), stdout);
+            console.write(console.out, QString::fromUtf8(dryRunJson(items, total)));
             return 0;
         }
         QString out;
@@ -158,24 +97,23 @@ int runClean(const QStringList& args, const Services& services)
                        .arg(terminalPath(item.path));
         for (const QString& line : CleanupWords::dryRunLines(plan))
             out += line + QLatin1Char('\n');
-        write(out, stdout);
+        console.write(console.out, out);
         return 0;
     }
 
-    if (!items.isEmpty() && !options.flags.contains(yesFlag)) {
-        if (::isatty(STDIN_FILENO) != 1) {
-            write(QStringLiteral("dustoria clean: refusing to clean %1 (%2) without confirmation: "
-                                 "no terminal to ask on. %3Pass --yes to go ahead, or --dry-run "
-                                 "to see what would be done.\n")
-                      .arg(itemsText(items.size()), byteCount(total),
-                           plan.eraseCount > 0
-                               ? CleanupWords::eraseWarning(plan) + QStringLiteral(". ")
-                               : QString()),
-                  stderr);
-            return 2;
+    if (!items.isEmpty() && !invocation.isSet(QStringLiteral("yes"))) {
+        if (!console.interactive) {
+            return console.badInput(
+                QStringLiteral("dustoria clean: refusing to clean %1 (%2) without confirmation: "
+                               "no terminal to ask on. %3Pass --yes to go ahead, or --dry-run "
+                               "to see what would be done.\n")
+                    .arg(itemsText(items.size()), byteCount(total),
+                         plan.eraseCount > 0
+                             ? CleanupWords::eraseWarning(plan) + QStringLiteral(". ")
+                             : QString()));
         }
-        if (!confirmed(plan)) {
-            write(QStringLiteral("Nothing was moved or deleted.\n"), stderr);
+        if (!confirmed(console, plan)) {
+            console.write(console.err, QStringLiteral("Nothing was moved or deleted.\n"));
             return 1;
         }
     }
@@ -183,7 +121,7 @@ int runClean(const QStringList& args, const Services& services)
     store.cleanSelected();
     const CleanupResult result = store.lastResult().value_or(CleanupResult{});
     if (json) {
-        write(resultJson(result), stdout);
+        console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {
         QString out;
         for (const QString& line : CleanupWords::summaryLines(CleanupTotals::of(result)))
@@ -192,7 +130,7 @@ int runClean(const QStringList& args, const Services& services)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         for (const QString& line : result.alreadyGone)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
-        write(out, stdout);
+        console.write(console.out, out);
     }
     return result.errors.isEmpty() ? 0 : 1;
 }

@@ -1,94 +1,43 @@
 #include "Cli.h"
 
 #include "CleanupCategory.h"
-#include "DiskScanner.h"
 #include "FileSystem.h"
 #include "Formatting.h"
-
-#include <QFile>
-
-#include <cstdio>
-#include <unistd.h>
+#include "ScanStore.h"
 
 namespace cli {
 
 namespace {
 
-// The age limit the window uses for old downloads.
-constexpr int downloadAgeDays = 30;
 // Largest items shown per category in the terminal report.
-constexpr int itemsShown = 10;
+constexpr qsizetype itemsShown = 10;
 
-// Length of the valid UTF-8 sequence starting at `s` (of `n` bytes), or 0 when the bytes there
-// do not decode: truncated or overlong forms, surrogates and values above U+10FFFF included.
-int utf8SequenceLength(const unsigned char* s, qsizetype n)
-{
-    const unsigned char c = s[0];
-    if (c < 0x80)
-        return 1;
-    int length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (c >= 0xc2 && c <= 0xdf) {
-        length = 2;
-    } else if (c >= 0xe0 && c <= 0xef) {
-        length = 3;
-        if (c == 0xe0)
-            low = 0xa0; // overlong
-        else if (c == 0xed)
-            high = 0x9f; // UTF-16 surrogates
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        length = 4;
-        if (c == 0xf0)
-            low = 0x90; // overlong
-        else if (c == 0xf4)
-            high = 0x8f; // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (n < length || s[1] < low || s[1] > high)
-        return 0;
-    for (int i = 2; i < length; ++i) {
-        if (s[i] < 0x80 || s[i] > 0xbf)
-            return 0;
-    }
-    return length;
-}
-
-void write(const QByteArray& bytes, FILE* stream)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-void write(const QString& text, FILE* stream)
-{
-    write(text.toUtf8(), stream);
-}
-
-int badInput(const QString& message)
-{
-    write(QStringLiteral("dustoria scan: %1\n%2\nUsage: dustoria scan [--category TITLE]... "
-                         "[--json]\n")
-              .arg(message, validTitles()),
-          stderr);
-    return 2;
-}
-
+// One category's line of the report: the largest items only, the rest counted.
 struct CategoryReport {
     CleanupCategory category;
-    QList<ScanItem> items;
+    QList<ScanItem> largest;
+    qsizetype count = 0;
     std::int64_t total = 0;
 };
 
-QByteArray jsonCategory(const CategoryReport& r)
+std::int64_t totalSize(const QList<ScanItem>& items)
 {
-    QByteArray out = "{\"title\": " + jsonString(Catalogue::title(r.category).toUtf8()) +
-                     ", \"size\": " + QByteArray::number(qint64(r.total)) + ", \"items\": [";
-    for (qsizetype i = 0; i < r.items.size(); ++i) {
+    std::int64_t total = 0;
+    for (const ScanItem& item : items)
+        total += item.size;
+    return total;
+}
+
+QByteArray jsonCategory(CleanupCategory category, const QList<ScanItem>& items)
+{
+    QByteArray out = "{\"title\": " + jsonString(Catalogue::title(category).toUtf8()) +
+                     ", \"size\": " + QByteArray::number(qint64(totalSize(items))) +
+                     ", \"items\": [";
+    for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += "{\"path\": " + jsonString(r.items[i].path) +
-               ", \"size\": " + QByteArray::number(qint64(r.items[i].size)) + '}';
+        out += "{\"path\": " + jsonString(items[i].path) +
+               ", \"size\": " + QByteArray::number(qint64(items[i].size)) + '}';
     }
     out += "]}";
     return out;
@@ -97,153 +46,70 @@ QByteArray jsonCategory(const CategoryReport& r)
 QString humanReport(const QByteArray& home, const QList<CategoryReport>& reports)
 {
     using formatting::byteCount;
+    const auto items = [](qsizetype n) {
+        return n == 1 ? QStringLiteral("item") : QStringLiteral("items");
+    };
     QString out = QStringLiteral("Reclaimable space under %1\n\n").arg(terminalPath(home));
     std::int64_t grandTotal = 0;
     qsizetype grandCount = 0;
     for (const CategoryReport& r : reports) {
         grandTotal += r.total;
-        grandCount += r.items.size();
-        if (r.items.isEmpty()) {
+        grandCount += r.count;
+        if (r.count == 0) {
             out += QStringLiteral("%1: nothing found\n").arg(Catalogue::title(r.category));
             continue;
         }
         out += QStringLiteral("%1: %2 in %3 %4\n")
                    .arg(Catalogue::title(r.category), byteCount(r.total))
-                   .arg(r.items.size())
-                   .arg(r.items.size() == 1 ? QStringLiteral("item") : QStringLiteral("items"));
-        for (qsizetype i = 0; i < r.items.size() && i < itemsShown; ++i)
+                   .arg(r.count)
+                   .arg(items(r.count));
+        for (const ScanItem& item : r.largest)
             out += QStringLiteral("  %1  %2\n")
-                       .arg(byteCount(r.items[i].size), 10)
-                       .arg(terminalPath(r.items[i].path));
-        if (r.items.size() > itemsShown)
-            out += QStringLiteral("  %1 more\n").arg(r.items.size() - itemsShown);
+                       .arg(byteCount(item.size), 10)
+                       .arg(terminalPath(item.path));
+        if (r.count > itemsShown)
+            out += QStringLiteral("  %1 more\n").arg(r.count - itemsShown);
     }
     out += QStringLiteral("\nTotal: %1 in %2 %3\n")
                .arg(byteCount(grandTotal))
                .arg(grandCount)
-               .arg(grandCount == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+               .arg(items(grandCount));
     return out;
 }
 
 } // namespace
 
-QByteArray jsonString(const QByteArray& raw)
+int runScan(const Invocation& invocation, Console& console, const Services& services)
 {
-    static const char hex[] = "0123456789abcdef";
-    QByteArray out;
-    out.reserve(raw.size() + 2);
-    out += '"';
-    const auto* s = reinterpret_cast<const unsigned char*>(raw.constData());
-    const qsizetype n = raw.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = s[i];
-        if (c >= 0x80) {
-            const int length = utf8SequenceLength(s + i, n - i);
-            if (length == 0) {
-                out += "\\udc";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-                ++i;
-            } else {
-                out.append(reinterpret_cast<const char*>(s + i), length);
-                i += length;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-            } else {
-                out += char(c);
-            }
-        }
-        ++i;
-    }
-    out += '"';
-    return out;
-}
-
-QString terminalPath(const QByteArray& raw)
-{
-    const QString decoded = QFile::decodeName(raw);
-    QString out;
-    out.reserve(decoded.size());
-    for (QChar ch : decoded) {
-        if (ch == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (ch == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += ch;
-    }
-    return out;
-}
-
-int runScan(const QStringList& args, const Services& services)
-{
-    const Options options = parseOptions(
-        args, {QStringLiteral("--json"), QStringLiteral("--help"), QStringLiteral("-h")});
-    if (!options.error.isEmpty())
-        return badInput(options.error);
-    if (options.flags.contains(QStringLiteral("--help")) ||
-        options.flags.contains(QStringLiteral("-h"))) {
-        write(usage(), stdout);
-        return 0;
-    }
-    const bool json = options.flags.contains(QStringLiteral("--json"));
-    const QList<CleanupCategory>& chosen = options.categories;
-
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+    const bool json = invocation.isSet(QStringLiteral("json"));
     const QByteArray home = services.access.files.homeDirectory();
-    // JSON goes out category by category, so the items of one category are all that is held.
+    ScanStore store(services.access);
+    // One category at a time, dropped once reported: a home with millions of items never has
+    // more than one category's list in memory.
     if (json)
-        write("{\"home\": " + jsonString(home) + ", \"categories\": [", stdout);
+        console.write(console.out,
+                      QString::fromUtf8("{\"home\": " + jsonString(home) + ", \"categories\": ["));
     QList<CategoryReport> reports;
+    bool first = true;
     for (CleanupCategory c : Catalogue::allCases()) {
-        if (!chosen.isEmpty() && !chosen.contains(c))
+        if (!invocation.categories.isEmpty() && !invocation.categories.contains(c))
             continue;
-        if (showProgress) {
-            write(QStringLiteral("\r\033[KScanning %1\u2026").arg(Catalogue::title(c)), stderr);
-            std::fflush(stderr);
-        }
-        CategoryReport report{c, DiskScanner::scanNow(services.access, c, downloadAgeDays), 0};
-        for (const ScanItem& item : report.items)
-            report.total += item.size;
+        scanThroughStore(store, {c}, console);
+        const QList<ScanItem> items = store.items(c);
+        store.setItemsByCategory({});
         if (json) {
-            write((reports.isEmpty() ? QByteArray() : QByteArray(", ")) + jsonCategory(report),
-                  stdout);
-            report.items.clear();
+            console.write(console.out, QString::fromUtf8((first ? QByteArray() : ", ") +
+                                                         jsonCategory(c, items)));
+        } else {
+            reports.append({c, items.first(std::min(items.size(), itemsShown)), items.size(),
+                            totalSize(items)});
         }
-        reports.append(std::move(report));
+        first = false;
     }
-    if (showProgress)
-        write(QByteArray("\r\033[K"), stderr);
-
     if (json)
-        write(QByteArray("]}\n"), stdout);
+        console.write(console.out, QStringLiteral("]}\n"));
     else
-        write(humanReport(home, reports), stdout);
-    std::fflush(stdout);
+        console.write(console.out, humanReport(home, reports));
     return 0;
 }
 

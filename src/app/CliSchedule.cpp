@@ -23,15 +23,6 @@ namespace cli {
 
 namespace {
 
-const char* const scheduleUsage =
-    "Usage:\n"
-    "  dustoria schedule show [--json]\n"
-    "  dustoria schedule set [--enabled true|false] [--frequency daily|weekly]\n"
-    "                        [--time HH:MM] [--weekday 1-7|sun..sat]\n"
-    "                        [--categories \"Title,Title,...\"]\n"
-    "  dustoria schedule next [--after ISO-8601]\n"
-    "  dustoria schedule run\n";
-
 // ISO 8601 in local time with its offset, e.g. 2026-07-05T03:00:00+02:00.
 QString isoLocal(const QDateTime& moment)
 {
@@ -123,87 +114,39 @@ void printShow(const ScheduleStore& store, bool json, QTextStream& out)
     }
 }
 
-// Splits "--name value" and "--name=value" into pairs; false (with a message) on anything
-// else.
-bool parseOptions(const QStringList& args, const QStringList& withValue, const QStringList& flags,
-                  QList<QPair<QString, QString>>& options, QTextStream& err)
+int runShow(const Invocation& invocation, Console& console, const Services& services)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        bool hasValue = false;
-        if (const qsizetype eq = name.indexOf(QLatin1Char('='));
-            name.startsWith(QLatin1String("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            hasValue = true;
-        }
-        if (flags.contains(name) && !hasValue) {
-            options.append({name, QString()});
-            continue;
-        }
-        if (!withValue.contains(name)) {
-            err << "dustoria schedule: unknown option '" << args[i] << "'\n" << scheduleUsage;
-            return false;
-        }
-        if (!hasValue) {
-            if (i + 1 >= args.size()) {
-                err << "dustoria schedule: " << name << " needs a value\n";
-                return false;
-            }
-            value = args[++i];
-        }
-        options.append({name, value});
-    }
-    return true;
-}
-
-int runShow(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
-{
-    QList<QPair<QString, QString>> options;
-    if (!parseOptions(args, {}, {QStringLiteral("--json")}, options, err))
-        return 2;
     const ScheduleStore store(services.settings, services.notifications);
-    printShow(store, !options.isEmpty(), out);
+    printShow(store, invocation.isSet(QStringLiteral("json")), console.out);
+    console.out.flush();
     return 0;
 }
 
-int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
+int runSet(const Invocation& invocation, Console& console, const Services& services)
 {
-    QList<QPair<QString, QString>> options;
-    const QStringList names = {QStringLiteral("--enabled"), QStringLiteral("--frequency"),
-                               QStringLiteral("--time"), QStringLiteral("--weekday"),
-                               QStringLiteral("--categories")};
-    if (!parseOptions(args, names, {}, options, err))
-        return 2;
-    if (options.isEmpty()) {
-        err << "dustoria schedule set: nothing to set\n" << scheduleUsage;
-        return 2;
-    }
-
     ScheduleStore store(services.settings, services.notifications);
     ScheduleConfig config = store.config();
-    const auto bad = [&err](const QString& option, const QString& value, const char* expected) {
-        err << "dustoria schedule set: invalid " << option << " '" << value << "' (expected "
-            << expected << ")\n";
-        return 2;
+    const auto bad = [&console](const QString& option, const QString& value, const char* expected) {
+        return console.badInput(
+            QStringLiteral("dustoria schedule set: invalid --%1 '%2' (expected %3)\n")
+                .arg(option, value, QString::fromUtf8(expected)));
     };
 
     // Everything is checked before anything is saved.
-    for (const auto& [name, value] : std::as_const(options)) {
-        if (name == QLatin1String("--enabled")) {
+    for (const auto& [name, value] : invocation.options) {
+        if (name == QLatin1String("enabled")) {
             if (value == QLatin1String("true"))
                 config.enabled = true;
             else if (value == QLatin1String("false"))
                 config.enabled = false;
             else
                 return bad(name, value, "true or false");
-        } else if (name == QLatin1String("--frequency")) {
+        } else if (name == QLatin1String("frequency")) {
             const auto f = Schedule::frequencyFromRawValue(value);
             if (!f)
                 return bad(name, value, "daily or weekly");
             config.frequency = *f;
-        } else if (name == QLatin1String("--time")) {
+        } else if (name == QLatin1String("time")) {
             static const QRegularExpression pattern(
                 QStringLiteral("^([01]?[0-9]|2[0-3]):([0-5][0-9])$"));
             const QRegularExpressionMatch m = pattern.match(value);
@@ -211,7 +154,7 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Se
                 return bad(name, value, "HH:MM, 00:00 to 23:59");
             config.hour = m.captured(1).toInt();
             config.minute = m.captured(2).toInt();
-        } else if (name == QLatin1String("--weekday")) {
+        } else if (name == QLatin1String("weekday")) {
             std::optional<Weekday> day;
             bool isNumber = false;
             const int n = value.toInt(&isNumber);
@@ -226,7 +169,7 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Se
             if (!day)
                 return bad(name, value, "1-7 (1 = Sunday) or sun, mon, tue, wed, thu, fri, sat");
             config.weekday = int(*day);
-        } else if (name == QLatin1String("--categories")) {
+        } else if (name == QLatin1String("categories")) {
             QSet<QString> titles;
             const QStringList parts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
             for (const QString& part : parts) {
@@ -234,12 +177,12 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Se
                 if (title.isEmpty())
                     continue;
                 if (!Catalogue::fromTitle(title)) {
-                    err << "dustoria schedule set: unknown category '" << title << "' (known: ";
                     QStringList all;
                     for (CleanupCategory c : Catalogue::allCases())
                         all.append(Catalogue::title(c));
-                    err << all.join(QStringLiteral(", ")) << ")\n";
-                    return 2;
+                    return console.badInput(
+                        QStringLiteral("dustoria schedule set: unknown category '%1' (known: %2)\n")
+                            .arg(title, all.join(QStringLiteral(", "))));
                 }
                 titles.insert(title);
             }
@@ -250,39 +193,38 @@ int runSet(const QStringList& args, QTextStream& out, QTextStream& err, const Se
     // The same path as the schedule screen: publish, save, reschedule.
     store.applyConfig(config);
     if (ScheduleConfig::load(services.settings) != config) {
-        err << "dustoria schedule set: could not save the settings to "
-            << services.settings.fileName()
-            << '\n';
+        console.write(console.err,
+                      QStringLiteral("dustoria schedule set: could not save the settings to %1\n")
+                          .arg(services.settings.fileName()));
         return 1;
     }
-    printShow(store, false, out);
+    printShow(store, false, console.out);
+    console.out.flush();
     return 0;
 }
 
-int runNext(const QStringList& args, QTextStream& out, QTextStream& err, const Services& services)
+int runNext(const Invocation& invocation, Console& console, const Services& services)
 {
-    QList<QPair<QString, QString>> options;
-    if (!parseOptions(args, {QStringLiteral("--after")}, {}, options, err))
-        return 2;
     QDateTime after = QDateTime::currentDateTime();
-    if (!options.isEmpty()) {
-        const QString text = options.last().second;
+    if (invocation.isSet(QStringLiteral("after"))) {
+        const QString text = invocation.value(QStringLiteral("after"));
         after = QDateTime::fromString(text, Qt::ISODate);
         if (!after.isValid()) {
-            err << "dustoria schedule next: invalid --after '" << text
-                << "' (expected ISO 8601, e.g. 2026-07-05T03:00:00+02:00)\n";
-            return 2;
+            return console.badInput(
+                QStringLiteral("dustoria schedule next: invalid --after '%1' (expected ISO 8601, "
+                               "e.g. 2026-07-05T03:00:00+02:00)\n")
+                    .arg(text));
         }
         // Without an offset the text is read as local wall-clock time, which Qt's local time
         // takes from the C library as the computation does.
     }
     const ScheduleStore store(services.settings, services.notifications);
     const std::optional<QDateTime> next = store.computeNextRun(after);
-    out << (next ? isoLocal(*next) : QStringLiteral("none")) << '\n';
+    console.write(console.out, (next ? isoLocal(*next) : QStringLiteral("none")) + u'\n');
     return 0;
 }
 
-int runRun(QTextStream& out, QTextStream& err, const Services& services)
+int runRun(Console& console, const Services& services)
 {
     host::Notifications& notifications = services.notifications;
     ScanStore scanStore(services.access);
@@ -308,54 +250,34 @@ int runRun(QTextStream& out, QTextStream& err, const Services& services)
     });
     loop.exec();
     if (!refused.isEmpty()) {
-        err << refused << '\n';
+        console.write(console.err, refused + u'\n');
         return 1;
     }
     if (!finished || !store.lastRun()) {
-        err << "dustoria schedule run: the run did not start\n";
+        console.write(console.err,
+                      QStringLiteral("dustoria schedule run: the run did not start\n"));
         return 1;
     }
     notifications.flush(3000);
 
     const ScheduleStore::NotificationText text = ScheduleStore::notificationText(*store.lastRun());
-    out << text.body << '\n';
-    if (!text.subtitle.isEmpty())
-        out << text.subtitle << '\n';
+    console.write(console.out, text.body + u'\n' +
+                                   (text.subtitle.isEmpty() ? QString() : text.subtitle + u'\n'));
     return store.lastRun()->errorCount > 0 ? 1 : 0;
 }
 
 } // namespace
 
-int runSchedule(const QStringList& args, QTextStream& out, QTextStream& err,
-                const Services& services)
+int runSchedule(const Invocation& invocation, Console& console, const Services& services)
 {
-    const QString command = args.value(0);
-    const QStringList rest = args.mid(1);
+    const QString& command = invocation.subcommand;
     if (command == QLatin1String("show"))
-        return runShow(rest, out, err, services);
+        return runShow(invocation, console, services);
     if (command == QLatin1String("set"))
-        return runSet(rest, out, err, services);
+        return runSet(invocation, console, services);
     if (command == QLatin1String("next"))
-        return runNext(rest, out, err, services);
-    if (command == QLatin1String("run")) {
-        if (!rest.isEmpty()) {
-            err << "dustoria schedule run: unexpected argument '" << rest.first() << "'\n";
-            return 2;
-        }
-        return runRun(out, err, services);
-    }
-    if (command.isEmpty())
-        err << "dustoria schedule: a command is needed\n" << scheduleUsage;
-    else
-        err << "dustoria schedule: unknown command '" << command << "'\n" << scheduleUsage;
-    return 2;
-}
-
-int runSchedule(const QStringList& args, const Services& services)
-{
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return runSchedule(args, out, err, services);
+        return runNext(invocation, console, services);
+    return runRun(console, services);
 }
 
 } // namespace cli

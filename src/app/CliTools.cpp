@@ -1,16 +1,13 @@
-#include "CliTools.h"
-
 #include "Cli.h"
+
 #include "DeveloperTool.h"
 #include "InterruptWatcher.h"
 #include "ShellRunner.h"
-#include "UserSession.h"
 
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
 
-#include <cstdio>
 #include <optional>
 
 namespace cli {
@@ -19,25 +16,15 @@ namespace {
 
 using namespace DeveloperTools;
 
-constexpr int badInput = 2;
 constexpr int declined = 1;
 // What a shell says when a program cannot be found; the login shell itself could not start.
 constexpr int shellDidNotStart = 127;
 // 128 + SIGINT, as shells report a command stopped by Ctrl-C.
 constexpr int interruptedStatus = 130;
 
-QString toolsUsage()
-{
-    return QStringLiteral("Usage: dustoria tools\n"
-                          "       dustoria tools check docker|homebrew\n"
-                          "       dustoria tools clean docker|homebrew [--yes]\n");
-}
-
 int usageError(Console& console, const QString& message)
 {
-    console.err << "dustoria: " << message << "\n\n" << toolsUsage();
-    console.err.flush();
-    return badInput;
+    return console.badInput(QStringLiteral("dustoria: %1\n\n%2").arg(message, toolsUsage()));
 }
 
 int list(Console& console, const ShellRunner& shell)
@@ -138,21 +125,12 @@ int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, b
 
 } // namespace
 
-int runTools(const QStringList& args, Console& console, const ShellRunner& shell)
+int runTools(const Invocation& invocation, Console& console, const Services& services)
 {
-    QStringList words = args;
-    const bool yes = words.removeAll(QStringLiteral("--yes")) > 0;
-    if (words.contains(QStringLiteral("--help")) || words.contains(QStringLiteral("-h"))) {
-        console.out << toolsUsage();
-        console.out.flush();
-        return 0;
-    }
-    for (const QString& word : std::as_const(words)) {
-        if (word.startsWith(QLatin1Char('-')))
-            return usageError(console, QStringLiteral("unknown option '%1'").arg(word));
-    }
+    QStringList words = invocation.words;
+    const bool yes = invocation.isSet(QStringLiteral("yes"));
     if (words.isEmpty())
-        return list(console, shell);
+        return list(console, services.shell);
 
     const QString action = words.takeFirst();
     const bool cleanup = action == QLatin1String("clean");
@@ -165,18 +143,17 @@ int runTools(const QStringList& args, Console& console, const ShellRunner& shell
     if (!tool)
         return usageError(console, QStringLiteral("unknown tool '%1'").arg(words.first()));
     if (!isAutomated(*tool)) {
-        console.err << "dustoria: " << title(*tool)
-                    << " is not run by Dustoria; run it yourself: " << manualCommand(*tool) << '\n';
-        console.err.flush();
-        return badInput;
+        return console.badInput(
+            QStringLiteral("dustoria: %1 is not run by Dustoria; run it yourself: %2\n")
+                .arg(title(*tool), manualCommand(*tool)));
     }
 
-    if (cleanup && !yes) {
+    if (cleanup && !yes && asksBeforeCleaning(*tool, CleanupFront::commandLine)) {
         if (!console.interactive) {
-            console.err << "dustoria: not running \u201c" << cleanCommand(*tool)
-                        << "\u201d without confirmation; pass --yes to run it from a script\n";
-            console.err.flush();
-            return badInput;
+            return console.badInput(QStringLiteral("dustoria: not running \u201c%1\u201d without "
+                                                   "confirmation; pass --yes to run it from a "
+                                                   "script\n")
+                                        .arg(cleanCommand(*tool)));
         }
         if (!confirmed(console, *tool)) {
             console.out << "Nothing was run.\n";
@@ -184,16 +161,7 @@ int runTools(const QStringList& args, Console& console, const ShellRunner& shell
             return declined;
         }
     }
-    return runCommand(console, shell, *tool, cleanup);
-}
-
-int runTools(const QStringList& args, const Services& services)
-{
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QTextStream in(stdin);
-    Console console{out, err, in, services.session.standardInputIsTerminal()};
-    return runTools(args, console, services.shell);
+    return runCommand(console, services.shell, *tool, cleanup);
 }
 
 } // namespace cli

@@ -44,6 +44,7 @@ QVariantList DevToolsStore::tools() const
             {QStringLiteral("checkCommand"), checkCommand(tool)},
             {QStringLiteral("cleanCommand"), cleanCommand(tool)},
             {QStringLiteral("manualCommand"), manualCommand(tool)},
+            {QStringLiteral("asksFirst"), asksBeforeCleaning(tool, CleanupFront::window)},
         });
     }
     return list;
@@ -166,6 +167,8 @@ QVariantMap DevToolsStore::state(const QString& tool) const
         {QStringLiteral("statusText"), displayName(s.status)},
         {QStringLiteral("output"), s.output},
         {QStringLiteral("lastReclaimable"), optional(s.lastReclaimable)},
+        {QStringLiteral("estimate"),
+         s.lastReclaimable ? estimateText(*s.lastReclaimable) : QString()},
         {QStringLiteral("error"), optional(s.error)},
     };
 }

@@ -36,7 +36,8 @@ private:
 class DevToolsStore : public QObject {
     Q_OBJECT
     // The four tools in catalogue order: rawValue, title, icon, accent [r, g, b], isAutomated,
-    // summary, caution, checkCommand, cleanCommand, manualCommand.
+    // summary, caution, checkCommand, cleanCommand, manualCommand, and asksFirst (the window
+    // confirms the cleanup before running it).
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // Incremented on every change of the states; read state() again when it changes.
     Q_PROPERTY(int revision READ revision NOTIFY statesChanged)
@@ -69,7 +70,8 @@ public:
     QFuture<void> clean(DeveloperTool tool);
 
     // The interface's side. Tools are named by raw value; an unknown name changes nothing.
-    // {status, statusText, output, lastReclaimable: null or text, error: null or text}
+    // {status, statusText, output, lastReclaimable: null or text, estimate: the reclaimable
+    // space as shown ("" when none), error: null or text}
     Q_INVOKABLE QVariantMap state(const QString& tool) const;
     Q_INVOKABLE void refreshInstallStatus();
     Q_INVOKABLE void check(const QString& tool);

@@ -36,7 +36,7 @@ struct ScanStore::Run {
     QPromise<void> promise;
     QList<CleanupCategory> categories;
     qsizetype next = 0;
-    int downloadAgeDays = 30;
+    int downloadAgeDays = Catalogue::downloadAgeDays;
     ItemsMap working;
 };
 

@@ -152,7 +152,7 @@ private:
     bool m_isScanning = false;
     std::optional<CleanupCategory> m_scanningCategory;
     std::optional<CleanupResult> m_lastResult;
-    int m_downloadAgeDays = 30;
+    int m_downloadAgeDays = Catalogue::downloadAgeDays;
     SidebarSelection m_selection;
     bool m_showCompletion = false;
     PermissionStatus m_fullDiskAccess = PermissionStatus::unknown;

@@ -10,10 +10,13 @@
 #include "WallClockTimer.h"
 
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcSchedule, "dustoria.schedule", QtWarningMsg)
 
 ScheduleStore::ScheduleStore(host::Settings& settings, host::Notifications& notifications,
                              QObject* parent)
@@ -37,7 +40,6 @@ void ScheduleStore::attach(ScanStore* scanStore)
 {
     m_scanStore = scanStore;
     rescheduleAndCatchUp();
-    requestNotificationsAuthorizationIfNeeded();
 }
 
 void ScheduleStore::applyConfig(const ScheduleConfig& config)
@@ -93,6 +95,7 @@ void ScheduleStore::rescheduleAndCatchUp()
         const double elapsed = ScheduleRun::referenceSeconds(now) - m_lastRun->date;
         const double period = m_config.frequency == ScheduleFrequency::daily ? 86'400 : 604'800;
         if (elapsed >= period) {
+            qCInfo(lcSchedule) << "a run was missed; running now";
             // The run reschedules when it ends, by then with a fresh last run.
             QMetaObject::invokeMethod(this, &ScheduleStore::runScheduled, Qt::QueuedConnection);
             return;
@@ -137,6 +140,7 @@ void ScheduleStore::runScheduled()
     // the timer waits for the next moment (a catch-up would only find the lock held again).
     auto lock = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
     if (lock->state() == host::RunLock::State::held) {
+        qCInfo(lcSchedule) << "not run: another process is running the schedule";
         setNotice(alreadyRunningText());
         armNextRun();
         emit runRefused(alreadyRunningText());
@@ -192,6 +196,8 @@ void ScheduleStore::finishRun()
     scanStore->clearCategories(included);
 
     m_lastRun = ScheduleRun::make(totals, errors);
+    qCInfo(lcSchedule) << "run done:" << totals.deletedCount << "items," << totals.freedBytes
+                       << "bytes," << errors << "left in place";
     emit lastRunChanged();
     m_lastRun->save(*m_settings);
     // The record is written: another process may run from here on.
@@ -214,11 +220,6 @@ void ScheduleStore::postNotification(const ScheduleRun& run)
 {
     const NotificationText text = notificationText(run);
     m_notifications->post(QStringLiteral("Dustoria"), text.body, text.subtitle);
-}
-
-void ScheduleStore::requestNotificationsAuthorizationIfNeeded()
-{
-    m_notifications->requestAuthorizationIfNeeded();
 }
 
 QVariant ScheduleStore::nextRunValue() const

@@ -106,7 +106,6 @@ private:
     void runScheduled();
     void finishRun();
     void postNotification(const ScheduleRun& run);
-    void requestNotificationsAuthorizationIfNeeded();
 
     host::Settings* m_settings;
     host::Notifications* m_notifications;

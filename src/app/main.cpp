@@ -53,20 +53,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Dustoria"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DUSTORIA_VERSION));
 
-    QStringList args = app.arguments().mid(1);
-    const QString command = args.takeFirst();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
-        command == QLatin1String("help")) {
-        out << cli::usage();
-        return 0;
-    }
-    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
-        out << "dustoria " << DUSTORIA_VERSION << '\n';
-        return 0;
-    }
     // The command line's composition root: the host's services, made once and handed on.
     const host::LinuxFileSystem files;
     host::LinuxTrash trash;
@@ -75,16 +61,5 @@ int main(int argc, char** argv)
     host::QtSettings settings;
     host::DBusNotifications notifications;
     const cli::Services services{{files, trash}, session, shell, settings, notifications};
-
-    if (command == QLatin1String("scan"))
-        return cli::runScan(args, services);
-    if (command == QLatin1String("clean"))
-        return cli::runClean(args, services);
-    if (command == QLatin1String("tools"))
-        return cli::runTools(args, services);
-    if (command == QLatin1String("schedule"))
-        return cli::runSchedule(args, services);
-
-    err << "dustoria: unknown command '" << command << "'\n\n" << cli::usage();
-    return 2;
+    return cli::run(app.arguments().mid(1), services);
 }

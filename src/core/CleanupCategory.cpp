@@ -64,7 +64,7 @@ const std::array<Entry, categoryCount> entries = {{
      {".local/share/Trash/files"}},
     {CleanupCategory::oldDownloads,
      "Old Downloads",
-     "Files in ~/Downloads older than 30 days",
+     "Files in ~/Downloads older than %1 days",
      "arrow.down.circle.fill",
      {0.36, 0.85, 0.55},
      {"Downloads"},
@@ -192,7 +192,8 @@ std::optional<CleanupCategory> fromTitle(const QString& title)
 
 QString hint(CleanupCategory category)
 {
-    return QString::fromUtf8(entry(category).hint);
+    const QString hint = QString::fromUtf8(entry(category).hint);
+    return category == CleanupCategory::oldDownloads ? hint.arg(downloadAgeDays) : hint;
 }
 
 QString icon(CleanupCategory category)

@@ -53,6 +53,10 @@ namespace Catalogue {
 
 inline constexpr int categoryCount = 13;
 
+// Old Downloads holds what was last changed more than this many days ago: the scan lists by
+// it, the cleanup checks it again, the hint says it.
+inline constexpr int downloadAgeDays = 30;
+
 // All categories in declaration order.
 const std::array<CleanupCategory, categoryCount>& allCases();
 const std::array<CategoryGroup, 2>& allGroups();

@@ -9,9 +9,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcTrash, "dustoria.trash", QtWarningMsg)
 
 namespace CleanupService {
 
@@ -32,6 +35,7 @@ QString itemName(const ScanItem& item)
 void leave(CleanupResult& result, const ScanItem& item, CleanupOutcome::Kind kind,
            const QString& reason, const QString& line)
 {
+    qCInfo(lcTrash) << "left in place:" << item.path << reason;
     result.errors.append(line);
     result.outcomes.append({item.path, kind, item.size, reason});
 }
@@ -118,6 +122,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
                   itemName(item) + QStringLiteral(": ") + outcome.reason);
             continue;
         }
+        qCDebug(lcTrash) << (erasing ? "erased" : "moved") << item.path << outcome.location;
         ++result.deletedCount;
         result.freedBytes += item.size;
         if (erasing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CleanupCategory.h"
 #include "CleanupResult.h"
 #include "HostAccess.h"
 #include "ScanItem.h"
@@ -7,9 +8,6 @@
 // Moves items to the Trash (or, for items of the Trash category, erases them) after a second
 // safety check and sums up what happened.
 namespace CleanupService {
-
-// The age limit of old downloads when none is given.
-inline constexpr int defaultDownloadAgeDays = 30;
 
 // Synchronous; processes the items in order. Never fails as a whole.
 //
@@ -21,6 +19,6 @@ inline constexpr int defaultDownloadAgeDays = 30;
 // Items of the Trash category are erased for good (only from a folder of that category);
 // everything else is moved to the Trash.
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items,
-                    int downloadAgeDays = defaultDownloadAgeDays);
+                    int downloadAgeDays = Catalogue::downloadAgeDays);
 
 } // namespace CleanupService

@@ -217,6 +217,13 @@ QString caution(DeveloperTool tool)
     return text(entry(tool).caution);
 }
 
+bool asksBeforeCleaning(DeveloperTool tool, CleanupFront front)
+{
+    if (!isAutomated(tool))
+        return false;
+    return front == CleanupFront::commandLine || tool == DeveloperTool::docker;
+}
+
 QString manualCommand(DeveloperTool tool)
 {
     return text(entry(tool).manualCommand);

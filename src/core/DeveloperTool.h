@@ -14,6 +14,9 @@ enum class DeveloperTool { docker, homebrew, npkill, cargoSweep };
 
 enum class ToolStatus { unknown, checking, installed, notInstalled, running, idle };
 
+// Where a tool's cleanup is asked for: a button of the window, or a typed command line.
+enum class CleanupFront { window, commandLine };
+
 // What the screen shows for one tool.
 struct ToolState {
     ToolStatus status = ToolStatus::unknown;
@@ -47,6 +50,13 @@ QString probeName(DeveloperTool tool);
 QString checkCommand(DeveloperTool tool);
 QString cleanCommand(DeveloperTool tool);
 QString caution(DeveloperTool tool);
+
+// Whether a cleanup waits for the user's yes before it runs. Docker's deletes images and
+// volumes for good, outside the Trash: it asks first wherever it is started. A command line
+// asks for every cleanup (unless told --yes), since a typed line may come from the shell's
+// history or a script; in the window the button press is the request. False for a tool that is
+// not automated: it is never run.
+bool asksBeforeCleaning(DeveloperTool tool, CleanupFront front);
 
 // Recommended tools only (empty for the automated ones).
 QString manualCommand(DeveloperTool tool);

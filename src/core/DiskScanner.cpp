@@ -6,12 +6,15 @@
 #include "ScanFilter.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcScan, "dustoria.scan", QtWarningMsg)
 
 namespace {
 
@@ -42,7 +45,12 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
     QList<ScanItem> items;
     for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
         // An item holding what the guard protects (a repository, a key) is not offered.
-        if (measures[i].marked || measures[i].size < minimum)
+        if (measures[i].marked) {
+            qCDebug(lcScan) << "left out, it holds what the guard protects:"
+                            << gathered.candidates[i].path;
+            continue;
+        }
+        if (measures[i].size < minimum)
             continue;
         items.append(ScanItem{QUuid::createUuid(), std::move(gathered.candidates[i].path),
                               measures[i].size, category, true});
@@ -59,8 +67,10 @@ void collect(const host::FileSystem& fs, const QByteArray& dir, const ScanFilter
              std::int64_t cutoffMs, Gathered& out)
 {
     std::vector<QByteArray> children;
-    if (!fs.list(dir, children))
+    if (!fs.list(dir, children)) {
+        qCDebug(lcScan) << "cannot list" << dir;
         return;
+    }
     for (QByteArray& child : children) {
         if (!SafetyGuard::isSafe(fs, child))
             continue;
@@ -114,29 +124,7 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
+    qCDebug(lcScan) << Catalogue::title(category) << "found" << items.size() << "items in"
+                    << QDateTime::currentMSecsSinceEpoch() - nowMs << "ms";
     return items;
-}
-
-QList<ScanItem> DiskScanner::scanChildren(const HostAccess& access, const QByteArray& dir,
-                                          CleanupCategory category)
-{
-    const ScanFilter filter = ScanFilter::forCategory(access, category);
-    Gathered gathered;
-    collect(access.files, dir, filter, noCutoff, gathered);
-    return toItems(access.files, gathered, category, filter);
-}
-
-QList<ScanItem> DiskScanner::scanOldFiles(const HostAccess& access, const QByteArray& dir,
-                                          int olderThanDays, CleanupCategory category,
-                                          std::int64_t nowMs)
-{
-    const ScanFilter filter = ScanFilter::forCategory(access, category);
-    Gathered gathered;
-    collect(access.files, dir, filter, cutoffFor(olderThanDays, nowMs), gathered);
-    return toItems(access.files, gathered, category, filter);
-}
-
-std::int64_t DiskScanner::sizeOnDisk(const host::FileSystem& fs, const QByteArray& path)
-{
-    return fs.treeSize(path);
 }

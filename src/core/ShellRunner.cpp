@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +24,8 @@ struct ShellRunner::Runs {
     QMutex mutex;
     QSet<qint64> leaders;
 };
+
+Q_LOGGING_CATEGORY(lcTools, "dustoria.tools", QtWarningMsg)
 
 namespace {
 
@@ -95,6 +98,7 @@ ShellResult runHere(Runs& runs, const QString& shell, const QString& command, do
         ShellResult failed;
         failed.stderr = QLatin1String(ShellRunner::launchFailurePrefix) + process.errorString();
         failed.status = -1;
+        qCInfo(lcTools) << "the shell did not start:" << process.errorString();
         return failed;
     }
     if (std::isfinite(timeoutSeconds) && timeoutSeconds > 0)
@@ -117,6 +121,7 @@ ShellResult runHere(Runs& runs, const QString& shell, const QString& command, do
     result.stdout = out.text();
     result.stderr = err.text();
     if (timedOut) {
+        qCInfo(lcTools) << "timed out:" << command;
         result.status = timedOutStatus;
         if (!result.stderr.isEmpty() && !result.stderr.endsWith(QLatin1Char('\n')))
             result.stderr += QLatin1Char('\n');

@@ -280,14 +280,6 @@ std::vector<TreeMeasure> LinuxFileSystem::measureTrees(const std::vector<QByteAr
     return host::measureTrees(paths, QThread::idealThreadCount(), rules);
 }
 
-std::optional<std::int64_t> LinuxFileSystem::fileSize(const QByteArray& path) const
-{
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return std::nullopt;
-    return std::int64_t(st.st_size);
-}
-
 std::optional<std::int64_t> LinuxFileSystem::modificationTimeMs(const QByteArray& path) const
 {
     struct stat st;

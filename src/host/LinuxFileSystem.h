@@ -20,7 +20,6 @@ public:
     std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override;
     std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
                                           const WalkRules& rules) const override;
-    std::optional<std::int64_t> fileSize(const QByteArray& path) const override;
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override;
     bool canOpenForReading(const QByteArray& path) const override;
 

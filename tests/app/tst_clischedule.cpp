@@ -32,6 +32,7 @@ class TestCliSchedule : public QObject {
     {
         Result r{0, {}, {}};
         {
+            QString input;
             QTextStream out(&r.out);
             QTextStream err(&r.err);
             // Made here, after the test's home is in place: the settings find their file
@@ -42,7 +43,9 @@ class TestCliSchedule : public QObject {
             host::QtSettings settings;
             host::DBusNotifications notifications;
             const cli::Services services{machine.access, session, shell, settings, notifications};
-            r.status = cli::runSchedule(args, out, err, services);
+            QTextStream in(&input);
+            cli::Console console{out, err, in};
+            r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console, services);
         }
         return r;
     }

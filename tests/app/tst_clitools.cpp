@@ -1,4 +1,8 @@
-#include "CliTools.h"
+#include "Cli.h"
+#include "DBusNotifications.h"
+#include "LinuxHost.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
 #include "ToolHome.h"
 
 #include <QtTest>
@@ -42,7 +46,12 @@ Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
     QTextStream errStream(&err);
     QTextStream inStream(&in);
     cli::Console console{outStream, errStream, inStream, interactive};
-    const int status = cli::runTools(args, console, home.shell());
+    LinuxHost machine;
+    const host::LinuxUserSession session;
+    host::QtSettings settings;
+    host::DBusNotifications notifications;
+    const cli::Services services{machine.access, session, home.shell(), settings, notifications};
+    const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
     return {status, out, err};
 }
 

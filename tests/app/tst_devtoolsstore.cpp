@@ -62,6 +62,9 @@ private slots:
         QCOMPARE(npkill.value("isAutomated").toBool(), false);
         QCOMPARE(npkill.value("manualCommand").toString(), QStringLiteral("npx npkill"));
         QCOMPARE(tools[0].toMap().value("accent").toList().size(), 3);
+        // In the window only docker's cleanup is confirmed first.
+        QCOMPARE(tools[0].toMap().value("asksFirst").toBool(), true);
+        QCOMPARE(tools[1].toMap().value("asksFirst").toBool(), false);
     }
 
     // docker first, then Homebrew; each shows "checking" only while its own probe runs.
@@ -167,6 +170,10 @@ private slots:
         const QVariantMap shown = store.state(DeveloperTools::rawValue(tool));
         QCOMPARE(shown.value("status").toString(), DeveloperTools::statusKey(status));
         QCOMPARE(shown.value("lastReclaimable").isNull(), !estimate.has_value());
+        // The estimate as shown: the report line without docker's label.
+        QCOMPARE(shown.value("estimate").toString(),
+                 estimate ? QString(*estimate).remove(QStringLiteral("Total reclaimable space: "))
+                          : QString());
         QCOMPARE(shown.value("error").isNull(), !error.has_value());
     }
 

@@ -91,10 +91,6 @@ public:
         return real.list(d, c);
     }
     std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
-    std::optional<std::int64_t> fileSize(const QByteArray& p) const override
-    {
-        return real.fileSize(p);
-    }
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
     {
         return real.modificationTimeMs(p);

@@ -220,6 +220,28 @@ private slots:
         QCOMPARE(displayName(ToolStatus::running), QString::fromUtf8("Running\u2026"));
         QCOMPARE(ToolState(), (ToolState{ToolStatus::unknown, {}, std::nullopt, std::nullopt}));
     }
+
+    // Docker's cleanup deletes for good outside the Trash, so it asks first from the window as
+    // from a terminal; a command line asks for every cleanup; a recommended tool is never run,
+    // so there is nothing to ask about.
+    void whoAsksFirst_data()
+    {
+        QTest::addColumn<DeveloperTool>("tool");
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("docker") << DeveloperTool::docker << true << true;
+        QTest::newRow("homebrew") << DeveloperTool::homebrew << false << true;
+        QTest::newRow("npkill") << DeveloperTool::npkill << false << false;
+        QTest::newRow("cargo sweep") << DeveloperTool::cargoSweep << false << false;
+    }
+    void whoAsksFirst()
+    {
+        QFETCH(DeveloperTool, tool);
+        QFETCH(bool, window);
+        QFETCH(bool, commandLine);
+        QCOMPARE(asksBeforeCleaning(tool, CleanupFront::window), window);
+        QCOMPARE(asksBeforeCleaning(tool, CleanupFront::commandLine), commandLine);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDeveloperTool)

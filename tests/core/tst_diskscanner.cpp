@@ -194,9 +194,11 @@ private slots:
     void oldFilesAreJudgedAgainstTheCutOff()
     {
         TempHome home;
-        const std::int64_t now = 1'800'000'000'000;
+        // The scan reads the clock a moment later, which only moves its cut-off later: a file a
+        // minute short of the limit is still too young.
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
         const std::int64_t cutoff = now - 30LL * 86'400'000;
-        setModified(home.file("Downloads/at-cutoff", 10), cutoff);
+        setModified(home.file("Downloads/minute-short", 10), cutoff + 60'000);
         setModified(home.file("Downloads/second-before", 10), cutoff - 1000);
         setModified(home.file("Downloads/recent", 10), now - 1000);
         setModified(home.file("Downloads/old-empty", 0), cutoff - 1000);
@@ -205,8 +207,8 @@ private slots:
         setModified(home.path("Downloads/old-folder"), cutoff - 86'400'000);
         setModified(home.file("Downloads/new-folder/old-file", 20), cutoff - 86'400'000);
         setModified(home.path("Downloads/new-folder"), now);
-        const QList<ScanItem> items = DiskScanner::scanOldFiles(
-            access(), home.path("Downloads"), 30, CleanupCategory::oldDownloads, now);
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 30);
         QCOMPARE(sortedPaths(items, home),
                  (QList<QByteArray>{"Downloads/old-folder", "Downloads/second-before"}));
     }
@@ -244,8 +246,7 @@ private slots:
             std::vector<QByteArray> children;
             QVERIFY(machine.files.list(home.path(relative), children));
             for (const QByteArray& child : children)
-                expected.append(
-                    ScanItem{{}, child, DiskScanner::sizeOnDisk(machine.files, child), {}, true});
+                expected.append(ScanItem{{}, child, machine.files.treeSize(child), {}, true});
         }
         std::stable_sort(expected.begin(), expected.end(),
                          [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });

@@ -45,10 +45,6 @@ public:
         return real.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return real.treeSize(path); }
-    std::optional<std::int64_t> fileSize(const QByteArray& path) const override
-    {
-        return real.fileSize(path);
-    }
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
     {
         return real.modificationTimeMs(path);

@@ -151,8 +151,6 @@ private slots:
         ::close(dir);
         QCOMPARE(fs.treeSize(home.path("item")), size);
         QCOMPARE(fs.treeSize(home.path("item/models/weights.bin")), size);
-        QCOMPARE(fs.fileSize(home.path("item/models/weights.bin")),
-                 std::optional<std::int64_t>(size));
     }
 
     void oddNamesAreListedAndMeasured()

@@ -143,9 +143,6 @@ public:
     virtual std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
                                                   const WalkRules& rules) const = 0;
 
-    // Size of one entry without following a link; nullopt when it cannot be read.
-    virtual std::optional<std::int64_t> fileSize(const QByteArray& path) const = 0;
-
     // Content modification time in milliseconds since the Unix epoch, without following a link;
     // nullopt when it cannot be read.
     virtual std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const = 0;

@@ -12,9 +12,6 @@ public:
     // Shows a notification with the default sound. `subtitle` may be empty. Returns at once;
     // a desktop without a notification service drops it silently.
     virtual void post(const QString& title, const QString& body, const QString& subtitle) = 0;
-    // Asks the user for permission to notify if they were never asked. Linux desktops do not
-    // gate notifications, so the default does nothing.
-    virtual void requestAuthorizationIfNeeded() {}
     // Waits up to `timeoutMs` for posted notifications to reach the service; a short-lived
     // process calls it before it exits.
     virtual void flush(int timeoutMs) { Q_UNUSED(timeoutMs); }

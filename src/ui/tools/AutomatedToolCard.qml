@@ -22,15 +22,8 @@ CardFrame {
                                             card.tool.accent[2], 1)
     readonly property bool busy: card.status === "running" || card.status === "checking"
     readonly property bool actionsEnabled: !card.busy && card.status !== "notInstalled"
-    // The container runtime's cleanup deletes images and volumes for good, outside the Trash:
-    // it is confirmed first.
-    readonly property bool confirmsCleanup: card.tool.rawValue === "docker"
-    readonly property string estimate: {
-        const line = card.toolState.lastReclaimable;
-        if (line === null || line === undefined)
-            return "";
-        return line.split("Total reclaimable space:").join("").replace(/^[ \t]+|[ \t]+$/g, "");
-    }
+    readonly property bool confirmsCleanup: card.tool.asksFirst
+    readonly property string estimate: card.toolState.estimate || ""
 
     // 0 → resting, 1 → hovered; springs so stroke and shadow glide together.
     property real hoverProgress: card.hovered ? 1 : 0

@@ -117,10 +117,6 @@ public:
     {
         return m_base.treeSizes(paths);
     }
-    std::optional<std::int64_t> fileSize(const QByteArray& path) const override
-    {
-        return m_base.fileSize(path);
-    }
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
     {
         return m_base.modificationTimeMs(path);
