@@ -16,19 +16,6 @@ bool validIndex(int category)
     return category >= 0 && category < Catalogue::categoryCount;
 }
 
-// True when both maps hold the very same list for the category (or both none).
-bool sameList(const ScanStore::ItemsMap& a, const ScanStore::ItemsMap& b, CleanupCategory c)
-{
-    const auto x = a.find(c);
-    const auto y = b.find(c);
-    if ((x == a.end()) != (y == b.end()))
-        return false;
-    if (x == a.end())
-        return true;
-    return x->second.size() == y->second.size() &&
-           (x->second.isEmpty() || x->second.constData() == y->second.constData());
-}
-
 } // namespace
 
 // One scanAll() (or scan()) on its way through its categories.
@@ -40,10 +27,14 @@ struct ScanStore::Run {
     ItemsMap working;
 };
 
-ScanStore::ScanStore(QObject* parent) : QObject(parent)
+ScanStore::ScanStore(QObject* parent) : QObject(parent), m_results(new ScanResults(this))
 {
     for (CleanupCategory c : Catalogue::allCases())
-        m_models[size_t(c)] = new ScanItemsModel(this, c);
+        m_models[size_t(c)] = new ScanItemsModel(m_results, c, this);
+    connect(m_results, &ScanResults::changed, this, [this] {
+        ++m_revision;
+        emit itemsByCategoryChanged();
+    });
     refreshPermissions();
 }
 
@@ -118,8 +109,8 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
     for (auto& [category, list] : run.working) {
         if (category == justScanned)
             continue;
-        const auto stored = m_items.find(category);
-        if (stored == m_items.end())
+        const auto stored = itemsByCategory().find(category);
+        if (stored == itemsByCategory().end())
             continue;
         const QList<ScanItem>& current = stored->second;
         if (current.size() == list.size() &&
@@ -144,7 +135,7 @@ void ScanStore::cleanSelected()
     setLastResult(CleanupService::clean(selected, m_downloadAgeDays));
     // Every selected item leaves its list, moved or not: what was left in place is reported
     // through the result's errors only.
-    ItemsMap next = m_items;
+    ItemsMap next = itemsByCategory();
     for (auto& [category, list] : next) {
         if (std::any_of(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }))
             list.removeIf([](const ScanItem& i) { return i.selected; });
@@ -163,85 +154,47 @@ void ScanStore::refreshPermissions()
 
 void ScanStore::toggle(const ScanItem& item)
 {
-    const auto entry = m_items.find(item.category);
-    if (entry == m_items.end())
-        return;
-    QList<ScanItem>& list = entry->second;
-    const auto found = std::find_if(list.cbegin(), list.cend(),
-                                    [&](const ScanItem& stored) { return stored.id == item.id; });
-    if (found == list.cend())
-        return;
-    const int row = int(found - list.cbegin());
-    list[row].selected = !list[row].selected;
-    publishSelection(item.category, row, row);
+    m_results->toggle(item.category, item.id);
 }
 
 void ScanStore::selectAll(CleanupCategory category, bool selected)
 {
-    const auto entry = m_items.find(category);
-    if (entry == m_items.end())
-        return;
-    QList<ScanItem>& list = entry->second;
-    for (ScanItem& item : list)
-        item.selected = selected;
-    publishSelection(category, 0, int(list.size()) - 1);
+    m_results->selectAll(category, selected);
 }
 
 void ScanStore::selectAllEverywhere(bool selected)
 {
-    QList<CleanupCategory> present;
-    for (const auto& [category, list] : m_items)
-        present.append(category);
-    for (CleanupCategory category : present)
-        selectAll(category, selected);
+    m_results->selectAllEverywhere(selected);
 }
 
 std::int64_t ScanStore::size(CleanupCategory category) const
 {
-    std::int64_t total = 0;
-    for (const ScanItem& item : storedItems(category))
-        total += item.size;
-    return total;
+    return m_results->totals(category).size;
 }
 
 std::int64_t ScanStore::selectedSize(CleanupCategory category) const
 {
-    std::int64_t total = 0;
-    for (const ScanItem& item : storedItems(category)) {
-        if (item.selected)
-            total += item.size;
-    }
-    return total;
+    return m_results->totals(category).selectedSize;
 }
 
 QList<ScanItem> ScanStore::allItems() const
 {
-    QList<ScanItem> all;
-    for (const auto& [category, list] : m_items)
-        all.append(list);
-    return all;
+    return m_results->allItems();
 }
 
 QList<ScanItem> ScanStore::selectedItems() const
 {
-    QList<ScanItem> selected;
-    for (const auto& [category, list] : m_items) {
-        for (const ScanItem& item : list) {
-            if (item.selected)
-                selected.append(item);
-        }
-    }
-    return selected;
+    return m_results->selectedItems();
 }
 
 QList<ScanItem> ScanStore::items(CleanupCategory category) const
 {
-    return storedItems(category);
+    return m_results->items(category);
 }
 
 void ScanStore::clearCategories(const QList<CleanupCategory>& categories)
 {
-    ItemsMap next = m_items;
+    ItemsMap next = itemsByCategory();
     for (CleanupCategory category : categories) {
         if (auto entry = next.find(category); entry != next.end() && !entry->second.isEmpty())
             entry->second = {};
@@ -293,21 +246,19 @@ double ScanStore::selectedSize(int category) const
 
 int ScanStore::itemCount(int category) const
 {
-    return validIndex(category) ? int(storedItems(CleanupCategory(category)).size()) : 0;
+    return validIndex(category) ? m_results->totals(CleanupCategory(category)).count : 0;
 }
 
 int ScanStore::selectedItemCount(int category) const
 {
     if (!validIndex(category))
         return 0;
-    const QList<ScanItem>& list = storedItems(CleanupCategory(category));
-    return int(
-        std::count_if(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }));
+    return m_results->totals(CleanupCategory(category)).selectedCount;
 }
 
 bool ScanStore::hasEntry(int category) const
 {
-    return validIndex(category) && m_items.count(CleanupCategory(category)) > 0;
+    return validIndex(category) && m_results->hasEntry(CleanupCategory(category));
 }
 
 QObject* ScanStore::itemsModel(int category) const
@@ -392,18 +343,12 @@ QString ScanStore::fullDiskAccessName() const
 
 double ScanStore::totalSizeValue() const
 {
-    std::int64_t total = 0;
-    for (const auto& [category, list] : m_items)
-        total += size(category);
-    return double(total);
+    return double(m_results->overall().size);
 }
 
 double ScanStore::totalSelectedSizeValue() const
 {
-    std::int64_t total = 0;
-    for (const auto& [category, list] : m_items)
-        total += selectedSize(category);
-    return double(total);
+    return double(m_results->overall().selectedSize);
 }
 
 CleanupWords::Plan ScanStore::planFor(const QList<ScanItem>& items)
@@ -438,10 +383,7 @@ QString ScanStore::eraseWarning() const
 
 int ScanStore::selectedCount() const
 {
-    int count = 0;
-    for (const auto& [category, list] : m_items)
-        count += selectedItemCount(int(category));
-    return count;
+    return m_results->overall().selectedCount;
 }
 
 void ScanStore::setIsScanning(bool scanning)
@@ -470,31 +412,5 @@ void ScanStore::setLastResult(std::optional<CleanupResult> result)
 
 void ScanStore::publish(ItemsMap next)
 {
-    std::array<bool, Catalogue::categoryCount> changed{};
-    for (CleanupCategory c : Catalogue::allCases()) {
-        changed[size_t(c)] = !sameList(m_items, next, c);
-        if (changed[size_t(c)])
-            m_models[size_t(c)]->beginReplace();
-    }
-    m_items = std::move(next);
-    for (CleanupCategory c : Catalogue::allCases()) {
-        if (changed[size_t(c)])
-            m_models[size_t(c)]->endReplace();
-    }
-    ++m_revision;
-    emit itemsByCategoryChanged();
-}
-
-void ScanStore::publishSelection(CleanupCategory category, int first, int last)
-{
-    m_models[size_t(category)]->selectionChanged(first, last);
-    ++m_revision;
-    emit itemsByCategoryChanged();
-}
-
-const QList<ScanItem>& ScanStore::storedItems(CleanupCategory category) const
-{
-    static const QList<ScanItem> none;
-    const auto entry = m_items.find(category);
-    return entry == m_items.end() ? none : entry->second;
+    m_results->replace(std::move(next));
 }

@@ -5,6 +5,7 @@
 #include "DiskScanner.h"
 #include "PermissionStatus.h"
 #include "ScanItem.h"
+#include "ScanResults.h"
 #include "SidebarSelection.h"
 
 #include <QFuture>
@@ -46,13 +47,15 @@ class ScanStore : public QObject {
     Q_PROPERTY(QString eraseWarning READ eraseWarning NOTIFY itemsByCategoryChanged)
 
 public:
-    using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
+    using ItemsMap = ScanResults::ItemsMap;
 
     explicit ScanStore(QObject* parent = nullptr);
     ~ScanStore() override;
 
     // Published state.
-    const ItemsMap& itemsByCategory() const { return m_items; }
+    const ItemsMap& itemsByCategory() const { return m_results->itemsByCategory(); }
+    // The items, the selection and their totals; every change of them goes through here.
+    ScanResults* results() const { return m_results; }
     bool isScanning() const { return m_isScanning; }
     std::optional<CleanupCategory> scanningCategory() const { return m_scanningCategory; }
     const std::optional<CleanupResult>& lastResult() const { return m_lastResult; }
@@ -74,7 +77,7 @@ public:
     void selectAll(CleanupCategory category, bool selected);
     Q_INVOKABLE void selectAllEverywhere(bool selected);
 
-    // Derived values, computed on every read.
+    // Running totals, kept by the results.
     std::int64_t size(CleanupCategory category) const;
     std::int64_t selectedSize(CleanupCategory category) const;
     QList<ScanItem> allItems() const;
@@ -110,7 +113,7 @@ public:
     void setSelectionName(const QString& name);
     int selectedCategoryIndex() const;
     QString fullDiskAccessName() const;
-    bool hasResults() const { return !m_items.empty(); }
+    bool hasResults() const { return !m_results->isEmpty(); }
     double totalSizeValue() const;
     double totalSelectedSizeValue() const;
     int selectedCount() const;
@@ -128,7 +131,6 @@ signals:
     void fullDiskAccessChanged();
 
 private:
-    friend class ScanItemsModel;
     struct Run;
 
     void step(const std::shared_ptr<Run>& run);
@@ -138,12 +140,9 @@ private:
     void setLastResult(std::optional<CleanupResult> result);
     // Replaces the map: models whose list changed are reset, the others keep their rows.
     void publish(ItemsMap next);
-    // After a change of `selected` in place.
-    void publishSelection(CleanupCategory category, int first, int last);
-    const QList<ScanItem>& storedItems(CleanupCategory category) const;
 
     DiskScanner m_scanner;
-    ItemsMap m_items;
+    ScanResults* m_results;
     bool m_isScanning = false;
     std::optional<CleanupCategory> m_scanningCategory;
     std::optional<CleanupResult> m_lastResult;
