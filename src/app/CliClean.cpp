@@ -41,6 +41,18 @@ QString itemsText(qsizetype count)
     return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
 }
 
+// Runs the event loop until the cleanup's result is in.
+CleanupResult awaited(const QFuture<CleanupResult>& future)
+{
+    QEventLoop loop;
+    QFutureWatcher<CleanupResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!watcher.isFinished())
+        loop.exec();
+    return future.resultCount() > 0 ? future.result() : CleanupResult{};
+}
+
 // Scans through the store, showing the category being scanned when stderr is a terminal.
 void scan(ScanStore& store, const QList<CleanupCategory>& categories)
 {
@@ -180,8 +192,7 @@ int runClean(const QStringList& args)
         }
     }
 
-    store.cleanSelected();
-    const CleanupResult result = store.lastResult().value_or(CleanupResult{});
+    const CleanupResult result = awaited(store.cleanSelection());
     if (json) {
         write(resultJson(result), stdout);
     } else {

@@ -4,8 +4,12 @@
 #include "PermissionsService.h"
 #include "ScanItemsModel.h"
 
+#include <QMutex>
 #include <QPromise>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 #include <algorithm>
 
@@ -27,18 +31,38 @@ struct ScanStore::Run {
     ItemsMap working;
 };
 
-ScanStore::ScanStore(QObject* parent) : QObject(parent), m_results(new ScanResults(this))
+ScanStore::ScanStore(QObject* parent)
+    : QObject(parent), m_results(new ScanResults(this)),
+      m_categories(new CategoriesModel(m_results, this))
 {
-    for (CleanupCategory c : Catalogue::allCases())
-        m_models[size_t(c)] = new ScanItemsModel(m_results, c, this);
-    connect(m_results, &ScanResults::changed, this, [this] {
-        ++m_revision;
-        emit itemsByCategoryChanged();
-    });
+    // After the categories model, so their totals are current when observers hear of it.
+    connect(m_results, &ScanResults::changed, this, &ScanStore::itemsByCategoryChanged);
     refreshPermissions();
 }
 
-ScanStore::~ScanStore() = default;
+// One clean() from its request to its result. The worker reads the items and writes the
+// progress fields; everything else stays on the main thread.
+struct ScanStore::Cleanup {
+    QPromise<CleanupResult> promise;
+    QList<ScanItem> items;
+    QList<CleanupCategory> emptied;
+    bool showCompletion = false;
+    int downloadAgeDays = 30;
+    QFuture<CleanupResult> work;
+
+    std::atomic<bool> stop = false;
+    // Set while a progress report is on its way to the main thread, so the worker posts at most
+    // one at a time however fast items go.
+    std::atomic<bool> reportPending = false;
+    QMutex mutex;
+    qsizetype done = 0;
+    QByteArray current;
+};
+
+ScanStore::~ScanStore()
+{
+    stopCleaning();
+}
 
 void ScanStore::setSelection(const SidebarSelection& selection)
 {
@@ -68,11 +92,20 @@ QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
     run->categories = categories;
     run->promise.start();
     QFuture<void> done = run->promise.future();
-    setIsScanning(true);
     // Read once: the whole run uses the same age limit.
     run->downloadAgeDays = m_downloadAgeDays;
-    step(run);
+    // A scan during a cleanup would list items that are on their way out.
+    if (m_cleanup)
+        m_waitingScans.append(run);
+    else
+        begin(run);
     return done;
+}
+
+void ScanStore::begin(const std::shared_ptr<Run>& run)
+{
+    setIsScanning(true);
+    step(run);
 }
 
 void ScanStore::step(const std::shared_ptr<Run>& run)
@@ -129,20 +162,152 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
     }
 }
 
+QFuture<CleanupResult> ScanStore::clean(const QList<ScanItem>& items,
+                                        const QList<CleanupCategory>& emptied, bool showCompletion)
+{
+    auto cleanup = std::make_shared<Cleanup>();
+    cleanup->items = items;
+    cleanup->emptied = emptied;
+    cleanup->showCompletion = showCompletion;
+    cleanup->downloadAgeDays = m_downloadAgeDays;
+    cleanup->promise.start();
+    QFuture<CleanupResult> done = cleanup->promise.future();
+    if (m_stopped) {
+        cleanup->promise.future().cancel();
+        cleanup->promise.finish();
+    } else if (m_cleanup) {
+        m_waitingCleanups.append(cleanup);
+    } else {
+        startCleanup(cleanup);
+    }
+    return done;
+}
+
+QFuture<CleanupResult> ScanStore::cleanSelection()
+{
+    return clean(selectedItems(), {}, true);
+}
+
 void ScanStore::cleanSelected()
 {
-    const QList<ScanItem> selected = selectedItems();
-    setLastResult(CleanupService::clean(selected, m_downloadAgeDays));
-    // Every selected item leaves its list, moved or not: what was left in place is reported
-    // through the result's errors only.
+    cleanSelection();
+}
+
+void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
+{
+    m_cleanup = cleanup;
+    setCleanProgress(0, int(cleanup->items.size()), {});
+    emit isCleaningChanged();
+    m_cleanPool.setMaxThreadCount(1);
+    // The store outlives the worker (stopCleaning waits for it), so the reports may name it.
+    cleanup->work = QtConcurrent::run(&m_cleanPool, [this, cleanup] {
+        return CleanupService::clean(cleanup->items, cleanup->downloadAgeDays,
+                                     [this, cleanup](qsizetype done, const ScanItem& next) {
+                                         if (cleanup->stop.load())
+                                             return false;
+                                         {
+                                             QMutexLocker lock(&cleanup->mutex);
+                                             cleanup->done = done;
+                                             cleanup->current = next.name();
+                                         }
+                                         if (!cleanup->reportPending.exchange(true))
+                                             QMetaObject::invokeMethod(
+                                                 this, [this, cleanup] { showProgress(cleanup); },
+                                                 Qt::QueuedConnection);
+                                         return true;
+                                     });
+    });
+    cleanup->work.then(
+        this, [this, cleanup](const CleanupResult& result) { finishCleanup(cleanup, result); });
+}
+
+void ScanStore::showProgress(const std::shared_ptr<Cleanup>& cleanup)
+{
+    cleanup->reportPending = false;
+    if (cleanup != m_cleanup)
+        return;
+    QMutexLocker lock(&cleanup->mutex);
+    const int done = int(cleanup->done);
+    const QString current = QFile::decodeName(cleanup->current);
+    lock.unlock();
+    setCleanProgress(done, m_cleanTotal, current);
+}
+
+void ScanStore::finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const CleanupResult& result)
+{
+    if (cleanup != m_cleanup)
+        return; // ended already (stopCleaning)
+    m_cleanup.reset();
+
+    // Every item the cleanup reached leaves its list, moved or not: what was left in place is
+    // reported through the result's errors only. One outcome per item reached, in order.
+    const qsizetype reached = std::min(result.outcomes.size(), cleanup->items.size());
+    const bool complete = reached == cleanup->items.size();
+    QSet<QUuid> gone;
+    gone.reserve(reached);
+    for (qsizetype i = 0; i < reached; ++i)
+        gone.insert(cleanup->items[i].id);
     ItemsMap next = itemsByCategory();
     for (auto& [category, list] : next) {
-        if (std::any_of(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }))
-            list.removeIf([](const ScanItem& i) { return i.selected; });
+        if (complete && cleanup->emptied.contains(category)) {
+            if (!list.isEmpty())
+                list = {};
+            continue;
+        }
+        if (std::any_of(list.cbegin(), list.cend(),
+                        [&](const ScanItem& i) { return gone.contains(i.id); }))
+            list.removeIf([&](const ScanItem& i) { return gone.contains(i.id); });
     }
+    setLastResult(result);
     publish(std::move(next));
-    m_showCompletion = true;
-    emit showCompletionChanged();
+    setCleanProgress(int(reached), m_cleanTotal, {});
+    emit isCleaningChanged();
+    if (cleanup->showCompletion) {
+        m_showCompletion = true;
+        emit showCompletionChanged();
+    }
+    cleanup->promise.addResult(result);
+    cleanup->promise.finish();
+
+    if (m_stopped)
+        return;
+    // Then whatever waited: the next cleanup first, scans once none is left.
+    if (!m_waitingCleanups.isEmpty()) {
+        startCleanup(m_waitingCleanups.takeFirst());
+        return;
+    }
+    const QList<std::shared_ptr<Run>> scans = std::exchange(m_waitingScans, {});
+    for (const std::shared_ptr<Run>& run : scans)
+        begin(run);
+}
+
+void ScanStore::stopCleaning()
+{
+    m_stopped = true;
+    for (const std::shared_ptr<Cleanup>& waiting : std::exchange(m_waitingCleanups, {})) {
+        waiting->promise.future().cancel();
+        waiting->promise.finish();
+    }
+    for (const std::shared_ptr<Run>& run : std::exchange(m_waitingScans, {})) {
+        run->promise.future().cancel();
+        run->promise.finish();
+    }
+    if (const std::shared_ptr<Cleanup> running = m_cleanup) {
+        running->stop = true;
+        running->work.waitForFinished();
+        finishCleanup(running, running->work.result());
+    }
+    m_cleanPool.waitForDone();
+}
+
+void ScanStore::setCleanProgress(int done, int total, const QString& current)
+{
+    if (done == m_cleanDone && total == m_cleanTotal && current == m_cleanCurrent)
+        return;
+    m_cleanDone = done;
+    m_cleanTotal = total;
+    m_cleanCurrent = current;
+    emit cleanProgressChanged();
 }
 
 void ScanStore::refreshPermissions()
@@ -209,7 +374,7 @@ void ScanStore::setItemsByCategory(ItemsMap items)
 
 ScanItemsModel* ScanStore::model(CleanupCategory category) const
 {
-    return m_models[size_t(category)];
+    return m_categories->items(category);
 }
 
 void ScanStore::startScan()
@@ -232,38 +397,6 @@ void ScanStore::selectAll(int category, bool selected)
 {
     if (validIndex(category))
         selectAll(CleanupCategory(category), selected);
-}
-
-double ScanStore::size(int category) const
-{
-    return validIndex(category) ? double(size(CleanupCategory(category))) : 0.0;
-}
-
-double ScanStore::selectedSize(int category) const
-{
-    return validIndex(category) ? double(selectedSize(CleanupCategory(category))) : 0.0;
-}
-
-int ScanStore::itemCount(int category) const
-{
-    return validIndex(category) ? m_results->totals(CleanupCategory(category)).count : 0;
-}
-
-int ScanStore::selectedItemCount(int category) const
-{
-    if (!validIndex(category))
-        return 0;
-    return m_results->totals(CleanupCategory(category)).selectedCount;
-}
-
-bool ScanStore::hasEntry(int category) const
-{
-    return validIndex(category) && m_results->hasEntry(CleanupCategory(category));
-}
-
-QObject* ScanStore::itemsModel(int category) const
-{
-    return validIndex(category) ? m_models[size_t(category)] : nullptr;
 }
 
 int ScanStore::scanningCategoryIndex() const
@@ -386,6 +519,11 @@ int ScanStore::selectedCount() const
     return m_results->overall().selectedCount;
 }
 
+int ScanStore::itemCount() const
+{
+    return m_results->overall().count;
+}
+
 void ScanStore::setIsScanning(bool scanning)
 {
     if (scanning == m_isScanning)
@@ -399,6 +537,7 @@ void ScanStore::setScanningCategory(std::optional<CleanupCategory> category)
     if (category == m_scanningCategory)
         return;
     m_scanningCategory = category;
+    m_categories->setScanningCategory(category);
     emit scanningCategoryChanged();
 }
 

@@ -53,6 +53,11 @@ void blocked(CleanupResult& result, const ScanItem& item)
 
 CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays)
 {
+    return clean(items, downloadAgeDays, {});
+}
+
+CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays, const Progress& progress)
+{
     CleanupResult result;
     if (items.isEmpty())
         return result;
@@ -63,7 +68,10 @@ CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays)
     QHash<CleanupCategory, std::shared_ptr<CategoryState>> states;
     QList<QByteArray> erasedFrom;
 
+    qsizetype done = -1;
     for (const ScanItem& item : items) {
+        if (progress && !progress(++done, item))
+            break;
         if (!SafetyGuard::isSafe(item.path)) {
             blocked(result, item);
             continue;

@@ -3,6 +3,8 @@
 #include "CleanupResult.h"
 #include "ScanItem.h"
 
+#include <functional>
+
 // Moves items to the Trash (or, for items of the Trash category, erases them) after a second
 // safety check and sums up what happened.
 namespace CleanupService {
@@ -20,5 +22,13 @@ inline constexpr int defaultDownloadAgeDays = 30;
 // Items of the Trash category are erased for good (only from a folder of that category);
 // everything else is moved to the Trash.
 CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays = defaultDownloadAgeDays);
+
+// Told before each item how many are done; returning false stops the cleanup before that item
+// (the items not reached are left untouched and out of the result). Called on the cleaning
+// thread.
+using Progress = std::function<bool(qsizetype done, const ScanItem& next)>;
+
+// The same, reporting as it goes.
+CleanupResult clean(const QList<ScanItem>& items, int downloadAgeDays, const Progress& progress);
 
 } // namespace CleanupService
