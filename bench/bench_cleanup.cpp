@@ -5,8 +5,8 @@
 //
 // Each round builds a synthetic home under `dir` (entries directly in ~/.cache: four in five
 // small files, one in five a small folder), puts every item in the store's User Caches list,
-// selected, and cleans the selection with the real Trash. A 5 ms timer on the main thread records the
-// longest gap between its ticks from the start of the cleanup to its result; that gap, the
+// selected, and cleans the selection with the real Trash. A 5 ms timer on the main thread records
+// the longest gap between its ticks from the start of the cleanup to its result; that gap, the
 // worst over the rounds, is the figure (target: at most 50 ms). The cleanup's time is printed
 // beside it.
 
