@@ -4,6 +4,9 @@
 #include "Formatting.h"
 #include "ScanStore.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
+
 namespace cli {
 
 namespace {
@@ -13,6 +16,18 @@ using formatting::byteCount;
 QString itemsText(qsizetype count)
 {
     return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+}
+
+// Runs the event loop until the cleanup's result is in.
+CleanupResult awaited(const QFuture<CleanupResult>& future)
+{
+    QEventLoop loop;
+    QFutureWatcher<CleanupResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!watcher.isFinished())
+        loop.exec();
+    return future.resultCount() > 0 ? future.result() : CleanupResult{};
 }
 
 QByteArray dryRunJson(const QList<ScanItem>& items, std::int64_t total)
@@ -118,8 +133,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         }
     }
 
-    store.cleanSelected();
-    const CleanupResult result = store.lastResult().value_or(CleanupResult{});
+    const CleanupResult result = awaited(store.cleanSelection());
     if (json) {
         console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {

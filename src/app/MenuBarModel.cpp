@@ -5,22 +5,14 @@
 #include "MenuBarSummary.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "TopCategoriesModel.h"
 
 #include <QMetaMethod>
 
-namespace {
-
-std::int64_t sumSizes(const QList<ScanItem>& items)
+MenuBarModel::MenuBarModel(QObject* parent)
+    : QObject(parent), m_top(new TopCategoriesModel(3, this))
 {
-    std::int64_t sum = 0;
-    for (const ScanItem& item : items)
-        sum += item.size;
-    return sum;
 }
-
-} // namespace
-
-MenuBarModel::MenuBarModel(QObject* parent) : QObject(parent) {}
 
 QObject* MenuBarModel::scanStoreObject() const
 {
@@ -55,6 +47,7 @@ void MenuBarModel::setScanStore(QObject* store)
     if (m_scan)
         disconnect(m_scan, nullptr, this, nullptr);
     m_scan = scan;
+    m_top->setSourceModel(scan ? scan->categories() : nullptr);
     connectStore(scan);
     emit storesChanged();
     emit changed();
@@ -80,20 +73,20 @@ bool MenuBarModel::hasEntries() const
 
 double MenuBarModel::foundBytes() const
 {
-    return m_scan ? double(sumSizes(m_scan->allItems())) : 0.0;
+    return m_scan ? double(m_scan->results()->overall().size) : 0.0;
 }
 
 double MenuBarModel::selectedBytes() const
 {
-    return m_scan ? double(sumSizes(m_scan->selectedItems())) : 0.0;
+    return m_scan ? double(m_scan->results()->overall().selectedSize) : 0.0;
 }
 
 double MenuBarModel::gaugeProgress() const
 {
     if (!m_scan)
         return 0.0;
-    return MenuBarSummary::gaugeProgress(sumSizes(m_scan->allItems()),
-                                         sumSizes(m_scan->selectedItems()));
+    const ScanResults::Totals totals = m_scan->results()->overall();
+    return MenuBarSummary::gaugeProgress(totals.size, totals.selectedSize);
 }
 
 QString MenuBarModel::subtitle() const
@@ -111,42 +104,32 @@ QString MenuBarModel::reclaimableText() const
 {
     if (!hasEntries())
         return QString(MenuBarSummary::noValue);
-    return formatting::byteCount(sumSizes(m_scan->selectedItems()));
+    return formatting::byteCount(m_scan->results()->overall().selectedSize);
 }
 
 QString MenuBarModel::foundText() const
 {
     if (!hasEntries())
         return QString(MenuBarSummary::noValue);
-    return formatting::byteCount(sumSizes(m_scan->allItems()));
+    return formatting::byteCount(m_scan->results()->overall().size);
 }
 
 QString MenuBarModel::itemsText() const
 {
     if (!m_scan)
         return MenuBarSummary::itemsText(0, 0);
-    return MenuBarSummary::itemsText(m_scan->selectedItems().size(), m_scan->allItems().size());
+    const ScanResults::Totals totals = m_scan->results()->overall();
+    return MenuBarSummary::itemsText(totals.selectedCount, totals.count);
 }
 
-QVariantList MenuBarModel::topCategories() const
+QAbstractItemModel* MenuBarModel::topCategories() const
 {
-    QVariantList list;
-    if (!m_scan)
-        return list;
-    for (const auto& entry : MenuBarSummary::topCategories(m_scan->itemsByCategory())) {
-        list.append(QVariantMap{{QStringLiteral("category"), int(entry.category)},
-                                {QStringLiteral("title"), Catalogue::title(entry.category)},
-                                {QStringLiteral("size"), double(entry.size)}});
-    }
-    return list;
+    return m_top;
 }
 
 double MenuBarModel::topMax() const
 {
-    if (!m_scan)
-        return 1.0;
-    const auto top = MenuBarSummary::topCategories(m_scan->itemsByCategory());
-    return top.isEmpty() ? 1.0 : double(top.first().size);
+    return m_top->topSize();
 }
 
 bool MenuBarModel::showPermissionChip() const

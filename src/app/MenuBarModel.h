@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
 class ScanStore;
 class ScheduleStore;
+class TopCategoriesModel;
 
-// The tray panel's readouts, derived from the shared stores on every read (nothing is kept):
-// whenever either store publishes, `changed` tells the panel to read again.
+// The tray panel's readouts, read from the stores' running totals (nothing is kept): whenever
+// either store publishes, `changed` tells the panel to read again. The largest categories are
+// a sorting view of the scan store's categories.
 class MenuBarModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* scanStore READ scanStoreObject WRITE setScanStore NOTIFY storesChanged)
@@ -23,7 +26,7 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY changed)
     Q_PROPERTY(QString foundText READ foundText NOTIFY changed)
     Q_PROPERTY(QString itemsText READ itemsText NOTIFY changed)
-    Q_PROPERTY(QVariantList topCategories READ topCategories NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel* topCategories READ topCategories CONSTANT)
     Q_PROPERTY(double topMax READ topMax NOTIFY changed)
     Q_PROPERTY(bool showPermissionChip READ showPermissionChip NOTIFY changed)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY changed)
@@ -52,8 +55,9 @@ public:
     QString reclaimableText() const;
     QString foundText() const;
     QString itemsText() const;
-    // [{category: index, title, size}], at most three, largest first.
-    QVariantList topCategories() const;
+    // Rows of the scan store's categories (roles category, title, size, ...), at most three,
+    // largest first.
+    QAbstractItemModel* topCategories() const;
     // The size that fills a top-category bar: the largest entry's, 1 when there is none.
     double topMax() const;
     bool showPermissionChip() const;
@@ -75,6 +79,7 @@ signals:
 private:
     void connectStore(QObject* store);
 
+    TopCategoriesModel* m_top;
     QPointer<ScanStore> m_scan;
     QPointer<ScheduleStore> m_schedule;
 };

@@ -6,25 +6,6 @@
 
 namespace MenuBarSummary {
 
-QList<CategorySize> topCategories(const ItemsMap& items)
-{
-    QList<CategorySize> sizes;
-    for (CleanupCategory category : Catalogue::allCases()) {
-        std::int64_t size = 0;
-        if (auto it = items.find(category); it != items.end()) {
-            for (const ScanItem& item : it->second)
-                size += item.size;
-        }
-        if (size >= 1)
-            sizes.append({category, size});
-    }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const CategorySize& a, const CategorySize& b) { return a.size > b.size; });
-    if (sizes.size() > 3)
-        sizes.resize(3);
-    return sizes;
-}
-
 double gaugeProgress(std::int64_t foundBytes, std::int64_t selectedBytes)
 {
     if (foundBytes <= 0)

@@ -16,18 +16,6 @@
 // change the stores publish and keeps nothing.
 namespace MenuBarSummary {
 
-using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
-
-struct CategorySize {
-    CleanupCategory category;
-    std::int64_t size;
-    friend bool operator==(const CategorySize&, const CategorySize&) = default;
-};
-
-// At most three categories of at least one byte, largest first; equal sizes keep catalogue
-// order.
-QList<CategorySize> topCategories(const ItemsMap& items);
-
 // Selected bytes over found bytes, 0 when nothing was found, never above 1 and never below 0.
 double gaugeProgress(std::int64_t foundBytes, std::int64_t selectedBytes);
 

@@ -1,27 +1,27 @@
 #include "ScanItemsModel.h"
 
-#include "ScanStore.h"
+#include "ScanResults.h"
 
 #include <QFile>
 
-ScanItemsModel::ScanItemsModel(ScanStore* store, CleanupCategory category)
-    : QAbstractListModel(store), m_store(store), m_category(category)
+ScanItemsModel::ScanItemsModel(ScanResults* results, CleanupCategory category, QObject* parent)
+    : QAbstractListModel(parent), m_results(results), m_category(category),
+      m_items(results->items(category))
 {
+    connect(results, &ScanResults::replaced, this, &ScanItemsModel::replace);
+    connect(results, &ScanResults::selectionChanged, this, &ScanItemsModel::updateSelection);
 }
 
 int ScanItemsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_items.size());
 }
 
 QVariant ScanItemsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QList<ScanItem>& items = m_store->storedItems(m_category);
-    if (index.row() >= items.size())
-        return {};
-    const ScanItem& item = items[index.row()];
+    const ScanItem& item = m_items[index.row()];
     switch (role) {
     case ItemIdRole:
         return item.id.toString(QUuid::WithoutBraces);
@@ -45,15 +45,10 @@ QVariant ScanItemsModel::data(const QModelIndex& index, int role) const
 
 bool ScanItemsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != SelectedRole ||
+    if (role != SelectedRole || !m_results ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    const QList<ScanItem>& items = m_store->storedItems(m_category);
-    if (index.row() >= items.size())
-        return false;
-    const ScanItem& item = items[index.row()];
-    if (item.selected != value.toBool())
-        m_store->toggle(item);
+    m_results->setSelected(m_category, m_items[index.row()].id, value.toBool());
     return true;
 }
 
@@ -73,20 +68,20 @@ QHash<int, QByteArray> ScanItemsModel::roleNames() const
     };
 }
 
-void ScanItemsModel::beginReplace()
+void ScanItemsModel::replace(CleanupCategory category)
 {
+    if (category != m_category)
+        return;
     beginResetModel();
-}
-
-void ScanItemsModel::endReplace()
-{
-    m_rows = int(m_store->storedItems(m_category).size());
+    m_items = m_results->items(m_category);
     endResetModel();
 }
 
-void ScanItemsModel::selectionChanged(int first, int last)
+void ScanItemsModel::updateSelection(CleanupCategory category, int first, int last)
 {
-    if (first > last)
+    if (category != m_category)
         return;
-    emit dataChanged(index(first), index(last), {SelectedRole});
+    m_items = m_results->items(m_category);
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {SelectedRole});
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "CleanupCategory.h"
+#include "ScanItem.h"
 
 #include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
 
-class ScanStore;
+class ScanResults;
 
-// The items of one category of a ScanStore, for list views. Owned by the store and stable for
-// its lifetime: rows are replaced when the store publishes a new list for the category, and a
-// change of selection updates the rows in place (one dataChanged range, however many rows).
+// The items of one category of the scan results, for list views. It keeps its own (implicitly
+// shared) copy of the category's list: rows are replaced when the results replace the list,
+// and a change of selection updates the rows in place (one dataChanged range, however many
+// rows).
 class ScanItemsModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int category READ categoryIndex CONSTANT)
@@ -25,25 +28,23 @@ public:
     };
     Q_ENUM(Role)
 
-    ScanItemsModel(ScanStore* store, CleanupCategory category);
+    ScanItemsModel(ScanResults* results, CleanupCategory category, QObject* parent = nullptr);
 
     CleanupCategory category() const { return m_category; }
     int categoryIndex() const { return int(m_category); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // Writing SelectedRole goes through the store, like any other change of selection.
+    // Writing SelectedRole goes through the results, like any other change of selection.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    friend class ScanStore;
-    void beginReplace();
-    void endReplace();
-    void selectionChanged(int first, int last);
+    void replace(CleanupCategory category);
+    void updateSelection(CleanupCategory category, int first, int last);
 
-    ScanStore* m_store;
+    QPointer<ScanResults> m_results;
     CleanupCategory m_category;
-    int m_rows = 0;
+    QList<ScanItem> m_items;
 };

@@ -4,8 +4,12 @@
 #include "PermissionsService.h"
 #include "ScanItemsModel.h"
 
+#include <QMutex>
 #include <QPromise>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 #include <algorithm>
 
@@ -14,19 +18,6 @@ namespace {
 bool validIndex(int category)
 {
     return category >= 0 && category < Catalogue::categoryCount;
-}
-
-// True when both maps hold the very same list for the category (or both none).
-bool sameList(const ScanStore::ItemsMap& a, const ScanStore::ItemsMap& b, CleanupCategory c)
-{
-    const auto x = a.find(c);
-    const auto y = b.find(c);
-    if ((x == a.end()) != (y == b.end()))
-        return false;
-    if (x == a.end())
-        return true;
-    return x->second.size() == y->second.size() &&
-           (x->second.isEmpty() || x->second.constData() == y->second.constData());
 }
 
 } // namespace
@@ -41,14 +32,37 @@ struct ScanStore::Run {
 };
 
 ScanStore::ScanStore(const HostAccess& access, QObject* parent)
-    : QObject(parent), m_access(access), m_scanner(access)
+    : QObject(parent), m_access(access), m_scanner(access), m_results(new ScanResults(this)),
+      m_categories(new CategoriesModel(m_results, this))
 {
-    for (CleanupCategory c : Catalogue::allCases())
-        m_models[size_t(c)] = new ScanItemsModel(this, c);
+    // After the categories model, so their totals are current when observers hear of it.
+    connect(m_results, &ScanResults::changed, this, &ScanStore::itemsByCategoryChanged);
     refreshPermissions();
 }
 
-ScanStore::~ScanStore() = default;
+// One clean() from its request to its result. The worker reads the items and writes the
+// progress fields; everything else stays on the main thread.
+struct ScanStore::Cleanup {
+    QPromise<CleanupResult> promise;
+    QList<ScanItem> items;
+    QList<CleanupCategory> emptied;
+    bool showCompletion = false;
+    int downloadAgeDays = 30;
+    QFuture<CleanupResult> work;
+
+    std::atomic<bool> stop = false;
+    // Set while a progress report is on its way to the main thread, so the worker posts at most
+    // one at a time however fast items go.
+    std::atomic<bool> reportPending = false;
+    QMutex mutex;
+    qsizetype done = 0;
+    QByteArray current;
+};
+
+ScanStore::~ScanStore()
+{
+    stopCleaning();
+}
 
 void ScanStore::setSelection(const SidebarSelection& selection)
 {
@@ -78,11 +92,20 @@ QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
     run->categories = categories;
     run->promise.start();
     QFuture<void> done = run->promise.future();
-    setIsScanning(true);
     // Read once: the whole run uses the same age limit.
     run->downloadAgeDays = m_downloadAgeDays;
-    step(run);
+    // A scan during a cleanup would list items that are on their way out.
+    if (m_cleanup)
+        m_waitingScans.append(run);
+    else
+        begin(run);
     return done;
+}
+
+void ScanStore::begin(const std::shared_ptr<Run>& run)
+{
+    setIsScanning(true);
+    step(run);
 }
 
 void ScanStore::step(const std::shared_ptr<Run>& run)
@@ -119,8 +142,8 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
     for (auto& [category, list] : run.working) {
         if (category == justScanned)
             continue;
-        const auto stored = m_items.find(category);
-        if (stored == m_items.end())
+        const auto stored = itemsByCategory().find(category);
+        if (stored == itemsByCategory().end())
             continue;
         const QList<ScanItem>& current = stored->second;
         if (current.size() == list.size() &&
@@ -139,20 +162,152 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
     }
 }
 
+QFuture<CleanupResult> ScanStore::clean(const QList<ScanItem>& items,
+                                        const QList<CleanupCategory>& emptied, bool showCompletion)
+{
+    auto cleanup = std::make_shared<Cleanup>();
+    cleanup->items = items;
+    cleanup->emptied = emptied;
+    cleanup->showCompletion = showCompletion;
+    cleanup->downloadAgeDays = m_downloadAgeDays;
+    cleanup->promise.start();
+    QFuture<CleanupResult> done = cleanup->promise.future();
+    if (m_stopped) {
+        cleanup->promise.future().cancel();
+        cleanup->promise.finish();
+    } else if (m_cleanup) {
+        m_waitingCleanups.append(cleanup);
+    } else {
+        startCleanup(cleanup);
+    }
+    return done;
+}
+
+QFuture<CleanupResult> ScanStore::cleanSelection()
+{
+    return clean(selectedItems(), {}, true);
+}
+
 void ScanStore::cleanSelected()
 {
-    const QList<ScanItem> selected = selectedItems();
-    setLastResult(CleanupService::clean(m_access, selected, m_downloadAgeDays));
-    // Every selected item leaves its list, moved or not: what was left in place is reported
-    // through the result's errors only.
-    ItemsMap next = m_items;
+    cleanSelection();
+}
+
+void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
+{
+    m_cleanup = cleanup;
+    setCleanProgress(0, int(cleanup->items.size()), {});
+    emit isCleaningChanged();
+    m_cleanPool.setMaxThreadCount(1);
+    // The store outlives the worker (stopCleaning waits for it), so the reports may name it.
+    cleanup->work = QtConcurrent::run(&m_cleanPool, [this, cleanup] {
+        return CleanupService::clean(m_access, cleanup->items, cleanup->downloadAgeDays,
+                                     [this, cleanup](qsizetype done, const ScanItem& next) {
+                                         if (cleanup->stop.load())
+                                             return false;
+                                         {
+                                             QMutexLocker lock(&cleanup->mutex);
+                                             cleanup->done = done;
+                                             cleanup->current = next.name();
+                                         }
+                                         if (!cleanup->reportPending.exchange(true))
+                                             QMetaObject::invokeMethod(
+                                                 this, [this, cleanup] { showProgress(cleanup); },
+                                                 Qt::QueuedConnection);
+                                         return true;
+                                     });
+    });
+    cleanup->work.then(
+        this, [this, cleanup](const CleanupResult& result) { finishCleanup(cleanup, result); });
+}
+
+void ScanStore::showProgress(const std::shared_ptr<Cleanup>& cleanup)
+{
+    cleanup->reportPending = false;
+    if (cleanup != m_cleanup)
+        return;
+    QMutexLocker lock(&cleanup->mutex);
+    const int done = int(cleanup->done);
+    const QString current = QFile::decodeName(cleanup->current);
+    lock.unlock();
+    setCleanProgress(done, m_cleanTotal, current);
+}
+
+void ScanStore::finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const CleanupResult& result)
+{
+    if (cleanup != m_cleanup)
+        return; // ended already (stopCleaning)
+    m_cleanup.reset();
+
+    // Every item the cleanup reached leaves its list, moved or not: what was left in place is
+    // reported through the result's errors only. One outcome per item reached, in order.
+    const qsizetype reached = std::min(result.outcomes.size(), cleanup->items.size());
+    const bool complete = reached == cleanup->items.size();
+    QSet<QUuid> gone;
+    gone.reserve(reached);
+    for (qsizetype i = 0; i < reached; ++i)
+        gone.insert(cleanup->items[i].id);
+    ItemsMap next = itemsByCategory();
     for (auto& [category, list] : next) {
-        if (std::any_of(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }))
-            list.removeIf([](const ScanItem& i) { return i.selected; });
+        if (complete && cleanup->emptied.contains(category)) {
+            if (!list.isEmpty())
+                list = {};
+            continue;
+        }
+        if (std::any_of(list.cbegin(), list.cend(),
+                        [&](const ScanItem& i) { return gone.contains(i.id); }))
+            list.removeIf([&](const ScanItem& i) { return gone.contains(i.id); });
     }
+    setLastResult(result);
     publish(std::move(next));
-    m_showCompletion = true;
-    emit showCompletionChanged();
+    setCleanProgress(int(reached), m_cleanTotal, {});
+    emit isCleaningChanged();
+    if (cleanup->showCompletion) {
+        m_showCompletion = true;
+        emit showCompletionChanged();
+    }
+    cleanup->promise.addResult(result);
+    cleanup->promise.finish();
+
+    if (m_stopped)
+        return;
+    // Then whatever waited: the next cleanup first, scans once none is left.
+    if (!m_waitingCleanups.isEmpty()) {
+        startCleanup(m_waitingCleanups.takeFirst());
+        return;
+    }
+    const QList<std::shared_ptr<Run>> scans = std::exchange(m_waitingScans, {});
+    for (const std::shared_ptr<Run>& run : scans)
+        begin(run);
+}
+
+void ScanStore::stopCleaning()
+{
+    m_stopped = true;
+    for (const std::shared_ptr<Cleanup>& waiting : std::exchange(m_waitingCleanups, {})) {
+        waiting->promise.future().cancel();
+        waiting->promise.finish();
+    }
+    for (const std::shared_ptr<Run>& run : std::exchange(m_waitingScans, {})) {
+        run->promise.future().cancel();
+        run->promise.finish();
+    }
+    if (const std::shared_ptr<Cleanup> running = m_cleanup) {
+        running->stop = true;
+        running->work.waitForFinished();
+        finishCleanup(running, running->work.result());
+    }
+    m_cleanPool.waitForDone();
+}
+
+void ScanStore::setCleanProgress(int done, int total, const QString& current)
+{
+    if (done == m_cleanDone && total == m_cleanTotal && current == m_cleanCurrent)
+        return;
+    m_cleanDone = done;
+    m_cleanTotal = total;
+    m_cleanCurrent = current;
+    emit cleanProgressChanged();
 }
 
 void ScanStore::refreshPermissions()
@@ -164,85 +319,47 @@ void ScanStore::refreshPermissions()
 
 void ScanStore::toggle(const ScanItem& item)
 {
-    const auto entry = m_items.find(item.category);
-    if (entry == m_items.end())
-        return;
-    QList<ScanItem>& list = entry->second;
-    const auto found = std::find_if(list.cbegin(), list.cend(),
-                                    [&](const ScanItem& stored) { return stored.id == item.id; });
-    if (found == list.cend())
-        return;
-    const int row = int(found - list.cbegin());
-    list[row].selected = !list[row].selected;
-    publishSelection(item.category, row, row);
+    m_results->toggle(item.category, item.id);
 }
 
 void ScanStore::selectAll(CleanupCategory category, bool selected)
 {
-    const auto entry = m_items.find(category);
-    if (entry == m_items.end())
-        return;
-    QList<ScanItem>& list = entry->second;
-    for (ScanItem& item : list)
-        item.selected = selected;
-    publishSelection(category, 0, int(list.size()) - 1);
+    m_results->selectAll(category, selected);
 }
 
 void ScanStore::selectAllEverywhere(bool selected)
 {
-    QList<CleanupCategory> present;
-    for (const auto& [category, list] : m_items)
-        present.append(category);
-    for (CleanupCategory category : present)
-        selectAll(category, selected);
+    m_results->selectAllEverywhere(selected);
 }
 
 std::int64_t ScanStore::size(CleanupCategory category) const
 {
-    std::int64_t total = 0;
-    for (const ScanItem& item : storedItems(category))
-        total += item.size;
-    return total;
+    return m_results->totals(category).size;
 }
 
 std::int64_t ScanStore::selectedSize(CleanupCategory category) const
 {
-    std::int64_t total = 0;
-    for (const ScanItem& item : storedItems(category)) {
-        if (item.selected)
-            total += item.size;
-    }
-    return total;
+    return m_results->totals(category).selectedSize;
 }
 
 QList<ScanItem> ScanStore::allItems() const
 {
-    QList<ScanItem> all;
-    for (const auto& [category, list] : m_items)
-        all.append(list);
-    return all;
+    return m_results->allItems();
 }
 
 QList<ScanItem> ScanStore::selectedItems() const
 {
-    QList<ScanItem> selected;
-    for (const auto& [category, list] : m_items) {
-        for (const ScanItem& item : list) {
-            if (item.selected)
-                selected.append(item);
-        }
-    }
-    return selected;
+    return m_results->selectedItems();
 }
 
 QList<ScanItem> ScanStore::items(CleanupCategory category) const
 {
-    return storedItems(category);
+    return m_results->items(category);
 }
 
 void ScanStore::clearCategories(const QList<CleanupCategory>& categories)
 {
-    ItemsMap next = m_items;
+    ItemsMap next = itemsByCategory();
     for (CleanupCategory category : categories) {
         if (auto entry = next.find(category); entry != next.end() && !entry->second.isEmpty())
             entry->second = {};
@@ -257,7 +374,7 @@ void ScanStore::setItemsByCategory(ItemsMap items)
 
 ScanItemsModel* ScanStore::model(CleanupCategory category) const
 {
-    return m_models[size_t(category)];
+    return m_categories->items(category);
 }
 
 void ScanStore::startScan()
@@ -280,40 +397,6 @@ void ScanStore::selectAll(int category, bool selected)
 {
     if (validIndex(category))
         selectAll(CleanupCategory(category), selected);
-}
-
-double ScanStore::size(int category) const
-{
-    return validIndex(category) ? double(size(CleanupCategory(category))) : 0.0;
-}
-
-double ScanStore::selectedSize(int category) const
-{
-    return validIndex(category) ? double(selectedSize(CleanupCategory(category))) : 0.0;
-}
-
-int ScanStore::itemCount(int category) const
-{
-    return validIndex(category) ? int(storedItems(CleanupCategory(category)).size()) : 0;
-}
-
-int ScanStore::selectedItemCount(int category) const
-{
-    if (!validIndex(category))
-        return 0;
-    const QList<ScanItem>& list = storedItems(CleanupCategory(category));
-    return int(
-        std::count_if(list.cbegin(), list.cend(), [](const ScanItem& i) { return i.selected; }));
-}
-
-bool ScanStore::hasEntry(int category) const
-{
-    return validIndex(category) && m_items.count(CleanupCategory(category)) > 0;
-}
-
-QObject* ScanStore::itemsModel(int category) const
-{
-    return validIndex(category) ? m_models[size_t(category)] : nullptr;
 }
 
 int ScanStore::scanningCategoryIndex() const
@@ -393,18 +476,12 @@ QString ScanStore::fullDiskAccessName() const
 
 double ScanStore::totalSizeValue() const
 {
-    std::int64_t total = 0;
-    for (const auto& [category, list] : m_items)
-        total += size(category);
-    return double(total);
+    return double(m_results->overall().size);
 }
 
 double ScanStore::totalSelectedSizeValue() const
 {
-    std::int64_t total = 0;
-    for (const auto& [category, list] : m_items)
-        total += selectedSize(category);
-    return double(total);
+    return double(m_results->overall().selectedSize);
 }
 
 CleanupWords::Plan ScanStore::planFor(const QList<ScanItem>& items)
@@ -439,10 +516,12 @@ QString ScanStore::eraseWarning() const
 
 int ScanStore::selectedCount() const
 {
-    int count = 0;
-    for (const auto& [category, list] : m_items)
-        count += selectedItemCount(int(category));
-    return count;
+    return m_results->overall().selectedCount;
+}
+
+int ScanStore::itemCount() const
+{
+    return m_results->overall().count;
 }
 
 void ScanStore::setIsScanning(bool scanning)
@@ -458,6 +537,7 @@ void ScanStore::setScanningCategory(std::optional<CleanupCategory> category)
     if (category == m_scanningCategory)
         return;
     m_scanningCategory = category;
+    m_categories->setScanningCategory(category);
     emit scanningCategoryChanged();
 }
 
@@ -471,31 +551,5 @@ void ScanStore::setLastResult(std::optional<CleanupResult> result)
 
 void ScanStore::publish(ItemsMap next)
 {
-    std::array<bool, Catalogue::categoryCount> changed{};
-    for (CleanupCategory c : Catalogue::allCases()) {
-        changed[size_t(c)] = !sameList(m_items, next, c);
-        if (changed[size_t(c)])
-            m_models[size_t(c)]->beginReplace();
-    }
-    m_items = std::move(next);
-    for (CleanupCategory c : Catalogue::allCases()) {
-        if (changed[size_t(c)])
-            m_models[size_t(c)]->endReplace();
-    }
-    ++m_revision;
-    emit itemsByCategoryChanged();
-}
-
-void ScanStore::publishSelection(CleanupCategory category, int first, int last)
-{
-    m_models[size_t(category)]->selectionChanged(first, last);
-    ++m_revision;
-    emit itemsByCategoryChanged();
-}
-
-const QList<ScanItem>& ScanStore::storedItems(CleanupCategory category) const
-{
-    static const QList<ScanItem> none;
-    const auto entry = m_items.find(category);
-    return entry == m_items.end() ? none : entry->second;
+    m_results->replace(std::move(next));
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "CategoriesModel.h"
 #include "CleanupResult.h"
 #include "CleanupWords.h"
 #include "DiskScanner.h"
 #include "PermissionStatus.h"
 #include "ScanItem.h"
+#include "ScanResults.h"
 #include "SidebarSelection.h"
 
 #include <QFuture>
 #include <QObject>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <array>
@@ -27,6 +30,11 @@ class ScanStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(int scanningCategory READ scanningCategoryIndex NOTIFY scanningCategoryChanged)
+    // A cleanup on its way: items done of its total and the name of the item at hand.
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(int cleanDone READ cleanDone NOTIFY cleanProgressChanged)
+    Q_PROPERTY(int cleanTotal READ cleanTotal NOTIFY cleanProgressChanged)
+    Q_PROPERTY(QString cleanCurrent READ cleanCurrent NOTIFY cleanProgressChanged)
     Q_PROPERTY(QVariant lastResult READ lastResultValue NOTIFY lastResultChanged)
     Q_PROPERTY(int downloadAgeDays READ downloadAgeDays CONSTANT)
     Q_PROPERTY(QString selection READ selectionName WRITE setSelectionName NOTIFY selectionChanged)
@@ -38,7 +46,9 @@ class ScanStore : public QObject {
     Q_PROPERTY(double totalSize READ totalSizeValue NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(double totalSelectedSize READ totalSelectedSizeValue NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY itemsByCategoryChanged)
-    Q_PROPERTY(int revision READ revision NOTIFY itemsByCategoryChanged)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsByCategoryChanged)
+    // One row per category with its totals and its items model.
+    Q_PROPERTY(CategoriesModel* categories READ categories CONSTANT)
     // What cleaning the selection will do, in words: the clean action's title ("Move to
     // Trash", "Delete for good", "Move and delete") and, when items of the Trash would be
     // deleted for good, the warning to confirm first ("" otherwise).
@@ -46,7 +56,7 @@ class ScanStore : public QObject {
     Q_PROPERTY(QString eraseWarning READ eraseWarning NOTIFY itemsByCategoryChanged)
 
 public:
-    using ItemsMap = std::map<CleanupCategory, QList<ScanItem>>;
+    using ItemsMap = ScanResults::ItemsMap;
 
     // `access` refers to services that must outlive the store.
     explicit ScanStore(const HostAccess& access, QObject* parent = nullptr);
@@ -56,8 +66,14 @@ public:
     const HostAccess& hostAccess() const { return m_access; }
 
     // Published state.
-    const ItemsMap& itemsByCategory() const { return m_items; }
+    const ItemsMap& itemsByCategory() const { return m_results->itemsByCategory(); }
+    // The items, the selection and their totals; every change of them goes through here.
+    ScanResults* results() const { return m_results; }
     bool isScanning() const { return m_isScanning; }
+    bool isCleaning() const { return m_cleanup != nullptr; }
+    int cleanDone() const { return m_cleanDone; }
+    int cleanTotal() const { return m_cleanTotal; }
+    QString cleanCurrent() const { return m_cleanCurrent; }
     std::optional<CleanupCategory> scanningCategory() const { return m_scanningCategory; }
     const std::optional<CleanupResult>& lastResult() const { return m_lastResult; }
     int downloadAgeDays() const { return m_downloadAgeDays; }
@@ -72,13 +88,26 @@ public:
     // The same walk over some categories only, in the order given (the command line's
     // --category); the map then holds just those.
     QFuture<void> scan(const QList<CleanupCategory>& categories);
+    // Cleans a copy of the items on a worker thread, through CleanupService and every check
+    // it makes. One cleanup runs at a time: a cleanup asked for meanwhile waits its turn, and so
+    // do scans. At the end, in one change, the result becomes `lastResult`, every item the
+    // cleanup reached leaves its list (moved or not) and the `emptied` categories are emptied;
+    // `showCompletion` then raises the overlay.
+    QFuture<CleanupResult> clean(const QList<ScanItem>& items,
+                                 const QList<CleanupCategory>& emptied = {},
+                                 bool showCompletion = false);
+    // The selection as it is now (later toggles change nothing), with the overlay at the end.
+    QFuture<CleanupResult> cleanSelection();
     Q_INVOKABLE void cleanSelected();
+    // For quitting: the running cleanup stops after the item at hand and ends at once (its
+    // result published, its future finished); waiting cleanups are cancelled.
+    void stopCleaning();
     Q_INVOKABLE void refreshPermissions();
     void toggle(const ScanItem& item);
     void selectAll(CleanupCategory category, bool selected);
     Q_INVOKABLE void selectAllEverywhere(bool selected);
 
-    // Derived values, computed on every read.
+    // Running totals, kept by the results.
     std::int64_t size(CleanupCategory category) const;
     std::int64_t selectedSize(CleanupCategory category) const;
     QList<ScanItem> allItems() const;
@@ -94,19 +123,14 @@ public:
     // Replaces the whole map as one published change.
     void setItemsByCategory(ItemsMap items);
 
-    // The list model of one category; owned by the store, the same object for its lifetime.
+    // The list model of one category; the same object for the store's lifetime.
     ScanItemsModel* model(CleanupCategory category) const;
+    CategoriesModel* categories() const { return m_categories; }
 
     // QML surface.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void toggle(int category, const QString& itemId);
     Q_INVOKABLE void selectAll(int category, bool selected);
-    Q_INVOKABLE double size(int category) const;
-    Q_INVOKABLE double selectedSize(int category) const;
-    Q_INVOKABLE int itemCount(int category) const;
-    Q_INVOKABLE int selectedItemCount(int category) const;
-    Q_INVOKABLE bool hasEntry(int category) const;
-    Q_INVOKABLE QObject* itemsModel(int category) const;
 
     int scanningCategoryIndex() const;
     QVariant lastResultValue() const;
@@ -114,17 +138,19 @@ public:
     void setSelectionName(const QString& name);
     int selectedCategoryIndex() const;
     QString fullDiskAccessName() const;
-    bool hasResults() const { return !m_items.empty(); }
+    bool hasResults() const { return !m_results->isEmpty(); }
     double totalSizeValue() const;
     double totalSelectedSizeValue() const;
     int selectedCount() const;
-    int revision() const { return m_revision; }
+    int itemCount() const;
     QString cleanActionTitle() const;
     QString eraseWarning() const;
 
 signals:
     void itemsByCategoryChanged();
     void isScanningChanged();
+    void isCleaningChanged();
+    void cleanProgressChanged();
     void scanningCategoryChanged();
     void lastResultChanged();
     void selectionChanged();
@@ -132,23 +158,34 @@ signals:
     void fullDiskAccessChanged();
 
 private:
-    friend class ScanItemsModel;
     struct Run;
+    struct Cleanup;
 
+    void begin(const std::shared_ptr<Run>& run);
     void step(const std::shared_ptr<Run>& run);
+    void startCleanup(const std::shared_ptr<Cleanup>& cleanup);
+    void showProgress(const std::shared_ptr<Cleanup>& cleanup);
+    void finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const CleanupResult& result);
+    void setCleanProgress(int done, int total, const QString& current);
     void keepUserChanges(Run& run, CleanupCategory justScanned) const;
     void setIsScanning(bool scanning);
     void setScanningCategory(std::optional<CleanupCategory> category);
     void setLastResult(std::optional<CleanupResult> result);
     // Replaces the map: models whose list changed are reset, the others keep their rows.
     void publish(ItemsMap next);
-    // After a change of `selected` in place.
-    void publishSelection(CleanupCategory category, int first, int last);
-    const QList<ScanItem>& storedItems(CleanupCategory category) const;
 
     HostAccess m_access;
     DiskScanner m_scanner;
-    ItemsMap m_items;
+    // One thread: cleanups never run side by side.
+    QThreadPool m_cleanPool;
+    std::shared_ptr<Cleanup> m_cleanup;
+    QList<std::shared_ptr<Cleanup>> m_waitingCleanups;
+    QList<std::shared_ptr<Run>> m_waitingScans;
+    bool m_stopped = false;
+    int m_cleanDone = 0;
+    int m_cleanTotal = 0;
+    QString m_cleanCurrent;
+    ScanResults* m_results;
     bool m_isScanning = false;
     std::optional<CleanupCategory> m_scanningCategory;
     std::optional<CleanupResult> m_lastResult;
@@ -156,6 +193,5 @@ private:
     SidebarSelection m_selection;
     bool m_showCompletion = false;
     PermissionStatus m_fullDiskAccess = PermissionStatus::unknown;
-    int m_revision = 0;
-    std::array<ScanItemsModel*, Catalogue::categoryCount> m_models{};
+    CategoriesModel* m_categories;
 };

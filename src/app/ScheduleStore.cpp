@@ -34,7 +34,17 @@ ScheduleStore::ScheduleStore(host::Settings& settings, host::Notifications& noti
     });
 }
 
-ScheduleStore::~ScheduleStore() = default;
+ScheduleStore::~ScheduleStore()
+{
+    // Quitting during a run's cleanup: it stops after the item at hand and what was done is
+    // recorded.
+    if (m_cleanWatcher && m_cleanScanStore) {
+        m_cleanWatcher->disconnect(this);
+        m_quitting = true;
+        m_cleanScanStore->stopCleaning();
+        recordRun();
+    }
+}
 
 void ScheduleStore::attach(ScanStore* scanStore)
 {
@@ -174,36 +184,45 @@ void ScheduleStore::finishRun()
     }
 
     // Every item of each included category, selected or not: the user chose the categories,
-    // not the items.
-    CleanupResult totals;
-    std::int64_t errors = 0;
+    // not the items. Items left in place leave the lists too (the categories are emptied).
+    QList<ScanItem> items;
     QList<CleanupCategory> included;
     for (CleanupCategory category : Catalogue::allCases()) {
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);
-        const CleanupResult result = CleanupService::clean(
-            scanStore->hostAccess(), scanStore->items(category), scanStore->downloadAgeDays());
-        totals.freedBytes += result.freedBytes;
-        totals.deletedCount += result.deletedCount;
-        totals.movedBytes += result.movedBytes;
-        totals.movedCount += result.movedCount;
-        totals.erasedBytes += result.erasedBytes;
-        totals.erasedCount += result.erasedCount;
-        errors += result.errors.size();
+        items.append(scanStore->items(category));
     }
-    // Items left in place leave the lists too.
-    scanStore->clearCategories(included);
+    m_cleanScanStore = scanStore;
+    m_cleanWatcher = new QFutureWatcher<CleanupResult>(this);
+    connect(m_cleanWatcher, &QFutureWatcher<CleanupResult>::finished, this,
+            &ScheduleStore::recordRun);
+    m_cleanWatcher->setFuture(scanStore->clean(items, included));
+}
 
-    m_lastRun = ScheduleRun::make(totals, errors);
-    qCInfo(lcSchedule) << "run done:" << totals.deletedCount << "items," << totals.freedBytes
-                       << "bytes," << errors << "left in place";
+void ScheduleStore::recordRun()
+{
+    const QFuture<CleanupResult> done = m_cleanWatcher->future();
+    m_cleanWatcher->deleteLater();
+    m_cleanWatcher = nullptr;
+    m_cleanScanStore.clear();
+    if (done.isCanceled() || done.resultCount() == 0) {
+        // Cancelled while it waited (the application is ending): nothing was done to record.
+        m_runLock.reset();
+        setRunning(false);
+        return;
+    }
+    const CleanupResult result = done.result();
+    m_lastRun = ScheduleRun::make(result, result.errors.size());
+    qCInfo(lcSchedule) << "run done:" << result.deletedCount << "items," << result.freedBytes
+                       << "bytes," << result.errors.size() << "left in place";
     emit lastRunChanged();
     m_lastRun->save(*m_settings);
     // The record is written: another process may run from here on.
     m_runLock.reset();
     postNotification(*m_lastRun);
-    rescheduleAndCatchUp();
+    if (!m_quitting)
+        rescheduleAndCatchUp();
     setRunning(false);
     emit runFinished();
 }

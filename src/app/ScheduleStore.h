@@ -105,6 +105,8 @@ private:
     void setNotice(const QString& notice);
     void runScheduled();
     void finishRun();
+    // Records the run once its cleanup has ended (or was stopped); nothing for a cancelled one.
+    void recordRun();
     void postNotification(const ScheduleRun& run);
 
     host::Settings* m_settings;
@@ -122,4 +124,8 @@ private:
     // The scan a run is waiting for; owned by the store so a destroyed store ends the run.
     QFutureWatcher<void>* m_scanWatcher = nullptr;
     QPointer<ScanStore> m_runScanStore;
+    // The cleanup of a run, done by the scan store on its worker like any other.
+    QFutureWatcher<CleanupResult>* m_cleanWatcher = nullptr;
+    QPointer<ScanStore> m_cleanScanStore;
+    bool m_quitting = false;
 };

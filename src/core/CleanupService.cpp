@@ -57,6 +57,12 @@ void blocked(CleanupResult& result, const ScanItem& item)
 
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays)
 {
+    return clean(access, items, downloadAgeDays, {});
+}
+
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
+                    const Progress& progress)
+{
     CleanupResult result;
     if (items.isEmpty())
         return result;
@@ -67,7 +73,10 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
     QHash<CleanupCategory, std::shared_ptr<CategoryState>> states;
     QList<QByteArray> erasedFrom;
 
+    qsizetype done = -1;
     for (const ScanItem& item : items) {
+        if (progress && !progress(++done, item))
+            break;
         if (!SafetyGuard::isSafe(fs, item.path)) {
             blocked(result, item);
             continue;

@@ -5,6 +5,8 @@
 #include "HostAccess.h"
 #include "ScanItem.h"
 
+#include <functional>
+
 // Moves items to the Trash (or, for items of the Trash category, erases them) after a second
 // safety check and sums up what happened.
 namespace CleanupService {
@@ -20,5 +22,14 @@ namespace CleanupService {
 // everything else is moved to the Trash.
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items,
                     int downloadAgeDays = Catalogue::downloadAgeDays);
+
+// Told before each item how many are done; returning false stops the cleanup before that item
+// (the items not reached are left untouched and out of the result). Called on the cleaning
+// thread.
+using Progress = std::function<bool(qsizetype done, const ScanItem& next)>;
+
+// The same, reporting as it goes.
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
+                    const Progress& progress);
 
 } // namespace CleanupService

@@ -14,22 +14,6 @@ CleanupCategory at(int index)
 }
 } // namespace
 
-QVariantList CatalogueInfo::categories()
-{
-    QVariantList list;
-    for (int i = 0; i < Catalogue::categoryCount; ++i) {
-        const CleanupCategory c = at(i);
-        list.append(QVariantMap{{"index", i},
-                                {"title", Catalogue::title(c)},
-                                {"hint", Catalogue::hint(c)},
-                                {"icon", Catalogue::icon(c)},
-                                {"accent", accent(i)},
-                                {"group", int(Catalogue::group(c))},
-                                {"groupTitle", Catalogue::groupTitle(Catalogue::group(c))}});
-    }
-    return list;
-}
-
 QVariantList CatalogueInfo::groups()
 {
     QVariantList list;

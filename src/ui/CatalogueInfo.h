@@ -6,13 +6,11 @@
 #include <QtQml/qqmlregistration.h>
 
 // The cleanup catalogue as the screens see it; categories are addressed by their index in
-// catalogue order (0..12).
+// catalogue order (0..12). Their totals and items are the scan store's `categories`.
 class CatalogueInfo : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Catalogue)
     QML_SINGLETON
-    // [{index, title, hint, icon, accent, group, groupTitle}] in catalogue order.
-    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
     // [{title, categories: [index, ...]}] in group order.
     Q_PROPERTY(QVariantList groups READ groups CONSTANT)
     Q_PROPERTY(int count READ count CONSTANT)
@@ -23,7 +21,6 @@ class CatalogueInfo : public QObject {
 public:
     using QObject::QObject;
 
-    static QVariantList categories();
     static QVariantList groups();
     static int count();
     static QString sidebarNote();

@@ -3,60 +3,11 @@
 #include <QtTest>
 
 using namespace MenuBarSummary;
-// Per category (catalogue index), the sizes of its items.
-using Sizes = QMap<int, QList<qint64>>;
-using Expected = QList<QPair<int, qint64>>;
-
-namespace {
-
-ItemsMap mapOf(const Sizes& sizes)
-{
-    ItemsMap items;
-    for (auto it = sizes.begin(); it != sizes.end(); ++it) {
-        QList<ScanItem>& list = items[CleanupCategory(it.key())];
-        for (qint64 size : it.value())
-            list.append({QUuid::createUuid(), "/x", size, CleanupCategory(it.key()), true});
-    }
-    return items;
-}
-
-} // namespace
 
 class TestMenuBarSummary : public QObject {
     Q_OBJECT
 
 private slots:
-    void topCategoriesRule_data()
-    {
-        QTest::addColumn<Sizes>("sizes");
-        QTest::addColumn<Expected>("expected");
-
-        QTest::newRow("nothing scanned") << Sizes{} << Expected{};
-        QTest::newRow("scanned, nothing found") << Sizes{{0, {}}, {4, {}}, {12, {}}} << Expected{};
-        QTest::newRow("largest first, summed over items")
-            << Sizes{{0, {10, 5}}, {4, {100}}, {8, {1, 1, 1}}}
-            << Expected{{4, 100}, {0, 15}, {8, 3}};
-        QTest::newRow("ties keep catalogue order")
-            << Sizes{{9, {50}}, {2, {50}}, {6, {50}}, {1, {70}}}
-            << Expected{{1, 70}, {2, 50}, {6, 50}};
-        QTest::newRow("fourth largest dropped")
-            << Sizes{{0, {4}}, {1, {3}}, {2, {2}}, {3, {1}}} << Expected{{0, 4}, {1, 3}, {2, 2}};
-        QTest::newRow("zero-byte categories never listed, even with room")
-            << Sizes{{0, {0, 0}}, {5, {1}}, {7, {}}} << Expected{{5, 1}};
-        QTest::newRow("sizes beyond 32 bits")
-            << Sizes{{3, {5'000'000'000}}, {11, {3'000'000'000, 3'000'000'000}}}
-            << Expected{{11, 6'000'000'000}, {3, 5'000'000'000}};
-    }
-    void topCategoriesRule()
-    {
-        QFETCH(Sizes, sizes);
-        QFETCH(Expected, expected);
-        Expected actual;
-        for (const CategorySize& entry : topCategories(mapOf(sizes)))
-            actual.append({int(entry.category), entry.size});
-        QCOMPARE(actual, expected);
-    }
-
     void gaugeProgressRule_data()
     {
         QTest::addColumn<qint64>("found");

@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -39,12 +42,53 @@ void waitFor(const QFuture<void>& future)
     QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
 }
 
+// Cleans the selection and waits for the result to be published.
+void cleanSelectedAndWait(ScanStore& store)
+{
+    waitFor(QFuture<void>(store.cleanSelection()));
+}
+
+// The real Trash, whose first move waits until the test lets it go.
+class HeldTrash final : public host::Trash {
+public:
+    std::atomic<bool> entered = false;
+    std::atomic<bool> released = false;
+    std::atomic<int> moves = 0;
+    host::TrashOutcome moveToTrash(const QByteArray& p) override
+    {
+        if (moves++ == 0) {
+            entered = true;
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return real.moveToTrash(p);
+    }
+    bool isInTrash(const QByteArray& p) const override { return real.isInTrash(p); }
+    host::TrashOutcome erase(const QByteArray& p) override { return real.erase(p); }
+    host::TrashOutcome eraseIn(const QByteArray& f, const QByteArray& p) override
+    {
+        return real.eraseIn(f, p);
+    }
+    int removeOrphanedInfo(const QByteArray& f) override { return real.removeOrphanedInfo(f); }
+    QByteArray homeCan() const override { return real.homeCan(); }
+    QList<QByteArray> deviceCans(const QByteArray& t) const override { return real.deviceCans(t); }
+
+private:
+    host::LinuxTrash real;
+};
+
 QSet<int> keys(const ScanStore& store)
 {
     QSet<int> out;
     for (const auto& [category, list] : store.itemsByCategory())
         out.insert(int(category));
     return out;
+}
+
+// The readouts views bind to, by catalogue index.
+CategoryEntry* entry(const ScanStore& store, int category)
+{
+    return store.categories()->entry(category);
 }
 
 QList<QByteArray> names(const QList<ScanItem>& items)
@@ -125,7 +169,7 @@ private slots:
         QVERIFY(!store.hasResults());
         for (CleanupCategory c : Catalogue::allCases()) {
             QCOMPARE(store.size(c), 0);
-            QVERIFY(!store.hasEntry(int(c)));
+            QVERIFY(!store.results()->hasEntry(c));
         }
         QVERIFY(!store.lastResultValue().isValid());
         QCOMPARE(store.scanningCategoryIndex(), -1);
@@ -149,7 +193,7 @@ private slots:
         ScanStore store(access());
         store.setItemsByCategory(
             {{CleanupCategory::logs, {madeItem("/old/run", 1, CleanupCategory::logs)}}});
-        store.cleanSelected(); // leaves a last result the scan must clear
+        cleanSelectedAndWait(store); // leaves a last result the scan must clear
         QVERIFY(store.lastResult().has_value());
 
         QList<int> order;
@@ -250,9 +294,9 @@ private slots:
         QVERIFY(done);
         for (const ScanItem& item : store.items(CleanupCategory::userCaches))
             QCOMPARE(item.selected, item.path != deselected);
-        QVERIFY(store.hasEntry(logs));
-        QCOMPARE(store.itemCount(logs), 0);
-        QCOMPARE(store.itemCount(pip), 1);
+        QVERIFY(entry(store, logs)->hasEntry());
+        QCOMPARE(entry(store, logs)->count(), 0);
+        QCOMPARE(entry(store, pip)->count(), 1);
     }
 
     void selectionOperations()
@@ -264,7 +308,6 @@ private slots:
         store.setItemsByCategory(
             {{CleanupCategory::userCaches, caches}, {CleanupCategory::logs, {}}});
         QSignalSpy published(&store, &ScanStore::itemsByCategoryChanged);
-        const int revision = store.revision();
 
         // A stale identity (from before a rescan) or a category without entry changes nothing.
         ScanItem stale = caches[0];
@@ -276,27 +319,26 @@ private slots:
         store.selectAll(CleanupCategory::pipCache, false);
         store.selectAll(-1, false);
         QCOMPARE(published.count(), 0);
-        QCOMPARE(store.revision(), revision);
-        QVERIFY(!store.hasEntry(pip));
-        QCOMPARE(store.selectedSize(userCaches), 60.0);
+        QVERIFY(!entry(store, pip)->hasEntry());
+        QCOMPARE(entry(store, userCaches)->selectedSizeValue(), 60.0);
 
         // The argument's own flag is ignored: toggle flips the stored item.
         ScanItem argument = caches[1];
         argument.selected = false;
         store.toggle(argument);
         QCOMPARE(store.selectedSize(CleanupCategory::userCaches), 40);
-        QCOMPARE(store.selectedItemCount(userCaches), 2);
+        QCOMPARE(entry(store, userCaches)->selectedCount(), 2);
         store.toggle(userCaches, caches[1].id.toString(QUuid::WithoutBraces));
         QCOMPARE(store.selectedSize(CleanupCategory::userCaches), 60);
 
         store.selectAllEverywhere(false);
-        QCOMPARE(store.selectedItemCount(userCaches), 0);
+        QCOMPARE(entry(store, userCaches)->selectedCount(), 0);
         QCOMPARE(store.totalSelectedSizeValue(), 0.0);
-        QCOMPARE(store.size(userCaches), 60.0);
+        QCOMPARE(entry(store, userCaches)->sizeValue(), 60.0);
         store.selectAll(userCaches, true);
         QCOMPARE(store.selectedCount(), 3);
         QCOMPARE(keys(store), (QSet<int>{userCaches, logs}));
-        QVERIFY(store.revision() > revision);
+        QVERIFY(published.count() > 0);
         for (CleanupCategory c : Catalogue::allCases())
             QVERIFY(store.selectedSize(c) <= store.size(c));
     }
@@ -355,7 +397,7 @@ private slots:
         store.toggle(store.items(CleanupCategory::userCaches)[3]);
         QSignalSpy completion(&store, &ScanStore::showCompletionChanged);
 
-        store.cleanSelected();
+        cleanSelectedAndWait(store);
         QCOMPARE(store.lastResult()->deletedCount, 2);
         QCOMPARE(store.lastResult()->freedBytes, 60);
         QCOMPARE(store.lastResult()->errors,
@@ -370,18 +412,114 @@ private slots:
         QCOMPARE(shown.value("summary").toString(),
                  QStringLiteral("Moved 60 bytes to the Trash \u2022 2 items"));
         QCOMPARE(names(store.items(CleanupCategory::userCaches)), (QList<QByteArray>{"b", "d"}));
-        QVERIFY(store.hasEntry(logs));
-        QCOMPARE(store.itemCount(logs), 0);
+        QVERIFY(entry(store, logs)->hasEntry());
+        QCOMPARE(entry(store, logs)->count(), 0);
         QVERIFY(!exists(a) && !exists(c) && exists(b) && exists(d) && exists(secret));
         QVERIFY(store.showCompletion());
         QCOMPARE(completion.count(), 1);
 
         // With nothing selected: an empty result, and the overlay is raised all the same.
         store.setShowCompletion(false);
-        store.cleanSelected();
+        cleanSelectedAndWait(store);
         QCOMPARE(*store.lastResult(), CleanupResult{});
         QVERIFY(store.showCompletion());
-        QCOMPARE(store.itemCount(userCaches), 2);
+        QCOMPARE(entry(store, userCaches)->count(), 2);
+    }
+
+    // The cleanup works on the selection as it was when it started, off the main thread: a
+    // toggle meanwhile changes nothing, progress is published, scans and a second cleanup wait
+    // for it, and the lists change once, at the end.
+    void cleanupRunsOnACopyAndOthersWait()
+    {
+        TempHome home;
+        QList<ScanItem> caches;
+        for (int i = 0; i < 6; ++i)
+            caches << madeItem(home.file(".cache/f" + QByteArray::number(i), 10 + i), 10 + i,
+                               CleanupCategory::userCaches);
+        const QByteArray later = home.file("Library/Logs/later.log", 3);
+        HeldTrash trash;
+        ScanStore store(HostAccess{machine.files, trash, CatalogueProfile::linuxDesktop});
+        store.setItemsByCategory(
+            {{CleanupCategory::userCaches, caches},
+             {CleanupCategory::logs, {madeItem(later, 3, CleanupCategory::logs)}}});
+        store.selectAll(CleanupCategory::logs, false);
+        QSignalSpy cleaning(&store, &ScanStore::isCleaningChanged);
+        QSignalSpy progress(&store, &ScanStore::cleanProgressChanged);
+        QSignalSpy replaced(store.results(), &ScanResults::replaced);
+
+        const QFuture<CleanupResult> first = store.cleanSelection();
+        QVERIFY(store.isCleaning());
+        QCOMPARE(store.cleanTotal(), 6);
+        QTRY_VERIFY(trash.entered.load());
+        // Held in the first move: the main thread is free, and what happens now waits.
+        store.toggle(store.items(CleanupCategory::userCaches)[2]); // deselected: still cleaned
+        store.toggle(store.items(CleanupCategory::logs)[0]);       // selected: not this time
+        const QFuture<void> scan = store.scan({CleanupCategory::logs});
+        QVERIFY(!store.isScanning());
+        const QFuture<CleanupResult> second = store.cleanSelection();
+        QVERIFY(!first.isFinished() && !second.isFinished());
+        QVERIFY(replaced.isEmpty());
+
+        trash.released = true;
+        waitFor(scan); // the last in line
+        QVERIFY(first.isFinished() && second.isFinished());
+        QCOMPARE(first.result().movedCount, 6);
+        QCOMPARE(first.result().outcomes.size(), 6);
+        for (const ScanItem& item : caches)
+            QVERIFY(!exists(item.path));
+        // The second copied the selection when it was asked for: the five caches still
+        // selected then (gone by its turn) and the log.
+        QCOMPARE(second.result().movedCount, 1);
+        QCOMPARE(second.result().alreadyGone.size(), 5);
+        QVERIFY(!exists(later));
+        QVERIFY(progress.count() >= 2);
+        QCOMPARE(store.cleanDone(), 6);
+        QCOMPARE(store.cleanTotal(), 6);
+        // Each cleanup changed the lists once, at its end; then the scan of the logs replaced
+        // the map with its one category.
+        QList<int> replacedCategories;
+        for (const QList<QVariant>& signal : replaced)
+            replacedCategories << int(signal[0].value<CleanupCategory>());
+        QCOMPARE(replacedCategories, (QList<int>{userCaches, logs, userCaches}));
+        QVERIFY(!store.isCleaning());
+        QCOMPARE(cleaning.count(), 4);
+        QVERIFY(store.items(CleanupCategory::userCaches).isEmpty());
+        QVERIFY(store.items(CleanupCategory::logs).isEmpty());
+    }
+
+    // Quitting during a cleanup stops it after the item at hand: the result says what was
+    // done, only those items leave their lists, and what waited is cancelled.
+    void stoppingEndsAfterTheItemAtHand()
+    {
+        TempHome home;
+        QList<ScanItem> caches;
+        for (int i = 0; i < 4; ++i)
+            caches << madeItem(home.file(".cache/f" + QByteArray::number(i), 10), 10,
+                               CleanupCategory::userCaches);
+        HeldTrash trash;
+        ScanStore store(HostAccess{machine.files, trash, CatalogueProfile::linuxDesktop});
+        store.setItemsByCategory({{CleanupCategory::userCaches, caches}});
+        const QFuture<CleanupResult> running = store.cleanSelection();
+        const QFuture<CleanupResult> waiting = store.cleanSelection();
+        QTRY_VERIFY(trash.entered.load());
+        // Let the move go on only once stopCleaning (below) has asked the worker to stop: a
+        // pause long enough for that, not a limit on anything measured.
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            trash.released = true;
+        });
+        store.stopCleaning();
+        release.join();
+
+        QVERIFY(running.isFinished());
+        QCOMPARE(running.result().outcomes.size(), 1);
+        QCOMPARE(running.result().movedCount, 1);
+        QCOMPARE(store.lastResult()->movedCount, 1);
+        QVERIFY(waiting.isCanceled());
+        QVERIFY(!store.isCleaning());
+        QVERIFY(!exists(caches[0].path) && exists(caches[1].path) && exists(caches[3].path));
+        QCOMPARE(names(store.items(CleanupCategory::userCaches)),
+                 (QList<QByteArray>{"f1", "f2", "f3"}));
     }
 
     void selectionNameForQml_data()
@@ -419,10 +557,10 @@ private slots:
         for (CleanupCategory c : Catalogue::allCases())
             testers << new QAbstractItemModelTester(
                 store.model(c), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
-        auto* caches = qobject_cast<ScanItemsModel*>(store.itemsModel(userCaches));
+        auto* caches = entry(store, userCaches)->items();
         QVERIFY(caches);
-        QCOMPARE(store.itemsModel(userCaches), caches); // stable
-        QVERIFY(!store.itemsModel(Catalogue::categoryCount));
+        QCOMPARE(store.model(CleanupCategory::userCaches), caches); // stable
+        QVERIFY(!entry(store, Catalogue::categoryCount));
         QSignalSpy resets(caches, &QAbstractItemModel::modelReset);
 
         waitFor(store.scanAll());
@@ -452,7 +590,7 @@ private slots:
         QVERIFY(caches->setData(caches->index(1), false, ScanItemsModel::SelectedRole));
         QCOMPARE(changedRows.count(), 1); // already so: no change
 
-        store.cleanSelected();
+        cleanSelectedAndWait(store);
         QCOMPARE(caches->rowCount(), 1);
         QCOMPARE(caches->index(0).data(ScanItemsModel::NameRole).toString(),
                  QStringLiteral("tree"));
@@ -492,7 +630,7 @@ private slots:
         store.toggle(userCaches, many[77777].id.toString());
         QCOMPARE(rows.count(), 2);
         QCOMPARE(rows[1][0].toModelIndex().row(), 77777);
-        QCOMPARE(store.selectedItemCount(userCaches), 1);
+        QCOMPARE(entry(store, userCaches)->selectedCount(), 1);
         QCOMPARE(resets.count(), 0);
     }
 };

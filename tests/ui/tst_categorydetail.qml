@@ -42,7 +42,7 @@ TestCase {
         const detail = makeDetail(0)
         compare(detail.count, data.rows)
         compare(findChild(detail, "detailCount").text, data.count === 1 ? "1 item" : data.count + " items")
-        compare(findChild(detail, "detailSize").text, Format.byteCount(home.scanStore.size(0)))
+        compare(findChild(detail, "detailSize").text, Format.byteCount(home.scanStore.categories.entry(0).size))
         const more = findChild(detail.footerItem, "moreNotShown")
         compare(more.visible, data.footer !== "")
         if (data.footer !== "")
@@ -86,17 +86,17 @@ TestCase {
         verify(box.checked)
 
         mouseClick(box)
-        compare(home.scanStore.selectedItemCount(0), 0)
+        compare(home.scanStore.categories.entry(0).selectedCount, 0)
         compare(label.text, "Select all")
         verify(!box.checked)
 
         // Some but not all selected: "Select all", box off; clicking selects all 250.
         home.scanStore.toggle(0, findChild(detail, "itemRow_0").itemId)
-        compare(home.scanStore.selectedItemCount(0), 1)
+        compare(home.scanStore.categories.entry(0).selectedCount, 1)
         compare(label.text, "Select all")
         verify(!box.checked)
         mouseClick(box)
-        compare(home.scanStore.selectedItemCount(0), 250)
+        compare(home.scanStore.categories.entry(0).selectedCount, 250)
         compare(label.text, "Deselect all")
     }
 
@@ -111,7 +111,7 @@ TestCase {
 
         mouseClick(row, 200, row.height / 2)
         verify(!row.selected)
-        compare(home.scanStore.selectedItemCount(0), 1)
+        compare(home.scanStore.categories.entry(0).selectedCount, 1)
         mouseClick(findChild(row, "itemCheck"))
         verify(row.selected)
 

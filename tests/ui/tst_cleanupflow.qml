@@ -75,7 +75,7 @@ TestCase {
         verify(home.exists(".cache/item-0000"))
 
         home.scanStore.selectAll(0, true)
-        home.scanStore.toggle(0, home.scanStore.itemsModel(0).data(home.scanStore.itemsModel(0).index(2, 0), Qt.UserRole + 1))
+        home.scanStore.toggle(0, home.scanStore.categories.entry(0).items.data(home.scanStore.categories.entry(0).items.index(2, 0), Qt.UserRole + 1))
         keyClick(Qt.Key_Return, Qt.ControlModifier)
         // A second trigger while the first waits is ignored.
         keyClick(Qt.Key_Return, Qt.ControlModifier)

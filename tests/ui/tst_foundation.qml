@@ -69,7 +69,7 @@ TestCase {
 
     function test_singletons() {
         compare(Catalogue.count, 13)
-        compare(Catalogue.categories.length, 13)
+        compare(home.scanStore.categories.count, 13)
         compare(Catalogue.title(0), "User Caches")
         compare(Catalogue.title(12), "JetBrains Caches")
         compare(Catalogue.indexOf("pip Cache"), 8)

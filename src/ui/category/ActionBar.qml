@@ -4,7 +4,8 @@ import Dustoria
 
 // The floating bar shown whenever anything is selected: count and size of the selection,
 // "Clear", and "Move to Trash" (also Ctrl+Return, the desktop's Command-Return). When the
-// selection holds items of the Trash, which are deleted for good, it asks first.
+// selection holds items of the Trash, which are deleted for good, it asks first. While a
+// cleanup runs the bar shows how far it has got instead, and takes no second one.
 Item {
     id: bar
     required property ScanStore scanStore
@@ -14,16 +15,17 @@ Item {
     // The completion overlay owns Ctrl+Return while it is shown.
     property bool shortcutEnabled: true
 
-    readonly property int selectedCount: (scanStore.revision < 0 ? 0 : scanStore.selectedCount)
-    readonly property double selectedBytes: (scanStore.revision < 0 ? 0 : scanStore.totalSelectedSize)
-    readonly property bool shown: selectedBytes > 0
+    readonly property int selectedCount: scanStore.selectedCount
+    readonly property double selectedBytes: scanStore.totalSelectedSize
+    readonly property bool cleaning: scanStore.isCleaning
+    readonly property bool shown: selectedBytes > 0 || cleaning
 
     implicitHeight: panel.implicitHeight
     implicitWidth: 640
     visible: panel.opacity > 0.01
 
     function moveToTrash() {
-        if (!shown || pressed || confirm.visible)
+        if (!shown || pressed || cleaning || confirm.visible)
             return
         if (scanStore.eraseWarning !== "") {
             confirm.open()
@@ -67,7 +69,8 @@ Item {
         Behavior on opacity { Spring { spring: Theme.spring(0.5, 0.82) } }
         Behavior on y { Spring { spring: Theme.spring(0.5, 0.82) } }
         Accessible.role: Accessible.ToolBar
-        Accessible.name: bar.selectedCount + " selected, " + Format.byteCount(bar.selectedBytes)
+        Accessible.name: bar.cleaning ? countText.text
+                                      : bar.selectedCount + " selected, " + Format.byteCount(bar.selectedBytes)
 
         CardFrame {
             anchors.fill: parent
@@ -89,14 +92,18 @@ Item {
             ColumnLayout {
                 spacing: 2
                 Text {
+                    id: countText
                     objectName: "actionBarCount"
-                    text: bar.selectedCount + " selected"
+                    text: bar.cleaning ? "Cleaning " + bar.scanStore.cleanDone + " of " + bar.scanStore.cleanTotal
+                                       : bar.selectedCount + " selected"
                     font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                 }
                 Text {
                     objectName: "actionBarSize"
-                    text: Format.byteCount(bar.selectedBytes)
+                    text: bar.cleaning ? bar.scanStore.cleanCurrent : Format.byteCount(bar.selectedBytes)
+                    Layout.maximumWidth: 360
+                    elide: Text.ElideMiddle
                     font.pixelSize: Theme.textTitle2
                     font.bold: true
                     color: Theme.textPrimary
@@ -107,6 +114,7 @@ Item {
                 id: clear
                 objectName: "clearButton"
                 text: "Clear"
+                enabled: !bar.cleaning
                 fill: Qt.rgba(1, 1, 1, 0.08)
                 hoverFill: Qt.rgba(1, 1, 1, 0.12)
                 onClicked: bar.scanStore.selectAllEverywhere(false)
@@ -118,6 +126,7 @@ Item {
                 stops: Theme.dangerGradient
                 symbol: "trash.fill"
                 scale: bar.pressed ? 0.96 : 1
+                enabled: !bar.cleaning
                 onClicked: bar.moveToTrash()
             }
         }

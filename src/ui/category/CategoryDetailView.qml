@@ -12,12 +12,12 @@ ListView {
 
     readonly property int displayLimit: 200
     readonly property color accent: Catalogue.accent(category)
-    readonly property int revision: scanStore.revision
-    readonly property int itemCount: (revision < 0 ? 0 : scanStore.itemCount(category))
-    readonly property bool allSelected: (revision < 0 ? 0 : itemCount > 0
-                                         && scanStore.selectedItemCount(category) === itemCount)
-    readonly property double categorySize: (revision < 0 ? 0 : scanStore.size(category))
-    readonly property double maxSize: (revision < 0 ? 0 : shown.count > 0 ? Math.max(1, shown.firstSize()) : 1)
+    readonly property CategoryEntry entry: scanStore.categories.entry(category)
+    readonly property int itemCount: entry ? entry.count : 0
+    readonly property bool allSelected: itemCount > 0 && entry.selectedCount === itemCount
+    readonly property double categorySize: entry ? entry.size : 0
+    // The first row is the largest; the list model announces every new list through `count`.
+    readonly property double maxSize: shown.count > 0 ? Math.max(1, shown.firstSize()) : 1
     readonly property int hiddenCount: Math.max(0, itemCount - displayLimit)
 
     clip: true
@@ -28,7 +28,7 @@ ListView {
 
     model: FirstRowsModel {
         id: shown
-        sourceModel: detail.scanStore.itemsModel(detail.category)
+        sourceModel: detail.entry ? detail.entry.items : null
         limit: detail.displayLimit
         function firstSize() {
             return sourceModel ? sourceModel.data(sourceModel.index(0, 0), Qt.UserRole + 4) : 1

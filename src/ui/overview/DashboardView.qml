@@ -9,21 +9,10 @@ Flickable {
     id: dashboard
     required property ScanStore scanStore
 
-    // Store calls do not notify; reading `revision` (which changes with every change of the
-    // items) makes a binding re-evaluate. It is read in a condition, because a bare read such
-    // as "(revision, value)" may be optimised away along with the dependency.
-    readonly property int revision: scanStore.revision
     readonly property bool hasResults: scanStore.hasResults
-    readonly property double selectedBytes: (revision < 0 ? 0 : scanStore.totalSelectedSize)
-    readonly property double totalBytes: (revision < 0 ? 0 : scanStore.totalSize)
-    readonly property int totalCount: {
-        if (revision < 0)
-            return 0
-        let n = 0
-        for (let i = 0; i < Catalogue.count; ++i)
-            n += scanStore.itemCount(i)
-        return n
-    }
+    readonly property double selectedBytes: scanStore.totalSelectedSize
+    readonly property double totalBytes: scanStore.totalSize
+    readonly property int totalCount: scanStore.itemCount
     readonly property string caption: hasResults
         ? scanStore.selectedCount + " of " + totalCount + " items selected"
         : "Run a scan to begin"
@@ -40,9 +29,9 @@ Flickable {
         required property int category
         required property int position
         readonly property color accent: Catalogue.accent(category)
-        readonly property double size: (dashboard.revision < 0 ? 0 : dashboard.scanStore.size(category))
-        readonly property double selectedSize: (dashboard.revision < 0 ? 0 : dashboard.scanStore.selectedSize(category))
-        readonly property int count: (dashboard.revision < 0 ? 0 : dashboard.scanStore.itemCount(category))
+        required property double size
+        required property double selectedSize
+        required property int count
         readonly property string countText: Format.itemCount(count)
         readonly property string sizeText: Format.byteCount(size)
 
@@ -231,10 +220,9 @@ Flickable {
             columnSpacing: 14
             rowSpacing: 14
             Repeater {
-                model: Catalogue.count
+                model: dashboard.scanStore.categories
                 delegate: CategoryCard {
                     required property int index
-                    category: index
                     position: index
                     Layout.fillWidth: true
                     Layout.preferredHeight: 180

@@ -10,7 +10,9 @@ RowBase {
     property real size: 0
     property real max: 1
 
-    readonly property var info: Catalogue.categories[Math.max(0, Math.min(Catalogue.count - 1, row.category))]
+    readonly property int shownCategory: Math.max(0, Math.min(Catalogue.count - 1, row.category))
+    readonly property var info: ({ title: Catalogue.title(shownCategory), icon: Catalogue.icon(shownCategory),
+                                   accent: Catalogue.accent(shownCategory) })
     // Full at `max`; empty when `max` is below one byte.
     readonly property real fraction: row.max >= 1 ? Math.max(0, Math.min(1, row.size / row.max)) : 0
 

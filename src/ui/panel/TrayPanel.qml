@@ -185,7 +185,7 @@ Item {
         ColumnLayout {
             objectName: "topCategories"
             Layout.fillWidth: true
-            visible: summary.topCategories.length > 0
+            visible: topRows.count > 0
             spacing: 6
 
             Text {
@@ -211,13 +211,13 @@ Item {
                     id: topRows
                     objectName: "topRows"
                     model: summary.topCategories
+                    // The row's own `category` and `size` would hide roles of the same name.
                     delegate: TopCategoryRow {
-                        required property var modelData
                         Layout.fillWidth: true
-                        category: modelData.category
-                        size: modelData.size
+                        category: model.category
+                        size: model.size
                         max: summary.topMax
-                        onClicked: view.show(modelData.title)
+                        onClicked: view.show(model.title)
                     }
                 }
             }

@@ -250,7 +250,7 @@ Rectangle {
                     title: "Overview"
                     accent: Theme.systemBlue
                     isSelected: sidebar.selection === "overview"
-                    readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.totalSelectedSize ?? 0)
+                    readonly property double size: sidebar.scanStore.totalSelectedSize ?? 0
                     readonly property bool showsSize: sidebar.hasResults && size >= 1
                     sizeText: showsSize ? Format.byteCount(size) : ""
                     accessibleDetail: sizeText
@@ -280,8 +280,9 @@ Rectangle {
                                 readonly property bool scanning: sidebar.isScanning
                                                                  && sidebar.scanStore.scanningCategory === category
                                 pulsing: scanning
-                                readonly property double size: (sidebar.scanStore.revision < 0 ? 0 : sidebar.scanStore.size
-                                                                ? sidebar.scanStore.size(category) : 0)
+                                readonly property CategoryEntry entry: sidebar.scanStore.categories
+                                                                        ? sidebar.scanStore.categories.entry(category) : null
+                                readonly property double size: entry ? entry.size : 0
                                 readonly property bool showsSize: sidebar.hasResults && size >= 1
                                 busy: scanning
                                 sizeText: showsSize ? Format.byteCount(size) : ""

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "CleanupCategory.h"
+#include "ScanItemsModel.h"
+#include "ScanResults.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <optional>
+
+// One category as views see it: what the catalogue says of it, its running totals and its list
+// model. The same object for the lifetime of its CategoriesModel, so a view can hold it and
+// bind to its properties.
+class CategoryEntry : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int category READ categoryIndex CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString hint READ hint CONSTANT)
+    Q_PROPERTY(QString icon READ icon CONSTANT)
+    // "#rrggbb", which QML turns into a color where one is expected.
+    Q_PROPERTY(QString accent READ accent CONSTANT)
+    Q_PROPERTY(int group READ group CONSTANT)
+    Q_PROPERTY(double size READ sizeValue NOTIFY totalsChanged)
+    Q_PROPERTY(double selectedSize READ selectedSizeValue NOTIFY totalsChanged)
+    Q_PROPERTY(int count READ count NOTIFY totalsChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY totalsChanged)
+    // Scanned at least once (an empty list counts).
+    Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY totalsChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(ScanItemsModel* items READ items CONSTANT)
+
+public:
+    CategoryEntry(CleanupCategory category, ScanItemsModel* items, QObject* parent);
+
+    CleanupCategory category() const { return m_category; }
+    int categoryIndex() const { return int(m_category); }
+    QString title() const;
+    QString hint() const;
+    QString icon() const;
+    QString accent() const;
+    int group() const;
+    const ScanResults::Totals& totals() const { return m_totals; }
+    double sizeValue() const { return double(m_totals.size); }
+    double selectedSizeValue() const { return double(m_totals.selectedSize); }
+    int count() const { return m_totals.count; }
+    int selectedCount() const { return m_totals.selectedCount; }
+    bool hasEntry() const { return m_hasEntry; }
+    bool scanning() const { return m_scanning; }
+    ScanItemsModel* items() const { return m_items; }
+
+    // True when anything changed.
+    bool setTotals(const ScanResults::Totals& totals, bool hasEntry);
+    bool setScanning(bool scanning);
+
+signals:
+    void totalsChanged();
+    void scanningChanged();
+
+private:
+    CleanupCategory m_category;
+    ScanItemsModel* m_items;
+    ScanResults::Totals m_totals;
+    bool m_hasEntry = false;
+    bool m_scanning = false;
+};
+
+// One row per category in catalogue order, following the scan results one way: totals change
+// in place (dataChanged on the row), and each row carries the category's list model.
+class CategoriesModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    enum Role {
+        CategoryRole = Qt::UserRole + 1,
+        TitleRole,
+        HintRole,
+        IconRole,
+        AccentRole,
+        GroupRole,
+        SizeRole,
+        SelectedSizeRole,
+        CountRole,
+        SelectedCountRole,
+        HasEntryRole,
+        ScanningRole,
+        ItemsRole,
+        EntryRole,
+    };
+    Q_ENUM(Role)
+
+    explicit CategoriesModel(ScanResults* results, QObject* parent = nullptr);
+
+    int count() const { return int(m_entries.size()); }
+    CategoryEntry* entry(CleanupCategory category) const { return m_entries[size_t(category)]; }
+    // The entry of the category at this catalogue index; null outside 0..count-1.
+    Q_INVOKABLE CategoryEntry* entry(int category) const;
+    ScanItemsModel* items(CleanupCategory category) const;
+
+    // The category a scan is walking now, none when idle.
+    void setScanningCategory(std::optional<CleanupCategory> category);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void updateTotals();
+
+    QPointer<ScanResults> m_results;
+    std::array<CategoryEntry*, Catalogue::categoryCount> m_entries{};
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// QML names for the app layer's types, which stay free of QtQml themselves (the command line
+// links them without it). The one place they are named for QML.
+
+#include "CategoriesModel.h"
+#include "DevToolsStore.h"
+#include "MenuBarModel.h"
+#include "ScanItemsModel.h"
+#include "ScanStore.h"
+#include "ScheduleStore.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+struct ScanStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(ScanStore)
+    QML_NAMED_ELEMENT(ScanStore)
+    QML_UNCREATABLE("The scan store is created once by the application.")
+};
+
+struct ScheduleStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(ScheduleStore)
+    QML_NAMED_ELEMENT(ScheduleStore)
+    QML_UNCREATABLE("The schedule store is created once by the application.")
+};
+
+// Each developer tools screen makes its own store.
+struct DevToolsStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(DevToolsStore)
+    QML_NAMED_ELEMENT(DevToolsStore)
+};
+
+struct ToolShellForeign {
+    Q_GADGET
+    QML_FOREIGN(ToolShell)
+    QML_NAMED_ELEMENT(ToolShell)
+    QML_UNCREATABLE("The tools' shell is made by the application.")
+};
+
+struct CategoriesModelForeign {
+    Q_GADGET
+    QML_FOREIGN(CategoriesModel)
+    QML_NAMED_ELEMENT(CategoriesModel)
+    QML_UNCREATABLE("The categories belong to the scan store.")
+};
+
+struct CategoryEntryForeign {
+    Q_GADGET
+    QML_FOREIGN(CategoryEntry)
+    QML_NAMED_ELEMENT(CategoryEntry)
+    QML_UNCREATABLE("Category entries belong to the scan store.")
+};
+
+struct ScanItemsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ScanItemsModel)
+    QML_NAMED_ELEMENT(ScanItemsModel)
+    QML_UNCREATABLE("Items models belong to the scan store.")
+};
+
+// The tray panel's model, made by the panel itself (TrayPanel.qml).
+struct TrayPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(MenuBarModel)
+    QML_NAMED_ELEMENT(TrayPanelModel)
+};
