@@ -28,6 +28,8 @@ int runGui(int& argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Dustoria"));
     QApplication::setApplicationName(QStringLiteral("Dustoria"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dustoria"));
+    // Wayland compositors and docks match the window to its desktop entry by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dustoria.Dustoria"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // The window's composition root: the host's services and the stores, made once and shared
