@@ -293,7 +293,11 @@ QByteArray candidateName(const QByteArray& name, int attempt)
 
 QByteArray deletionDate()
 {
-    const std::time_t now = std::time(nullptr);
+    // The precise clock, as every other reader of the time uses: time() may read a coarse one
+    // that lags behind by as much as a second here.
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    const std::time_t now = ts.tv_sec;
     std::tm local{};
     ::localtime_r(&now, &local);
     char text[32];
