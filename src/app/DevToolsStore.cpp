@@ -151,7 +151,6 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
 void DevToolsStore::store(DeveloperTool tool, const ToolState& state)
 {
     m_states[tool] = state;
-    ++m_revision;
     emit statesChanged();
 }
 
@@ -171,6 +170,14 @@ QVariantMap DevToolsStore::state(const QString& tool) const
          s.lastReclaimable ? estimateText(*s.lastReclaimable) : QString()},
         {QStringLiteral("error"), optional(s.error)},
     };
+}
+
+QVariantMap DevToolsStore::toolStates() const
+{
+    QVariantMap all;
+    for (DeveloperTool tool : allCases())
+        all.insert(rawValue(tool), state(rawValue(tool)));
+    return all;
 }
 
 void DevToolsStore::refreshInstallStatus()

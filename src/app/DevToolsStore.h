@@ -39,8 +39,8 @@ class DevToolsStore : public QObject {
     // summary, caution, checkCommand, cleanCommand, manualCommand, and asksFirst (the window
     // confirms the cleanup before running it).
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
-    // Incremented on every change of the states; read state() again when it changes.
-    Q_PROPERTY(int revision READ revision NOTIFY statesChanged)
+    // Every tool's state(), by raw value; changes whenever any of them does.
+    Q_PROPERTY(QVariantMap toolStates READ toolStates NOTIFY statesChanged)
     // Where the commands run. Set once, before the first probe or run.
     Q_PROPERTY(ToolShell* shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
 
@@ -57,7 +57,6 @@ public:
     const std::map<DeveloperTool, ToolState>& states() const { return m_states; }
     // The tool's record, or a fresh one when it has none.
     ToolState state(DeveloperTool tool) const;
-    int revision() const { return m_revision; }
     QVariantList tools() const;
 
     // Each starts at once and returns a future that finishes after the store took the result
@@ -73,6 +72,7 @@ public:
     // {status, statusText, output, lastReclaimable: null or text, estimate: the reclaimable
     // space as shown ("" when none), error: null or text}
     Q_INVOKABLE QVariantMap state(const QString& tool) const;
+    QVariantMap toolStates() const;
     Q_INVOKABLE void refreshInstallStatus();
     Q_INVOKABLE void check(const QString& tool);
     Q_INVOKABLE void clean(const QString& tool);
@@ -93,5 +93,4 @@ private:
     ToolShell* m_shell = nullptr;
     const ShellRunner* m_runner = nullptr;
     std::map<DeveloperTool, ToolState> m_states;
-    int m_revision = 0;
 };

@@ -14,16 +14,6 @@ MenuBarModel::MenuBarModel(QObject* parent)
 {
 }
 
-QObject* MenuBarModel::scanStoreObject() const
-{
-    return m_scan.data();
-}
-
-QObject* MenuBarModel::scheduleStoreObject() const
-{
-    return m_schedule.data();
-}
-
 void MenuBarModel::connectStore(QObject* store)
 {
     if (!store)
@@ -39,9 +29,8 @@ void MenuBarModel::connectStore(QObject* store)
     connect(store, &QObject::destroyed, this, &MenuBarModel::changed);
 }
 
-void MenuBarModel::setScanStore(QObject* store)
+void MenuBarModel::setScanStore(ScanStore* scan)
 {
-    auto* scan = qobject_cast<ScanStore*>(store);
     if (scan == m_scan)
         return;
     if (m_scan)
@@ -53,9 +42,8 @@ void MenuBarModel::setScanStore(QObject* store)
     emit changed();
 }
 
-void MenuBarModel::setScheduleStore(QObject* store)
+void MenuBarModel::setScheduleStore(ScheduleStore* schedule)
 {
-    auto* schedule = qobject_cast<ScheduleStore*>(store);
     if (schedule == m_schedule)
         return;
     if (m_schedule)
@@ -130,11 +118,6 @@ QAbstractItemModel* MenuBarModel::topCategories() const
 double MenuBarModel::topMax() const
 {
     return m_top->topSize();
-}
-
-bool MenuBarModel::showPermissionChip() const
-{
-    return m_scan && m_scan->fullDiskAccess() == PermissionStatus::denied;
 }
 
 bool MenuBarModel::isScanning() const

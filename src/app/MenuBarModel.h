@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ScanStore.h"
+#include "ScheduleStore.h"
+
 #include <QAbstractItemModel>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
-class ScanStore;
-class ScheduleStore;
 class TopCategoriesModel;
 
 // The tray panel's readouts, read from the stores' running totals (nothing is kept): whenever
@@ -14,9 +15,9 @@ class TopCategoriesModel;
 // a sorting view of the scan store's categories.
 class MenuBarModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* scanStore READ scanStoreObject WRITE setScanStore NOTIFY storesChanged)
+    Q_PROPERTY(ScanStore* scanStore READ scanStore WRITE setScanStore NOTIFY storesChanged)
     Q_PROPERTY(
-        QObject* scheduleStore READ scheduleStoreObject WRITE setScheduleStore NOTIFY storesChanged)
+        ScheduleStore* scheduleStore READ scheduleStore WRITE setScheduleStore NOTIFY storesChanged)
 
     Q_PROPERTY(bool hasEntries READ hasEntries NOTIFY changed)
     Q_PROPERTY(double foundBytes READ foundBytes NOTIFY changed)
@@ -28,7 +29,6 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(QString itemsText READ itemsText NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel* topCategories READ topCategories CONSTANT)
     Q_PROPERTY(double topMax READ topMax NOTIFY changed)
-    Q_PROPERTY(bool showPermissionChip READ showPermissionChip NOTIFY changed)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY changed)
 
     Q_PROPERTY(bool showScheduleStrip READ showScheduleStrip NOTIFY changed)
@@ -41,10 +41,10 @@ class MenuBarModel : public QObject {
 public:
     explicit MenuBarModel(QObject* parent = nullptr);
 
-    QObject* scanStoreObject() const;
-    QObject* scheduleStoreObject() const;
-    void setScanStore(QObject* store);
-    void setScheduleStore(QObject* store);
+    ScanStore* scanStore() const { return m_scan; }
+    ScheduleStore* scheduleStore() const { return m_schedule; }
+    void setScanStore(ScanStore* store);
+    void setScheduleStore(ScheduleStore* store);
 
     bool hasEntries() const;
     double foundBytes() const;
@@ -60,7 +60,6 @@ public:
     QAbstractItemModel* topCategories() const;
     // The size that fills a top-category bar: the largest entry's, 1 when there is none.
     double topMax() const;
-    bool showPermissionChip() const;
     bool isScanning() const;
 
     bool showScheduleStrip() const;

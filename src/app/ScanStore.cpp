@@ -1,7 +1,6 @@
 #include "ScanStore.h"
 
 #include "CleanupService.h"
-#include "PermissionsService.h"
 #include "ScanItemsModel.h"
 
 #include <QMutex>
@@ -37,7 +36,6 @@ ScanStore::ScanStore(const HostAccess& access, QObject* parent)
 {
     // After the categories model, so their totals are current when observers hear of it.
     connect(m_results, &ScanResults::changed, this, &ScanStore::itemsByCategoryChanged);
-    refreshPermissions();
 }
 
 // One clean() from its request to its result. The worker reads the items and writes the
@@ -62,22 +60,6 @@ struct ScanStore::Cleanup {
 ScanStore::~ScanStore()
 {
     stopCleaning();
-}
-
-void ScanStore::setSelection(const SidebarSelection& selection)
-{
-    if (selection == m_selection)
-        return;
-    m_selection = selection;
-    emit selectionChanged();
-}
-
-void ScanStore::setShowCompletion(bool show)
-{
-    if (show == m_showCompletion)
-        return;
-    m_showCompletion = show;
-    emit showCompletionChanged();
 }
 
 QFuture<void> ScanStore::scanAll()
@@ -262,10 +244,8 @@ void ScanStore::finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const Cle
     publish(std::move(next));
     setCleanProgress(int(reached), m_cleanTotal, {});
     emit isCleaningChanged();
-    if (cleanup->showCompletion) {
-        m_showCompletion = true;
-        emit showCompletionChanged();
-    }
+    if (cleanup->showCompletion)
+        emit reportReady();
     cleanup->promise.addResult(result);
     cleanup->promise.finish();
 
@@ -308,13 +288,6 @@ void ScanStore::setCleanProgress(int done, int total, const QString& current)
     m_cleanTotal = total;
     m_cleanCurrent = current;
     emit cleanProgressChanged();
-}
-
-void ScanStore::refreshPermissions()
-{
-    m_fullDiskAccess = PermissionsService::checkFullDiskAccess(m_access.files);
-    // Observers are told even when the answer did not change.
-    emit fullDiskAccessChanged();
 }
 
 void ScanStore::toggle(const ScanItem& item)
@@ -422,56 +395,6 @@ QVariant ScanStore::lastResultValue() const
         {QStringLiteral("summary"), CleanupWords::summaryLines(totals).join(QLatin1Char('\n'))},
         {QStringLiteral("supportText"), CleanupWords::supportText(totals)},
     };
-}
-
-QString ScanStore::selectionName() const
-{
-    switch (m_selection.kind) {
-    case SidebarSelection::Kind::category:
-        return Catalogue::title(m_selection.category);
-    case SidebarSelection::Kind::overview:
-        return QStringLiteral("overview");
-    case SidebarSelection::Kind::devTools:
-        return QStringLiteral("devTools");
-    case SidebarSelection::Kind::schedule:
-        return QStringLiteral("schedule");
-    case SidebarSelection::Kind::permissions:
-        return QStringLiteral("permissions");
-    }
-    return QStringLiteral("overview");
-}
-
-void ScanStore::setSelectionName(const QString& name)
-{
-    if (name == QLatin1String("overview"))
-        setSelection(SidebarSelection::overview());
-    else if (name == QLatin1String("devTools"))
-        setSelection(SidebarSelection::devTools());
-    else if (name == QLatin1String("schedule"))
-        setSelection(SidebarSelection::schedule());
-    else if (name == QLatin1String("permissions"))
-        setSelection(SidebarSelection::permissions());
-    else if (const auto category = Catalogue::fromTitle(name))
-        setSelection(SidebarSelection::of(*category));
-    // Anything else names no destination and changes nothing.
-}
-
-int ScanStore::selectedCategoryIndex() const
-{
-    return m_selection.kind == SidebarSelection::Kind::category ? int(m_selection.category) : -1;
-}
-
-QString ScanStore::fullDiskAccessName() const
-{
-    switch (m_fullDiskAccess) {
-    case PermissionStatus::granted:
-        return QStringLiteral("granted");
-    case PermissionStatus::denied:
-        return QStringLiteral("denied");
-    case PermissionStatus::unknown:
-        break;
-    }
-    return QStringLiteral("unknown");
 }
 
 double ScanStore::totalSizeValue() const

@@ -4,10 +4,8 @@
 #include "CleanupResult.h"
 #include "CleanupWords.h"
 #include "DiskScanner.h"
-#include "PermissionStatus.h"
 #include "ScanItem.h"
 #include "ScanResults.h"
-#include "SidebarSelection.h"
 
 #include <QFuture>
 #include <QObject>
@@ -37,11 +35,6 @@ class ScanStore : public QObject {
     Q_PROPERTY(QString cleanCurrent READ cleanCurrent NOTIFY cleanProgressChanged)
     Q_PROPERTY(QVariant lastResult READ lastResultValue NOTIFY lastResultChanged)
     Q_PROPERTY(int downloadAgeDays READ downloadAgeDays CONSTANT)
-    Q_PROPERTY(QString selection READ selectionName WRITE setSelectionName NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedCategory READ selectedCategoryIndex NOTIFY selectionChanged)
-    Q_PROPERTY(bool showCompletion READ showCompletion WRITE setShowCompletion NOTIFY
-                   showCompletionChanged)
-    Q_PROPERTY(QString fullDiskAccess READ fullDiskAccessName NOTIFY fullDiskAccessChanged)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(double totalSize READ totalSizeValue NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(double totalSelectedSize READ totalSelectedSizeValue NOTIFY itemsByCategoryChanged)
@@ -77,11 +70,6 @@ public:
     std::optional<CleanupCategory> scanningCategory() const { return m_scanningCategory; }
     const std::optional<CleanupResult>& lastResult() const { return m_lastResult; }
     int downloadAgeDays() const { return m_downloadAgeDays; }
-    SidebarSelection selection() const { return m_selection; }
-    void setSelection(const SidebarSelection& selection);
-    bool showCompletion() const { return m_showCompletion; }
-    void setShowCompletion(bool show);
-    PermissionStatus fullDiskAccess() const { return m_fullDiskAccess; }
 
     // Operations.
     QFuture<void> scanAll();
@@ -92,17 +80,16 @@ public:
     // it makes. One cleanup runs at a time: a cleanup asked for meanwhile waits its turn, and so
     // do scans. At the end, in one change, the result becomes `lastResult`, every item the
     // cleanup reached leaves its list (moved or not) and the `emptied` categories are emptied;
-    // `showCompletion` then raises the overlay.
+    // with `showCompletion`, reportReady() then asks for the result to be shown.
     QFuture<CleanupResult> clean(const QList<ScanItem>& items,
                                  const QList<CleanupCategory>& emptied = {},
                                  bool showCompletion = false);
-    // The selection as it is now (later toggles change nothing), with the overlay at the end.
+    // The selection as it is now (later toggles change nothing), shown to the user at the end.
     QFuture<CleanupResult> cleanSelection();
     Q_INVOKABLE void cleanSelected();
     // For quitting: the running cleanup stops after the item at hand and ends at once (its
     // result published, its future finished); waiting cleanups are cancelled.
     void stopCleaning();
-    Q_INVOKABLE void refreshPermissions();
     void toggle(const ScanItem& item);
     void selectAll(CleanupCategory category, bool selected);
     Q_INVOKABLE void selectAllEverywhere(bool selected);
@@ -134,10 +121,6 @@ public:
 
     int scanningCategoryIndex() const;
     QVariant lastResultValue() const;
-    QString selectionName() const;
-    void setSelectionName(const QString& name);
-    int selectedCategoryIndex() const;
-    QString fullDiskAccessName() const;
     bool hasResults() const { return !m_results->isEmpty(); }
     double totalSizeValue() const;
     double totalSelectedSizeValue() const;
@@ -153,9 +136,8 @@ signals:
     void cleanProgressChanged();
     void scanningCategoryChanged();
     void lastResultChanged();
-    void selectionChanged();
-    void showCompletionChanged();
-    void fullDiskAccessChanged();
+    // A cleanup asked with `showCompletion` has ended; `lastResult` holds its result.
+    void reportReady();
 
 private:
     struct Run;
@@ -190,8 +172,5 @@ private:
     std::optional<CleanupCategory> m_scanningCategory;
     std::optional<CleanupResult> m_lastResult;
     int m_downloadAgeDays = Catalogue::downloadAgeDays;
-    SidebarSelection m_selection;
-    bool m_showCompletion = false;
-    PermissionStatus m_fullDiskAccess = PermissionStatus::unknown;
     CategoriesModel* m_categories;
 };

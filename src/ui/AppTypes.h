@@ -6,6 +6,8 @@
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
 #include "MenuBarModel.h"
+#include "Navigation.h"
+#include "PermissionState.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
@@ -25,6 +27,20 @@ struct ScheduleStoreForeign {
     QML_FOREIGN(ScheduleStore)
     QML_NAMED_ELEMENT(ScheduleStore)
     QML_UNCREATABLE("The schedule store is created once by the application.")
+};
+
+struct NavigationForeign {
+    Q_GADGET
+    QML_FOREIGN(Navigation)
+    QML_NAMED_ELEMENT(Navigation)
+    QML_UNCREATABLE("Where the window is, made once by the application.")
+};
+
+struct PermissionStateForeign {
+    Q_GADGET
+    QML_FOREIGN(PermissionState)
+    QML_NAMED_ELEMENT(PermissionState)
+    QML_UNCREATABLE("The permission state is made once by the application.")
 };
 
 // Each developer tools screen makes its own store.

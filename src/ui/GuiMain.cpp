@@ -8,11 +8,14 @@
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
+#include "Navigation.h"
+#include "PermissionState.h"
 #include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
 #include "TrayHost.h"
+#include "TrayPresence.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -43,23 +46,32 @@ int runGui(int& argc, char** argv)
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
     ScanStore scanStore(HostAccess{files, trash});
+    PermissionState permissions(files);
+    Navigation navigation(scanStore);
     ScheduleStore scheduleStore(settings, notifications);
 
-    // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
-    // before the engine so that it outlives it.
-    TrayHost tray(nullptr);
-    TrayHost::setApplicationInstance(&tray);
+    // The tray icon and its panel, following the desktop's tray host. Made before the engine
+    // so that it outlives it.
+    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions});
+    host::TrayPresence trayPresence;
+    QObject::connect(&trayPresence, &host::TrayPresence::appeared, &tray,
+                     &TrayHost::trayHostAppeared);
+    QObject::connect(&trayPresence, &host::TrayPresence::vanished, &tray,
+                     [&tray] { tray.setTrayAvailable(false); });
+    tray.checkTray();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     tray.setEngine(&engine);
-    tray.setStores(&scanStore, &scheduleStore);
     QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     engine.setInitialProperties(
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
          {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
-         {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)}});
+         {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)},
+         {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
+         {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
+         {QStringLiteral("trayHost"), QVariant::fromValue(&tray)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

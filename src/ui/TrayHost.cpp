@@ -1,8 +1,11 @@
 #include "TrayHost.h"
 
+#include "Navigation.h"
 #include "PanelPlacement.h"
+#include "PermissionState.h"
+#include "ScanStore.h"
+#include "ScheduleStore.h"
 #include "Symbols.h"
-#include "TrayPresence.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,34 +22,16 @@
 
 namespace {
 
-TrayHost* applicationInstance = nullptr;
-
 // A click on the tray icon while the panel is open first takes focus from the panel, which
 // closes it; the click that follows must not open it again.
 constexpr qint64 reopenGuardMs = 300;
 
 } // namespace
 
-TrayHost::TrayHost(QQmlEngine* engine, bool watchTray, QObject* parent)
-    : QObject(parent), m_engine(engine)
+TrayHost::TrayHost(const TrayPanelStores& stores, QObject* parent)
+    : QObject(parent), m_stores(stores)
 {
-    if (watchTray) {
-        m_presence = new host::TrayPresence(this);
-        const auto recheck = [this] {
-            setTrayAvailable(qobject_cast<QApplication*>(qApp) &&
-                             QSystemTrayIcon::isSystemTrayAvailable());
-        };
-        connect(m_presence, &host::TrayPresence::appeared, this, [this, recheck] {
-            // A shell restart: register the icon again with the new tray host.
-            setTrayAvailable(false);
-            recheck();
-        });
-        connect(m_presence, &host::TrayPresence::vanished, this,
-                [this] { setTrayAvailable(false); });
-        recheck();
-    }
-    if (!m_trayAvailable)
-        QGuiApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
     // The panel is a QML object: it goes before its engine does.
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_panel; });
@@ -54,24 +39,8 @@ TrayHost::TrayHost(QQmlEngine* engine, bool watchTray, QObject* parent)
 
 TrayHost::~TrayHost()
 {
-    if (applicationInstance == this)
-        applicationInstance = nullptr;
     delete m_panel;
     delete m_trayMenu;
-}
-
-TrayHost* TrayHost::create(QQmlEngine* qmlEngine, QJSEngine*)
-{
-    if (applicationInstance) {
-        QJSEngine::setObjectOwnership(applicationInstance, QJSEngine::CppOwnership);
-        return applicationInstance;
-    }
-    return new TrayHost(qmlEngine, false);
-}
-
-void TrayHost::setApplicationInstance(TrayHost* host)
-{
-    applicationInstance = host;
 }
 
 bool TrayHost::panelVisible() const
@@ -82,16 +51,6 @@ bool TrayHost::panelVisible() const
 void TrayHost::setEngine(QQmlEngine* engine)
 {
     m_engine = engine;
-}
-
-void TrayHost::setStores(QObject* scanStore, QObject* scheduleStore)
-{
-    m_scanStore = scanStore;
-    m_scheduleStore = scheduleStore;
-    if (m_panel) {
-        m_panel->setProperty("store", QVariant::fromValue(scanStore));
-        m_panel->setProperty("schedule", QVariant::fromValue(scheduleStore));
-    }
 }
 
 void TrayHost::setMainWindow(QWindow* window)
@@ -140,6 +99,17 @@ void TrayHost::setTrayAvailable(bool available)
     emit trayAvailableChanged();
 }
 
+void TrayHost::checkTray()
+{
+    setTrayAvailable(qobject_cast<QApplication*>(qApp) && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TrayHost::trayHostAppeared()
+{
+    setTrayAvailable(false);
+    checkTray();
+}
+
 bool TrayHost::canBecomeMain(const QWindow* window)
 {
     if (!window || window->transientParent())
@@ -165,13 +135,17 @@ void TrayHost::openMainWindow()
 
 void TrayHost::ensurePanel()
 {
-    if (m_panel || !m_engine || !m_scanStore || !m_scheduleStore)
+    if (m_panel || !m_engine || !m_stores.scanStore || !m_stores.scheduleStore ||
+        !m_stores.navigation || !m_stores.permissions)
         return;
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/TrayPanelWindow.qml")));
     QObject* object = component.createWithInitialProperties(
-        {{QStringLiteral("store"), QVariant::fromValue(m_scanStore.data())},
-         {QStringLiteral("schedule"), QVariant::fromValue(m_scheduleStore.data())}});
+        {{QStringLiteral("store"), QVariant::fromValue(m_stores.scanStore)},
+         {QStringLiteral("schedule"), QVariant::fromValue(m_stores.scheduleStore)},
+         {QStringLiteral("navigation"), QVariant::fromValue(m_stores.navigation)},
+         {QStringLiteral("permissions"), QVariant::fromValue(m_stores.permissions)},
+         {QStringLiteral("trayHost"), QVariant::fromValue(this)}});
     if (!object) {
         qWarning().noquote() << component.errorString();
         return;

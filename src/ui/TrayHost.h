@@ -10,49 +10,58 @@
 
 class QMenu;
 class QQmlEngine;
-class QJSEngine;
 class QSystemTrayIcon;
 class QWindow;
 
-namespace host {
-class TrayPresence;
-}
+class Navigation;
+class PermissionState;
+class ScanStore;
+class ScheduleStore;
+
+// What the tray panel shows and where it leads; the objects outlive the tray host.
+struct TrayPanelStores {
+    ScanStore* scanStore = nullptr;
+    ScheduleStore* scheduleStore = nullptr;
+    Navigation* navigation = nullptr;
+    PermissionState* permissions = nullptr;
+};
 
 // The tray side of the application: the tray icon, the drop-down panel window and the rules
 // that tie them to the main window. Without a tray (no indicator host, or Xvfb) the panel is
 // still reachable from the main window and the application behaves as a plain windowed one:
 // closing the main window quits. With a tray, closing only hides the main window.
+//
+// Made once by the application and handed to the views that open the panel or the window.
 class TrayHost : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("The tray is made once by the application.")
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY panelVisibleChanged)
     Q_PROPERTY(QQuickWindow* panelWindow READ panelWindow NOTIFY panelVisibleChanged)
 
 public:
-    // `watchTray` false leaves the desktop's tray alone (tests drive availability by hand).
-    explicit TrayHost(QQmlEngine* engine, bool watchTray = true, QObject* parent = nullptr);
+    // Starts without a tray: checkTray() asks the desktop (tests drive availability by hand).
+    // Without all the stores the panel is never made.
+    explicit TrayHost(const TrayPanelStores& stores, QObject* parent = nullptr);
     ~TrayHost() override;
-
-    // The instance the application made before loading its QML, or a tray-less one owned by
-    // the engine (the Quick tests).
-    static TrayHost* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
-    static void setApplicationInstance(TrayHost* host);
 
     bool trayAvailable() const { return m_trayAvailable; }
     bool panelVisible() const;
     QQuickWindow* panelWindow() const { return m_panel; }
 
-    // The engine that makes the panel from QML.
+    // The engine that makes the panel from QML (on first use).
     void setEngine(QQmlEngine* engine);
-    // The shared stores the panel shows (the panel is made on first use).
-    Q_INVOKABLE void setStores(QObject* scanStore, QObject* scheduleStore);
     // The main window whose close is watched; openMainWindow() finds windows by itself.
     void setMainWindow(QWindow* window);
     // Follows the desktop: shows or drops the tray icon, and never leaves the process without
     // a visible way back when the tray goes away.
     void setTrayAvailable(bool available);
+    // Asks the desktop whether it has a tray now.
+    void checkTray();
+    // The desktop's tray host came (back) onto the bus, after a shell restart: the icon
+    // registers again with it.
+    void trayHostAppeared();
 
     // Brings the main window forward: the first top-level window that can be a main window
     // (not the panel, not a tool or popup) is shown, raised and activated. Creates none.
@@ -88,11 +97,9 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
-    QPointer<QObject> m_scanStore;
-    QPointer<QObject> m_scheduleStore;
+    TrayPanelStores m_stores;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
-    host::TrayPresence* m_presence = nullptr;
     bool m_trayAvailable = false;
     QElapsedTimer m_sinceAutoHide;
 };

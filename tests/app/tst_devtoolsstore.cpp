@@ -74,6 +74,7 @@ private slots:
         home.tool("docker", "exit 0");
         DevToolsStore store(home.shell());
         QList<QPair<ToolStatus, ToolStatus>> seen;
+        QSignalSpy changes(&store, &DevToolsStore::statesChanged);
         connect(&store, &DevToolsStore::statesChanged, &store, [&] {
             seen.append({store.state(DeveloperTool::docker).status,
                          store.state(DeveloperTool::homebrew).status});
@@ -86,7 +87,7 @@ private slots:
                                              {S::installed, S::checking},
                                              {S::installed, S::notInstalled}};
         QCOMPARE(seen, expected);
-        QCOMPARE(store.revision(), 4);
+        QCOMPARE(changes.count(), 4);
     }
 
     void commands_data()

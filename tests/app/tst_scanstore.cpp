@@ -1,6 +1,7 @@
 #include "LinuxFileSystem.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
+#include "Navigation.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "TempHome.h"
@@ -104,50 +105,6 @@ ScanItem madeItem(const QByteArray& path, std::int64_t size, CleanupCategory cat
     return ScanItem{QUuid::createUuid(), path, size, category, true};
 }
 
-// The host's file services with a probe file that opens or not as the test says.
-class ProbeFileSystem final : public host::FileSystem {
-public:
-    bool granted = true;
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
-    QByteArray personalFolder(host::PersonalFolder w) const override
-    {
-        return real.personalFolder(w);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& p) const override { return real.realPath(p); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& p, bool follow) const override
-    {
-        return real.fileStatus(p, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& p,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(p, rules);
-    }
-    QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
-    host::FileKind kind(const QByteArray& p, bool follow) const override
-    {
-        return p.startsWith("/Library/") ? host::FileKind::regular : real.kind(p, follow);
-    }
-    bool list(const QByteArray& d, std::vector<QByteArray>& c) const override
-    {
-        return real.list(d, c);
-    }
-    std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
-    {
-        return real.modificationTimeMs(p);
-    }
-    bool canOpenForReading(const QByteArray& p) const override
-    {
-        return p.startsWith("/Library/") ? granted : real.canOpenForReading(p);
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
 } // namespace
 
 class TestScanStore : public QObject {
@@ -157,14 +114,11 @@ class TestScanStore : public QObject {
     HostAccess access() { return machine.with(CatalogueProfile::linuxDesktop); }
 
 private slots:
-    void freshStoreHoldsNothingButTheProbeAnswer()
+    void freshStoreHoldsNothing()
     {
-        ProbeFileSystem fs;
-        ScanStore store(HostAccess{fs, machine.trash, CatalogueProfile::linuxDesktop});
-        QCOMPARE(store.fullDiskAccess(), PermissionStatus::granted);
-        QCOMPARE(store.property("fullDiskAccess").toString(), QStringLiteral("granted"));
-        QCOMPARE(store.selection(), SidebarSelection::overview());
-        QCOMPARE(store.property("selection").toString(), QStringLiteral("overview"));
+        ScanStore store(access());
+        const Navigation navigation(store);
+        QCOMPARE(navigation.property("selection").toString(), QStringLiteral("overview"));
         QVERIFY(store.itemsByCategory().empty());
         QVERIFY(!store.hasResults());
         for (CleanupCategory c : Catalogue::allCases()) {
@@ -173,15 +127,6 @@ private slots:
         }
         QVERIFY(!store.lastResultValue().isValid());
         QCOMPARE(store.scanningCategoryIndex(), -1);
-
-        // Coming back after the permission changed shows the new answer; an unchanged answer
-        // is still announced.
-        QSignalSpy changed(&store, &ScanStore::fullDiskAccessChanged);
-        fs.granted = false;
-        store.refreshPermissions();
-        QCOMPARE(store.fullDiskAccess(), PermissionStatus::denied);
-        store.refreshPermissions();
-        QCOMPARE(changed.count(), 2);
     }
 
     // Categories are scanned in catalogue order, the map grows by one category per publish
@@ -395,7 +340,8 @@ private slots:
                madeItem(home.path(".cache/gone"), 7, CleanupCategory::logs)}}});
         store.toggle(store.items(CleanupCategory::userCaches)[1]);
         store.toggle(store.items(CleanupCategory::userCaches)[3]);
-        QSignalSpy completion(&store, &ScanStore::showCompletionChanged);
+        Navigation navigation(store);
+        QSignalSpy completion(&navigation, &Navigation::showCompletionChanged);
 
         cleanSelectedAndWait(store);
         QCOMPARE(store.lastResult()->deletedCount, 2);
@@ -415,14 +361,14 @@ private slots:
         QVERIFY(entry(store, logs)->hasEntry());
         QCOMPARE(entry(store, logs)->count(), 0);
         QVERIFY(!exists(a) && !exists(c) && exists(b) && exists(d) && exists(secret));
-        QVERIFY(store.showCompletion());
+        QVERIFY(navigation.showCompletion());
         QCOMPARE(completion.count(), 1);
 
         // With nothing selected: an empty result, and the overlay is raised all the same.
-        store.setShowCompletion(false);
+        navigation.setShowCompletion(false);
         cleanSelectedAndWait(store);
         QCOMPARE(*store.lastResult(), CleanupResult{});
-        QVERIFY(store.showCompletion());
+        QVERIFY(navigation.showCompletion());
         QCOMPARE(entry(store, userCaches)->count(), 2);
     }
 
@@ -520,31 +466,6 @@ private slots:
         QVERIFY(!exists(caches[0].path) && exists(caches[1].path) && exists(caches[3].path));
         QCOMPARE(names(store.items(CleanupCategory::userCaches)),
                  (QList<QByteArray>{"f1", "f2", "f3"}));
-    }
-
-    void selectionNameForQml_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("category");
-        QTest::newRow("category title") << "User Caches"
-                                        << "User Caches" << userCaches;
-        QTest::newRow("dev tools") << "devTools"
-                                   << "devTools" << -1;
-        QTest::newRow("permissions") << "permissions"
-                                     << "permissions" << -1;
-        QTest::newRow("unknown keeps overview") << "user caches"
-                                                << "overview" << -1;
-    }
-    void selectionNameForQml()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, expected);
-        QFETCH(int, category);
-        ScanStore store(access());
-        QVERIFY(store.setProperty("selection", name));
-        QCOMPARE(store.property("selection").toString(), expected);
-        QCOMPARE(store.property("selectedCategory").toInt(), category);
     }
 
     // The per-category models follow every change of the store through the proper signals.

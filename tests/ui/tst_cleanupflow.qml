@@ -31,7 +31,8 @@ TestCase {
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       toolShell: home.toolShell })
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
     }
 
     function test_actionBarFollowsSelection() {
@@ -51,7 +52,7 @@ TestCase {
         verify(bar.shown)
 
         // Clear deselects every category, not only the one on screen.
-        home.scanStore.selection = "User Caches"
+        home.navigation.selection = "User Caches"
         home.scanStore.selectAll(0, true)
         mouseClick(findChild(bar, "clearButton"))
         compare(home.scanStore.selectedCount, 0)
@@ -71,7 +72,7 @@ TestCase {
         home.scanStore.selectAllEverywhere(false)
         keyClick(Qt.Key_Return, Qt.ControlModifier)
         wait(200)
-        verify(!home.scanStore.showCompletion)
+        verify(!home.navigation.showCompletion)
         verify(home.exists(".cache/item-0000"))
 
         home.scanStore.selectAll(0, true)
@@ -79,7 +80,7 @@ TestCase {
         keyClick(Qt.Key_Return, Qt.ControlModifier)
         // A second trigger while the first waits is ignored.
         keyClick(Qt.Key_Return, Qt.ControlModifier)
-        tryCompare(home.scanStore, "showCompletion", true, 3000)
+        tryCompare(home.navigation, "showCompletion", true, 3000)
         verify(!home.exists(".cache/item-0000"))
         verify(!home.exists(".cache/item-0001"))
         verify(home.exists(".cache/item-0002"))
@@ -94,7 +95,7 @@ TestCase {
 
         // While the overlay is shown, Ctrl+Return belongs to "Done".
         keyClick(Qt.Key_Return, Qt.ControlModifier)
-        compare(home.scanStore.showCompletion, false)
+        compare(home.navigation.showCompletion, false)
         tryCompare(loader, "active", false, 3000)
         verify(home.exists(".cache/item-0002"))
     }
@@ -121,7 +122,7 @@ TestCase {
 
     function test_summaryTexts(data) {
         const overlay = createTemporaryObject(overlayComponent, testCase,
-                                              { scanStore: home.scanStore, result: data.result })
+                                              { navigation: home.navigation, result: data.result })
         compare(findChild(overlay, "completionSummary").text, data.result.summary)
         const skipped = findChild(overlay, "completionSkipped")
         compare(skipped.visible, data.skipped !== "")
@@ -183,12 +184,12 @@ TestCase {
 
         if (!data.runs) {
             wait(300)
-            verify(!home.scanStore.showCompletion)
+            verify(!home.navigation.showCompletion)
             verify(home.exists(".cache/app/blob"))
             verify(home.exists(".local/share/Trash/files/old.bin"))
             return
         }
-        tryCompare(home.scanStore, "showCompletion", true, 3000)
+        tryCompare(home.navigation, "showCompletion", true, 3000)
         verify(!home.exists(".local/share/Trash/files/old.bin"))
         verify(!home.exists(".cache/app"))
         const loader = findChild(root, "completionLoader")
@@ -208,10 +209,10 @@ TestCase {
     }
 
     function test_dismissals(data) {
-        home.scanStore.showCompletion = true
+        home.navigation.showCompletion = true
         home.clearDesktop()
         const overlay = createTemporaryObject(overlayComponent, testCase, {
-            scanStore: home.scanStore,
+            navigation: home.navigation,
             result: { deletedCount: 9, freedBytes: 6e9, errors: [] } })
         const target = findChild(overlay, data.target)
         verify(target.visible)
@@ -219,7 +220,7 @@ TestCase {
             mouseClick(target, data.x, data.y)
         else
             mouseClick(target)
-        compare(home.scanStore.showCompletion, !data.dismissed)
+        compare(home.navigation.showCompletion, !data.dismissed)
         compare(home.openedUrls, data.opens ? [SupportLink.url] : [])
     }
 }

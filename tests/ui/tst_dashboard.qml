@@ -24,7 +24,8 @@ TestCase {
     }
 
     function makeDashboard() {
-        return createTemporaryObject(dashboardComponent, testCase, { scanStore: home.scanStore })
+        return createTemporaryObject(dashboardComponent, testCase, { scanStore: home.scanStore, navigation: home.navigation,
+                                                                    permissions: home.permissions })
     }
 
     function test_emptyStateStartsAScan() {
@@ -79,8 +80,8 @@ TestCase {
 
         // Clicking a card opens its category.
         mouseClick(card(8))
-        compare(home.scanStore.selection, "pip Cache")
-        compare(home.scanStore.selectedCategory, 8)
+        compare(home.navigation.selection, "pip Cache")
+        compare(home.navigation.selectedCategory, 8)
     }
 
     function test_scanningLineNamesTheCategory() {
@@ -107,13 +108,13 @@ TestCase {
 
     function test_bannerOnlyWhenDenied(data) {
         home.setFullDiskAccess(data.status)
-        compare(home.scanStore.fullDiskAccess, data.status)
+        compare(home.permissions.fullDiskAccess, data.status)
         const dashboard = makeDashboard()
         const banner = findChild(dashboard, "permissionsBanner")
         compare(banner.visible, data.shown)
         if (data.shown) {
             mouseClick(banner)
-            compare(home.scanStore.selection, "permissions")
+            compare(home.navigation.selection, "permissions")
         }
     }
 

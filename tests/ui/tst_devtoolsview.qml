@@ -23,6 +23,10 @@ Item {
         }
     }
     Component {
+        id: stateChanges
+        SignalSpy { signalName: "statesChanged" }
+    }
+    Component {
         id: screen
         DevToolsView {
             width: top.width
@@ -204,7 +208,7 @@ Item {
         function test_dockerConfirmation(data) {
             open({ docker: 'touch "$HOME/pruned-$3"; echo "Total reclaimed space: 1GB"',
                    brew: "exit 0" });
-            const revision = view.store.revision;
+            const changes = stateChanges.createObject(view, { target: view.store });
             mouseClick(inCard("docker", "cleanButton"));
             const dialog = findChild(card("docker"), "confirmDialog");
             tryCompare(dialog, "opened", true);
@@ -231,7 +235,7 @@ Item {
                 verify(card("docker").output.startsWith("$ docker system prune -a --volumes -f\n\n"));
             } else {
                 wait(300);
-                compare(view.store.revision, revision);
+                compare(changes.count, 0);
                 compare(pill("docker"), "INSTALLED");
                 compare(card("docker").output, "");
                 verify(!inCard("docker", "outputPanel").visible);
@@ -291,9 +295,12 @@ Item {
             const root = createTemporaryObject(window, top, {
                 scanStore: home.scanStore,
                 scheduleStore: home.scheduleStore,
-                toolShell: fixtures.toolShell
+                toolShell: fixtures.toolShell,
+                navigation: home.navigation,
+                permissions: home.permissions,
+                trayHost: home.trayHost
             });
-            home.scanStore.selection = "devTools";
+            home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");
             view = root.currentScreen;
             const first = view.store;
@@ -303,10 +310,10 @@ Item {
 
             const gone = Qt.createQmlObject("import QtQml; QtObject { property QtObject store }", top);
             gone.store = first;
-            home.scanStore.selection = "schedule";
+            home.navigation.selection = "schedule";
             tryVerify(() => gone.store === null, 5000, "the store goes with the screen");
 
-            home.scanStore.selection = "devTools";
+            home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");
             view = root.currentScreen;
             verify(view.store !== first);

@@ -100,7 +100,8 @@ TestCase {
         home.reset()
         const root = createTemporaryObject(rootView, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       toolShell: home.toolShell })
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

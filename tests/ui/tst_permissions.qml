@@ -33,7 +33,8 @@ TestCase {
 
     function test_statusIsShown(data) {
         home.setFullDiskAccess(data.status)
-        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore })
+        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore,
+                                                                         permissions: home.permissions })
         compare(findChild(screen, "statusPillText").text, data.pill)
         compare(screen.statusColor, data.color)
         // Step 2 shows a bold "+" and no asterisks.
@@ -47,17 +48,19 @@ TestCase {
     }
 
     function test_bothRecheckButtonsProbeAgain(data) {
-        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore })
+        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore,
+                                                                         permissions: home.permissions })
         compare(findChild(screen, "statusPillText").text, "Unknown")
         home.setFullDiskAccess("granted", false)
-        compare(home.scanStore.fullDiskAccess, "unknown")
+        compare(home.permissions.fullDiskAccess, "unknown")
         mouseClick(findChild(screen, data.button))
-        compare(home.scanStore.fullDiskAccess, "granted")
+        compare(home.permissions.fullDiskAccess, "granted")
         compare(findChild(screen, "statusPillText").text, "Granted")
     }
 
     function test_openSettingsHandsTheLinkToTheDesktop() {
-        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore })
+        const screen = createTemporaryObject(screenComponent, testCase, { scanStore: home.scanStore,
+                                                                         permissions: home.permissions })
         home.clearDesktop()
         mouseClick(findChild(screen, "openSettingsButton"))
         compare(home.openedUrls.length, 1)

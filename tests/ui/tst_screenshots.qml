@@ -80,12 +80,15 @@ Item {
                 scanStore: home.scanStore,
                 scheduleStore: schedule || home.scheduleStore,
                 toolShell: fixtures.toolShell,
+                navigation: home.navigation,
+                permissions: home.permissions,
+                trayHost: home.trayHost,
                 width: data.width,
                 height: data.height,
                 visible: true
             });
             verify(window);
-            home.scanStore.selection = selection;
+            home.navigation.selection = selection;
             waitForRendering(window.contentItem, 3000);
             // The pointer rests where it lights nothing up.
             mouseMove(window.contentItem, 1, 1);
@@ -266,7 +269,10 @@ Item {
             }
             const panel = createTemporaryObject(panelComponent, top, {
                 store: home.scanStore,
-                schedule: home.scheduleStore
+                schedule: home.scheduleStore,
+                navigation: home.navigation,
+                permissions: home.permissions,
+                trayHost: home.trayHost
             });
             verify(panel);
             const shootPanel = () => {

@@ -26,7 +26,8 @@ TestCase {
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       toolShell: home.toolShell })
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }
@@ -80,7 +81,7 @@ TestCase {
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)
         clickRow(root, row(root, data.key))
-        compare(home.scanStore.selection, data.selection)
+        compare(home.navigation.selection, data.selection)
         compare(root.currentScreenName, data.screen)
         compare(root.ambientAccent, data.accent)
         verify(row(root, data.key).isSelected)
@@ -119,7 +120,7 @@ TestCase {
         compare(dot.color, data.color)
         compare(r.pulsing, data.pulsing)
         // On the permissions screen the tint is green only when granted.
-        home.scanStore.selection = "permissions"
+        home.navigation.selection = "permissions"
         compare(root.ambientAccent, data.status === "granted" ? Theme.successGreen : Theme.warningOrange)
     }
 
@@ -139,7 +140,7 @@ TestCase {
         home.clearDesktop()
         clickRow(root, findChild(root, "sidebarSupport"))
         compare(home.openedUrls, [SupportLink.url])
-        compare(home.scanStore.selection, "overview")
+        compare(home.navigation.selection, "overview")
         compare(root.currentScreenName, "DashboardView")
     }
 }

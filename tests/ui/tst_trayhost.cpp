@@ -47,7 +47,7 @@ private slots:
 
     void openMainWindowRaisesTheMainWindowAndCreatesNone()
     {
-        TrayHost host(nullptr, false);
+        TrayHost host({});
         QWindow tool;
         tool.setFlags(Qt::Tool | Qt::FramelessWindowHint);
         tool.resize(100, 100);
@@ -83,7 +83,7 @@ private slots:
     {
         QFETCH(bool, tray);
         QFETCH(bool, quits);
-        TrayHost host(nullptr, false);
+        TrayHost host({});
         if (tray) {
             host.setTrayAvailable(true);
         }
@@ -103,7 +103,7 @@ private slots:
 
     void trayVanishingBringsTheHiddenWindowBack()
     {
-        TrayHost host(nullptr, false);
+        TrayHost host({});
         host.setTrayAvailable(true);
         QSignalSpy changed(&host, &TrayHost::trayAvailableChanged);
         QWindow main;

@@ -44,7 +44,9 @@ TestCase {
 
     function makePanel() {
         return createTemporaryObject(panelComponent, testCase,
-                                     { store: home.scanStore, schedule: home.scheduleStore, x: 920 })
+                                     { store: home.scanStore, schedule: home.scheduleStore,
+                                       navigation: home.navigation, permissions: home.permissions,
+                                       trayHost: home.trayHost, x: 920 })
     }
     function text(panel, name) {
         const item = findChild(panel, name)
@@ -152,7 +154,7 @@ TestCase {
         compare(panel.gaugeAccent, Theme.textSecondary)
         compare(text(panel, "gauge").progress, 0)
         // Linux cannot tell whether access is denied: no chip for "unknown".
-        compare(home.scanStore.fullDiskAccess, "unknown")
+        compare(home.permissions.fullDiskAccess, "unknown")
         verify(!text(panel, "fdaChip").visible)
         // Schedule off and never ran: no strip.
         verify(!text(panel, "scheduleStrip").visible)
@@ -185,13 +187,13 @@ TestCase {
     function test_permissionChip(data) {
         const panel = makePanel()
         home.setFullDiskAccess(data.status)
-        compare(home.scanStore.fullDiskAccess, data.status)
+        compare(home.permissions.fullDiskAccess, data.status)
         const chip = text(panel, "fdaChip")
         compare(chip.visible, data.shown)
         if (data.shown) {
             compare(chip.text, "FDA")
             mouseClick(chip)
-            compare(home.scanStore.selection, "permissions")
+            compare(home.navigation.selection, "permissions")
         }
     }
 
@@ -227,7 +229,7 @@ TestCase {
         // after the selection changes; let the layout settle before aiming at a row.
         wait(1000)
         mouseClick(findChild(panel, "topRows").itemAt(1))
-        compare(home.scanStore.selection, "App Container Caches")
+        compare(home.navigation.selection, "App Container Caches")
     }
 
     function test_recordedRun() {
@@ -256,14 +258,15 @@ TestCase {
         verify(text(panel, "lastRunLine").visible)
 
         mouseClick(text(panel, "scheduleButton"))
-        compare(home.scanStore.selection, "schedule")
+        compare(home.navigation.selection, "schedule")
     }
 
     function test_scanFromPanelShowsInSidebar() {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       toolShell: home.toolShell })
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -297,7 +300,8 @@ TestCase {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       toolShell: home.toolShell })
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning
@@ -315,17 +319,17 @@ TestCase {
     // --- The panel's window (the stand-in for the tray's drop-down under Xvfb) -------------
 
     function test_panelWindow() {
-        verify(!TrayHost.trayAvailable) // Xvfb has no tray
-        TrayHost.setStores(home.scanStore, home.scheduleStore)
-        TrayHost.togglePanel(Qt.rect(1200, 0, 24, 24))
-        verify(TrayHost.panelVisible)
-        const window = TrayHost.panelWindow
+        const tray = home.trayHost
+        verify(!tray.trayAvailable) // Xvfb has no tray
+        tray.togglePanel(Qt.rect(1200, 0, 24, 24))
+        verify(tray.panelVisible)
+        const window = tray.panelWindow
         compare(window.width, 320)
         verify(window.height > 200)
         // Opened below the anchor and kept on the screen.
         verify(window.y >= 24)
         verify(window.x + window.width <= Screen.width)
-        TrayHost.togglePanel()
-        verify(!TrayHost.panelVisible)
+        tray.togglePanel()
+        verify(!tray.panelVisible)
     }
 }

@@ -7,7 +7,7 @@ import Dustoria
 // Ctrl+Return, a click on the dimmed area, or the support button.
 Item {
     id: overlay
-    required property ScanStore scanStore
+    required property Navigation navigation
     // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
     required property var result
 
@@ -19,7 +19,7 @@ Item {
     readonly property string skippedTooltip: errors.slice(0, 8).join("\n")
     readonly property bool showsSupport: freedBytes >= SupportLink.threshold
 
-    function dismiss() { scanStore.showCompletion = false }
+    function dismiss() { navigation.showCompletion = false }
 
     // Dimming layer: a click outside the card dismisses.
     Rectangle {

@@ -8,6 +8,8 @@ import Dustoria
 Flickable {
     id: dashboard
     required property ScanStore scanStore
+    required property Navigation navigation
+    required property PermissionState permissions
 
     readonly property bool hasResults: scanStore.hasResults
     readonly property double selectedBytes: scanStore.totalSelectedSize
@@ -154,7 +156,7 @@ Flickable {
                 }
             }
         }
-        onClicked: dashboard.scanStore.selection = Catalogue.title(category)
+        onClicked: dashboard.navigation.selection = Catalogue.title(category)
     }
 
     ColumnLayout {
@@ -167,14 +169,15 @@ Flickable {
             id: banner
             Layout.fillWidth: true
             Layout.topMargin: 28
-            scanStore: dashboard.scanStore
+            navigation: dashboard.navigation
+            permissions: dashboard.permissions
         }
 
         ColumnLayout {
             Layout.fillWidth: true
             // Let the block take the full width so its children can centre in it.
             Layout.maximumWidth: Number.POSITIVE_INFINITY
-            Layout.topMargin: dashboard.scanStore.fullDiskAccess === "denied" ? 0 : 16
+            Layout.topMargin: dashboard.permissions.fullDiskAccess === "denied" ? 0 : 16
             spacing: 20
             HeroGauge {
                 id: gauge

@@ -9,8 +9,11 @@ import Dustoria
 Item {
     id: view
 
-    required property var store
-    required property var schedule
+    required property ScanStore store
+    required property ScheduleStore schedule
+    required property Navigation navigation
+    required property PermissionState permissions
+    required property TrayHost trayHost
     readonly property bool hoverScan: scanButton.hovered
     readonly property bool hoverOpen: openButton.hovered
 
@@ -18,11 +21,11 @@ Item {
     readonly property color gaugeAccent: summary.hasEntries ? Theme.accentBlue : Theme.textSecondary
 
     function openMainWindow() {
-        TrayHost.openMainWindow();
+        view.trayHost.openMainWindow();
     }
     function show(selection) {
         view.openMainWindow();
-        view.store.selection = selection;
+        view.navigation.selection = selection;
     }
 
     implicitWidth: 320
@@ -111,7 +114,7 @@ Item {
 
                 WarningChip {
                     objectName: "fdaChip"
-                    visible: summary.showPermissionChip
+                    visible: view.permissions.fullDiskAccess === "denied"
                     text: "FDA"
                     color: Theme.systemOrange
                     symbol: "exclamationmark.shield.fill"
@@ -350,7 +353,7 @@ Item {
                 bottomPadding: 5
                 radius: Theme.radiusS
                 text: "Quit"
-                onClicked: TrayHost.quit()
+                onClicked: view.trayHost.quit()
                 Accessible.description: "Ctrl+Q"
                 contentItem: RowLayout {
                     spacing: 6

@@ -7,8 +7,11 @@ import Dustoria
 Window {
     id: panel
 
-    required property var store
-    required property var schedule
+    required property ScanStore store
+    required property ScheduleStore schedule
+    required property Navigation navigation
+    required property PermissionState permissions
+    required property TrayHost trayHost
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     width: 320
@@ -16,15 +19,15 @@ Window {
     color: Theme.windowBackground
     title: "Dustoria panel"
 
-    onActiveChanged: if (!active && visible) TrayHost.panelDeactivated()
+    onActiveChanged: if (!active && visible) panel.trayHost.panelDeactivated()
 
     Shortcut {
         sequence: "Escape"
-        onActivated: TrayHost.hidePanel()
+        onActivated: panel.trayHost.hidePanel()
     }
     Shortcut {
         sequence: "Ctrl+Q"
-        onActivated: TrayHost.quit()
+        onActivated: panel.trayHost.quit()
     }
 
     TrayPanel {
@@ -32,6 +35,9 @@ Window {
         objectName: "trayPanel"
         store: panel.store
         schedule: panel.schedule
+        navigation: panel.navigation
+        permissions: panel.permissions
+        trayHost: panel.trayHost
         focus: true
     }
 

@@ -5,8 +5,9 @@ import Dustoria
 // The dashboard's strip while disk access is denied; it leads to the permissions screen.
 Item {
     id: banner
-    required property ScanStore scanStore
-    readonly property bool shown: scanStore.fullDiskAccess === "denied"
+    required property Navigation navigation
+    required property PermissionState permissions
+    readonly property bool shown: permissions.fullDiskAccess === "denied"
 
     implicitHeight: shown ? button.implicitHeight : 0
     clip: true
@@ -50,6 +51,6 @@ Item {
                 transform: Translate { x: button.hovered ? 3 : 0 }
             }
         }
-        onClicked: banner.scanStore.selection = "permissions"
+        onClicked: banner.navigation.selection = "permissions"
     }
 }

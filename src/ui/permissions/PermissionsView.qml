@@ -7,8 +7,9 @@ import Dustoria
 Flickable {
     id: screen
     required property ScanStore scanStore
+    required property PermissionState permissions
 
-    readonly property string status: scanStore.fullDiskAccess
+    readonly property string status: permissions.fullDiskAccess
     readonly property color statusColor: FullDiskAccess.color(status)
     readonly property string settingsUrl: "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"
 
@@ -145,7 +146,7 @@ Flickable {
                 symbol: "arrow.clockwise"
                 symbolBold: true
                 tip: "Re-check permissions"
-                onClicked: screen.scanStore.refreshPermissions()
+                onClicked: screen.permissions.recheck()
             }
         }
 
@@ -237,7 +238,7 @@ Flickable {
                     text: "Re-check"
                     fill: Qt.rgba(1, 1, 1, 0.08)
                     symbol: "arrow.clockwise"
-                    onClicked: screen.scanStore.refreshPermissions()
+                    onClicked: screen.permissions.recheck()
                 }
                 Item { Layout.fillWidth: true }
             }

@@ -6,7 +6,7 @@ import Dustoria
 CardFrame {
     id: card
 
-    required property var schedule
+    required property ScheduleStore schedule
     readonly property int includedCount: {
         const list = card.schedule.config.includedCategories;
         return list ? list.length : 0;

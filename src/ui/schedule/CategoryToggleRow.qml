@@ -9,7 +9,7 @@ RowBase {
     id: row
 
     required property int category // index in catalogue order
-    required property var schedule
+    required property ScheduleStore schedule
 
     readonly property string title: Catalogue.title(row.category)
     readonly property color accent: Catalogue.accent(row.category)

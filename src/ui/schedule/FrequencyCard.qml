@@ -6,7 +6,7 @@ import Dustoria
 CardFrame {
     id: card
 
-    required property var schedule
+    required property ScheduleStore schedule
     readonly property var config: card.schedule.config
     readonly property bool weekly: card.config.frequency === "weekly"
 

@@ -6,7 +6,7 @@ import Dustoria
 CardFrame {
     id: card
 
-    required property var schedule
+    required property ScheduleStore schedule
     readonly property var run: card.schedule.lastRun
     readonly property bool hasRun: card.run !== null && card.run !== undefined
 

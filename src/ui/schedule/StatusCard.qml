@@ -6,7 +6,7 @@ import Dustoria
 CardFrame {
     id: card
 
-    required property var schedule
+    required property ScheduleStore schedule
     // Bumped by the screen at least once a minute so the relative text is measured afresh.
     property int clockTick: 0
 

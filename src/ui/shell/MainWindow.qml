@@ -8,6 +8,9 @@ ApplicationWindow {
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
     required property ToolShell toolShell
+    required property Navigation navigation
+    required property PermissionState permissions
+    required property TrayHost trayHost
 
     width: 1100
     height: 720
@@ -32,13 +35,15 @@ ApplicationWindow {
         scanStore: window.scanStore
         scheduleStore: window.scheduleStore
         toolShell: window.toolShell
+        navigation: window.navigation
+        permissions: window.permissions
+        trayHost: window.trayHost
     }
 
     // Each time the content is shown, link the schedule to the scan state (it plans the next
     // run and catches up on a missed one).
     function attachSchedule() {
-        if (scheduleStore && typeof scheduleStore.attach === "function")
-            scheduleStore.attach(scanStore)
+        scheduleStore.attach(scanStore)
     }
     onVisibleChanged: if (visible) attachSchedule()
     Component.onCompleted: if (visible) attachSchedule()

@@ -3,26 +3,31 @@ import QtQuick.Layouts
 import Dustoria
 
 // The content of the main window: the sidebar beside the detail area, which shows the screen
-// chosen by the scan store's selection over the ambient background, with the action bar at the
+// chosen by the navigation's selection over the ambient background, with the action bar at the
 // bottom and the completion overlay on top.
 //
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
 // ScheduleView also `required property ScheduleStore scheduleStore`; DevToolsView also
-// `required property ToolShell toolShell`; CategoryDetailView also `required property int category`. A screen that fails to load shows nothing.
+// `required property ToolShell toolShell`; CategoryDetailView also `required property int category`;
+// DashboardView also `navigation` and `permissions`, PermissionsView `permissions`. A screen
+// that fails to load shows nothing.
 Item {
     id: root
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
     required property ToolShell toolShell
+    required property Navigation navigation
+    required property PermissionState permissions
+    required property TrayHost trayHost
     property bool sidebarVisible: true
 
     implicitWidth: 1100
     implicitHeight: 720
 
-    readonly property string selection: scanStore.selection ?? "overview"
-    readonly property int selectedCategory: scanStore.selectedCategory ?? -1
-    readonly property string fullDiskAccess: scanStore.fullDiskAccess ?? "unknown"
+    readonly property string selection: navigation.selection
+    readonly property int selectedCategory: navigation.selectedCategory
+    readonly property string fullDiskAccess: permissions.fullDiskAccess
 
     // The accent of the screen shown, for the ambient glows.
     readonly property color ambientAccent: {
@@ -50,6 +55,9 @@ Item {
             visible: root.sidebarVisible
             scanStore: root.scanStore
             scheduleStore: root.scheduleStore
+            navigation: root.navigation
+            permissions: root.permissions
+            trayHost: root.trayHost
             Layout.fillHeight: true
             Layout.minimumWidth: 240
             Layout.preferredWidth: 260
@@ -105,12 +113,12 @@ Item {
                 objectName: "completionLoader"
                 z: 2
                 anchors.fill: parent
-                readonly property bool wanted: root.scanStore.showCompletion && root.scanStore.lastResult !== null
+                readonly property bool wanted: root.navigation.showCompletion && root.scanStore.lastResult !== null
                                                && root.scanStore.lastResult !== undefined
                 active: false
                 Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
                 sourceComponent: CompletionOverlay {
-                    scanStore: root.scanStore
+                    navigation: root.navigation
                     result: root.scanStore.lastResult ?? completion.lastShown
                 }
                 property var lastShown: null
@@ -149,8 +157,10 @@ Item {
                                           props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore } }
-                case "permissions": return { key: "permissions", file: "PermissionsView", leading: false, props: {} }
-                default: return { key: "overview", file: "DashboardView", leading: true, props: {} }
+                case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
+                                             props: { permissions: root.permissions } }
+                default: return { key: "overview", file: "DashboardView", leading: true,
+                                  props: { navigation: root.navigation, permissions: root.permissions } }
                 }
             }
 
@@ -223,7 +233,7 @@ Item {
     }
 
     Connections {
-        target: root.scanStore
+        target: root.navigation
         function onSelectionChanged() { detail.show(true) }
     }
 
@@ -232,8 +242,8 @@ Item {
     Connections {
         target: Qt.application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive && root.scanStore.refreshPermissions)
-                root.scanStore.refreshPermissions()
+            if (Qt.application.state === Qt.ApplicationActive)
+                root.permissions.recheck()
         }
     }
 

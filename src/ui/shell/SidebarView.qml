@@ -8,14 +8,17 @@ Rectangle {
     id: sidebar
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property Navigation navigation
+    required property PermissionState permissions
+    required property TrayHost trayHost
 
     color: Theme.ultraThinMaterial
 
-    readonly property string selection: scanStore.selection ?? "overview"
-    readonly property int selectedCategory: scanStore.selectedCategory ?? -1
+    readonly property string selection: navigation.selection
+    readonly property int selectedCategory: navigation.selectedCategory
     readonly property bool hasResults: scanStore.hasResults ?? false
     readonly property bool isScanning: scanStore.isScanning ?? false
-    readonly property string fullDiskAccess: scanStore.fullDiskAccess ?? "unknown"
+    readonly property string fullDiskAccess: permissions.fullDiskAccess
     readonly property bool scheduleEnabled: scheduleStore && scheduleStore.config
                                             ? scheduleStore.config.enabled === true : false
     readonly property bool scheduleRunning: scheduleStore ? scheduleStore.isRunning === true : false
@@ -23,7 +26,7 @@ Rectangle {
     property Item selectedRow: null
 
     function select(value) {
-        scanStore.selection = value
+        navigation.selection = value
     }
 
     // Section header: "MAINTENANCE", "DEVELOPER", "TOOLS", "SYSTEM".
@@ -184,20 +187,20 @@ Rectangle {
             IconButton {
                 id: panelButton
                 objectName: "panelButton"
-                visible: !TrayHost.trayAvailable
+                visible: !sidebar.trayHost.trayAvailable
                 implicitWidth: 24
                 implicitHeight: 24
                 radius: Theme.radiusS
                 symbol: "chevron.down"
                 symbolColor: Theme.textSecondary
-                fill: Theme.withAlpha(Theme.textPrimary, TrayHost.panelVisible ? 0.1 : 0)
+                fill: Theme.withAlpha(Theme.textPrimary, sidebar.trayHost.panelVisible ? 0.1 : 0)
                 hoverFill: Theme.withAlpha(Theme.textPrimary, 0.1)
                 tip: "Status panel"
                 tipDelay: 500
                 Accessible.name: "Show status panel"
                 onClicked: {
                     const origin = panelButton.mapToGlobal(0, 0)
-                    TrayHost.togglePanel(Qt.rect(origin.x, origin.y, width, height))
+                    sidebar.trayHost.togglePanel(Qt.rect(origin.x, origin.y, width, height))
                 }
             }
         }

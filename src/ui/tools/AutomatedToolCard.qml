@@ -9,13 +9,10 @@ CardFrame {
     id: card
 
     required property var tool // one entry of DevToolsStore.tools
-    required property var store // the screen's DevToolsStore
+    required property DevToolsStore store // the screen's own
     property bool outputExpanded: false
 
-    readonly property var toolState: {
-        void card.store.revision;
-        return card.store.state(card.tool.rawValue);
-    }
+    readonly property var toolState: card.store.toolStates[card.tool.rawValue]
     readonly property string status: card.toolState.status
     readonly property string output: card.toolState.output || ""
     readonly property color accent: Qt.rgba(card.tool.accent[0], card.tool.accent[1],

@@ -29,6 +29,9 @@ TestHome::~TestHome()
 void TestHome::componentComplete()
 {
     if (QQmlEngine* engine = qmlEngine(this)) {
+        m_engine = engine;
+        if (m_trayHost)
+            m_trayHost->setEngine(engine);
         m_desktopSingleton = Desktop::of(*engine);
         if (m_desktopSingleton)
             m_desktopSingleton->setServices(&m_desktop);
@@ -37,6 +40,10 @@ void TestHome::componentComplete()
 
 void TestHome::destroyStores()
 {
+    // The panel goes before the stores it shows.
+    delete m_trayHost.data();
+    delete m_navigation.data();
+    delete m_permissions.data();
     delete m_scheduleStore.data();
     delete m_scanStore.data();
 }
@@ -54,6 +61,10 @@ void TestHome::reset()
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
+    m_permissions = new PermissionState(*m_fileSystem, this);
+    m_navigation = new Navigation(*m_scanStore, this);
+    m_trayHost = new TrayHost({m_scanStore, m_scheduleStore, m_navigation, m_permissions}, this);
+    m_trayHost->setEngine(m_engine);
     emit resetDone();
 }
 
@@ -147,6 +158,6 @@ void TestHome::clearDesktop()
 void TestHome::setFullDiskAccess(const QString& status, bool refresh)
 {
     m_fileSystem->status = status;
-    if (refresh && m_scanStore)
-        m_scanStore->refreshPermissions();
+    if (refresh && m_permissions)
+        m_permissions->recheck();
 }

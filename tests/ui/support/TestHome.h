@@ -9,12 +9,15 @@
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
+#include "Navigation.h"
+#include "PermissionState.h"
 #include "PermissionsService.h"
 #include "QtSettings.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "TrayHost.h"
 
 #include <QMutex>
 #include <QObject>
@@ -137,8 +140,9 @@ private:
 };
 
 // For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
-// variables are unset, settings go to its ~/.config) with fresh stores made over it, and a
-// desktop that records what the views hand to it.
+// variables are unset, settings go to its ~/.config) with fresh stores made over it (the scan
+// and schedule stores, the navigation, the permission state, a tray host), and a desktop that
+// records what the views hand to it.
 //
 //     TestHome { id: home }
 //     function init() { home.reset() }                 // new home, new stores
@@ -151,6 +155,10 @@ class TestHome : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
     Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
+    Q_PROPERTY(Navigation* navigation READ navigation NOTIFY resetDone)
+    Q_PROPERTY(PermissionState* permissions READ permissions NOTIFY resetDone)
+    // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
+    Q_PROPERTY(TrayHost* trayHost READ trayHost NOTIFY resetDone)
     // The user's login shell, for screens that run developer tools.
     Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
@@ -169,6 +177,9 @@ public:
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
     ScheduleStore* scheduleStore() const { return m_scheduleStore; }
+    Navigation* navigation() const { return m_navigation; }
+    PermissionState* permissions() const { return m_permissions; }
+    TrayHost* trayHost() const { return m_trayHost; }
     ToolShell* toolShell() { return &m_toolShell; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
@@ -198,7 +209,7 @@ public:
         return qEnvironmentVariable(name.toLocal8Bit().constData());
     }
     // What the disk-access probe finds from now on ("granted", "denied", "unknown"), then
-    // re-runs it through the scan store as the window does on activation (unless `refresh` is
+    // re-runs it as the window does on activation (unless `refresh` is
     // false: then only the next probe sees it).
     Q_INVOKABLE void setFullDiskAccess(const QString& status, bool refresh = true);
 
@@ -213,6 +224,10 @@ private:
     std::unique_ptr<TempHome> m_home;
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
+    QPointer<Navigation> m_navigation;
+    QPointer<PermissionState> m_permissions;
+    QPointer<TrayHost> m_trayHost;
+    QPointer<QQmlEngine> m_engine;
     RecordingDesktop m_desktop;
     QPointer<Desktop> m_desktopSingleton;
     host::LinuxFileSystem m_linuxFileSystem;

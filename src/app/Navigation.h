@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CleanupCategory.h"
+
+#include <QObject>
+#include <QString>
+
+class ScanStore;
+
+// Where the window is: the screen it shows (the overview, one category, the developer tools,
+// the schedule or the permissions) and whether the report of the last cleanup is up. Made once
+// with the stores and outliving any window, so a window built again opens where the user was.
+//
+// For QML the screen is a name: "overview", "devTools", "schedule", "permissions" or a
+// category's title; a name that denotes no screen changes nothing.
+class Navigation : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    // The category shown, -1 on any other screen.
+    Q_PROPERTY(int selectedCategory READ selectedCategory NOTIFY selectionChanged)
+    Q_PROPERTY(bool showCompletion READ showCompletion WRITE setShowCompletion NOTIFY
+                   showCompletionChanged)
+
+public:
+    // The report comes up whenever a cleanup of `scans` that asked for it ends.
+    explicit Navigation(ScanStore& scans, QObject* parent = nullptr);
+
+    QString selection() const;
+    void setSelection(const QString& name);
+    int selectedCategory() const;
+    bool showCompletion() const { return m_showCompletion; }
+    void setShowCompletion(bool show);
+
+signals:
+    void selectionChanged();
+    void showCompletionChanged();
+
+private:
+    enum class Screen { overview, category, devTools, schedule, permissions };
+
+    void show(Screen screen, CleanupCategory category = CleanupCategory::userCaches);
+
+    Screen m_screen = Screen::overview;
+    CleanupCategory m_category = CleanupCategory::userCaches; // for Screen::category only
+    bool m_showCompletion = false;
+};
