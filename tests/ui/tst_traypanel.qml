@@ -214,6 +214,7 @@ TestCase {
         compare(text(panel, "foundLine").value, Format.byteCount(18100))
         compare(text(panel, "itemsLine").value, "4 of 4")
         compare(text(panel, "gauge").progress, 1)
+        const aimedAt = findChild(panel, "topRows").itemAt(1)
 
         // Deselecting a category empties that share of the ring.
         home.scanStore.selectAll(5, false)
@@ -225,10 +226,12 @@ TestCase {
         compare(text(panel, "gaugeValue").text, "0 bytes")
         home.scanStore.selectAllEverywhere(true)
 
-        // A row opens that category in the main window. The readouts above the rows animate
-        // after the selection changes; let the layout settle before aiming at a row.
-        wait(1000)
-        mouseClick(findChild(panel, "topRows").itemAt(1))
+        // A row opens that category in the main window. Changes of selection keep the rows
+        // (the same delegates in the same order, only their readouts change), so nothing is laid
+        // out again under the pointer: once no polish is pending the row can be aimed at.
+        verify(findChild(panel, "topRows").itemAt(1) === aimedAt, "the row was made again")
+        verify(waitForItemPolished(findChild(panel, "topCategories")))
+        mouseClick(aimedAt)
         compare(home.navigation.selection, "App Container Caches")
     }
 
