@@ -1,5 +1,6 @@
-// Shell runner costs: start-up latency of one run, throughput and peak memory of a command that
-// floods its output, and whether parallel runs overlap. Run by hand:
+// Shell runner costs: the first run (which asks the login shell), start-up latency of one run,
+// throughput and peak memory of a command that floods its output, and whether parallel runs
+// overlap. Run by hand:
 //   build/dev/bench/bench_shellrunner [shell]      (default /bin/sh)
 // A temporary HOME keeps the user's own login profile out of the numbers.
 
@@ -38,6 +39,12 @@ int main(int argc, char** argv)
     const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>(),
                             argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/bin/sh"));
     out << "shell: " << shell.shellPath() << '\n';
+
+    // The first run also asks the login shell for its environment; later runs reuse it.
+    QElapsedTimer first;
+    first.start();
+    shell.run(QStringLiteral("true"), 20).waitForFinished();
+    out << "first run, login shell asked: " << first.nsecsElapsed() / 1000 << " us\n";
 
     std::vector<qint64> times;
     for (int i = 0; i < 50; ++i) {

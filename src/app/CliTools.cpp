@@ -17,7 +17,7 @@ namespace {
 using namespace DeveloperTools;
 
 constexpr int declined = 1;
-// What a shell says when a program cannot be found; the login shell itself could not start.
+// What a shell says when a program cannot be found; the shell itself could not start.
 constexpr int shellDidNotStart = 127;
 // 128 + SIGINT, as shells report a command stopped by Ctrl-C.
 constexpr int interruptedStatus = 130;

@@ -10,6 +10,7 @@
 #include "WallClockTimer.h"
 
 #include <QFutureWatcher>
+#include <QLocale>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -264,7 +265,7 @@ QVariantList ScheduleStore::frequencies() const
 QVariantList ScheduleStore::weekdays() const
 {
     QVariantList list;
-    for (Weekday d : Schedule::allWeekdays()) {
+    for (Weekday d : Schedule::weekdaysInWeekOrder(QLocale())) {
         list.append(QVariantMap{{QStringLiteral("rawValue"), int(d)},
                                 {QStringLiteral("shortName"), Schedule::shortName(d)}});
     }

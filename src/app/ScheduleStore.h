@@ -71,7 +71,8 @@ public:
     // What a process says when another one holds the run lock.
     static QString alreadyRunningText();
 
-    // Choices for the schedule screen: [{rawValue, displayName}] and [{rawValue, shortName}].
+    // Choices for the schedule screen: [{rawValue, displayName}] and [{rawValue, shortName}],
+    // the weekdays from the first day of the locale's week.
     Q_INVOKABLE QVariantList frequencies() const;
     Q_INVOKABLE QVariantList weekdays() const;
 

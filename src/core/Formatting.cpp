@@ -1,6 +1,7 @@
 #include "Formatting.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -56,7 +57,7 @@ QString relativeDate(const QDateTime& when, const QDateTime& now)
     };
     if (distance < 60)
         return future          ? QStringLiteral("in %1").arg(unitPhrase(distance, "second"))
-               : distance == 0 ? QStringLiteral("now")
+               : distance == 0 ? QStringLiteral("just now")
                                : phrase(unitPhrase(distance, "second"));
     if (distance < 3600)
         return phrase(unitPhrase(distance / 60, "minute"));
@@ -77,12 +78,35 @@ QString relativeDate(const QDateTime& when, const QDateTime& now)
     return phrase(unitPhrase(dayDistance / 365, "year"));
 }
 
-QString dateTime(const QDateTime& when)
+namespace {
+
+// Qt has no medium date format: the long one without its weekday, its month name abbreviated,
+// keeps each locale's order and words.
+QString mediumDateFormat(const QLocale& locale)
 {
-    const QLocale locale;
+    static const QRegularExpression weekday(
+        QStringLiteral("dddd[,\\x{060C}\\s]*(?=\\S)|[,\\x{060C}\\s]*dddd"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
+    return format.trimmed();
+}
+
+// The short time format without seconds (the C locale's shows them).
+QString minutesTimeFormat(const QLocale& locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?(?![a-zA-Z])"));
+    return locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+}
+
+} // namespace
+
+QString dateTime(const QDateTime& when, const QLocale& locale)
+{
     const QDateTime local = when.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local.date(), mediumDateFormat(locale)) + QStringLiteral(", ") +
+           locale.toString(local.time(), minutesTimeFormat(locale));
 }
 
 } // namespace formatting

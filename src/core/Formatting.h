@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -13,10 +14,12 @@ namespace formatting {
 // same text.
 QString byteCount(std::int64_t bytes);
 
-// Distance from `now` in words: "now", "in 3 hours", "tomorrow", "yesterday", "2 days ago".
+// Distance from `now` in words: "just now", "in 3 hours", "tomorrow", "yesterday", "2 days ago".
 QString relativeDate(const QDateTime& when, const QDateTime& now = QDateTime::currentDateTime());
 
-// Short local date with hours and minutes, e.g. "Jul 5, 2026 at 3:00 AM" in the user's locale.
-QString dateTime(const QDateTime& when);
+// Local date and time in the locale's order, the month as an abbreviated word, hours and
+// minutes without seconds: "Dec 20, 2026, 3:00 AM" (en_US), "20 Dec 2026, 03:00" (C),
+// "20. Dez. 2026, 03:00" (de_DE).
+QString dateTime(const QDateTime& when, const QLocale& locale = QLocale());
 
 } // namespace formatting

@@ -49,6 +49,16 @@ const std::array<Weekday, 7>& allWeekdays()
     return all;
 }
 
+std::array<Weekday, 7> weekdaysInWeekOrder(const QLocale& locale)
+{
+    // Qt counts Monday = 1 … Sunday = 7.
+    const int first = int(locale.firstDayOfWeek()) % 7; // Sunday = 0
+    std::array<Weekday, 7> week{};
+    for (int i = 0; i < 7; ++i)
+        week[size_t(i)] = Weekday((first + i) % 7 + 1);
+    return week;
+}
+
 std::optional<Weekday> weekdayFromRawValue(std::int64_t raw)
 {
     if (raw < 1 || raw > 7)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QTimeZone>
@@ -29,6 +30,9 @@ std::optional<ScheduleFrequency> frequencyFromRawValue(const QString& raw);
 QString displayName(ScheduleFrequency frequency);
 
 const std::array<Weekday, 7>& allWeekdays();
+// The weekdays as a week is shown in `locale`: from its first day (Monday in most of Europe,
+// Sunday in the United States, Saturday in Egypt). Their raw values stay as they are.
+std::array<Weekday, 7> weekdaysInWeekOrder(const QLocale& locale);
 // Nothing outside 1…7.
 std::optional<Weekday> weekdayFromRawValue(std::int64_t raw);
 // "Sun" … "Sat".

@@ -215,7 +215,8 @@ private slots:
 
     void shellThatCannotStart()
     {
-        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        ToolHome home;
+        home.shell().setCommandShell(QStringLiteral("/nonexistent/bin/sh"));
         const Run run = runTools(home, {QStringLiteral("check"), QStringLiteral("docker")}, false);
         QCOMPARE(run.status, 127);
         QVERIFY2(run.out.startsWith(

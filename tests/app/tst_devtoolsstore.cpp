@@ -267,7 +267,8 @@ private slots:
 
     void shellThatCannotStart()
     {
-        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        ToolHome home;
+        home.shell().setCommandShell(QStringLiteral("/nonexistent/bin/sh"));
         DevToolsStore store(home.shell());
         QFuture<void> done = store.check(DeveloperTool::docker);
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);

@@ -337,7 +337,13 @@ private slots:
         QCOMPARE(store->config(), expected);
         QCOMPARE(ScheduleConfig::load(host::QtSettings(settingsPath())), expected);
         QCOMPARE(store->frequencies().size(), 2);
+        const QLocale machineLocale;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(store->weekdays().first().toMap().value("shortName").toString(), "Sun");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(store->weekdays().first().toMap().value("shortName").toString(), "Mon");
+        QCOMPARE(store->weekdays().first().toMap().value("rawValue").toInt(), 2);
+        QLocale::setDefault(machineLocale);
     }
 
     // The whole unattended run over a small home: every item of the included categories goes,

@@ -6,24 +6,25 @@
 #include "TempHome.h"
 
 #include <QFile>
-#include <QMap>
 
-// A temporary home for shell runs: the test shell (/bin/sh unless told) reads this home's
-// .profile as a login shell, and fake developer tools live in ~/fakebin. Each fake is also made
-// a shell function in .profile, so it wins over any real program of that name that the
-// runner's search-path prefix (/usr/local/bin, ...) would otherwise find first: a test never
-// reaches a real docker or brew.
+// A temporary home for shell runs: the test login shell (/bin/sh unless told) reads this home's
+// .profile, and fake developer tools live in ~/fakebin. The runner puts ~/fakebin ahead of the
+// package-manager folders (/usr/local/bin, ...) on the search path, so a fake wins over any real
+// program of that name: a test never reaches a real docker or brew.
 class ToolHome : public TempHome {
 public:
     explicit ToolHome(const QString& shell = QStringLiteral("/bin/sh"))
         : m_shell(m_session, std::make_shared<host::LinuxProcessGroups>(), shell)
     {
         folder("fakebin");
+        m_shell.setSearchPathPrefix(QStringList{QFile::decodeName(path("fakebin"))} +
+                                    ShellRunner::searchPathPrefix());
         writeProfile();
     }
 
-    // Runs commands through the test shell.
+    // Runs commands with the test login shell's environment.
     const ShellRunner& shell() const { return m_shell; }
+    ShellRunner& shell() { return m_shell; }
 
     // Installs ~/fakebin/<name> running `script` under /bin/sh.
     void tool(const QByteArray& name, const QByteArray& script)
@@ -36,8 +37,6 @@ public:
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                          QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-        tools.insert(name, true);
-        writeProfile();
     }
 
     // Extra lines for the end of .profile.
@@ -51,8 +50,6 @@ private:
     void writeProfile()
     {
         QByteArray text = "PATH=\"$HOME/fakebin:$PATH\"; export PATH\n";
-        for (auto it = tools.cbegin(); it != tools.cend(); ++it)
-            text += it.key() + "() { \"$HOME/fakebin/" + it.key() + "\" \"$@\"; }\n";
         text += extra;
         QFile f(QFile::decodeName(path(".profile")));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -60,7 +57,6 @@ private:
         f.write(text);
     }
 
-    QMap<QByteArray, bool> tools;
     QByteArray extra;
     host::LinuxUserSession m_session;
     ShellRunner m_shell;

@@ -40,7 +40,7 @@ private slots:
     {
         QTest::addColumn<qint64>("offsetSeconds");
         QTest::addColumn<QString>("text");
-        QTest::newRow("now") << qint64(0) << "now";
+        QTest::newRow("now") << qint64(0) << "just now";
         QTest::newRow("in minutes") << qint64(5 * 60 + 10) << "in 5 minutes";
         QTest::newRow("in 3 hours") << qint64(3 * 3600 + 5) << "in 3 hours";
         QTest::newRow("one hour ago") << qint64(-3600) << "1 hour ago";
@@ -56,6 +56,34 @@ private slots:
         // Noon keeps day arithmetic away from midnight.
         const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
         QCOMPARE(relativeDate(now.addSecs(offsetSeconds), now), text);
+    }
+
+    // Whatever the machine's locale: the month as a word, no weekday, no seconds.
+    void dateTimes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C: no seconds") << "C"
+                                       << "20 Dec 2026, 03:00";
+        QTest::newRow("en_US") << "en_US"
+                               << "Dec 20, 2026, 3:00 AM";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "20 Dec 2026, 03:00";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "20. Dez. 2026, 03:00";
+        QTest::newRow("fr_FR: weekday without a comma")
+            << "fr_FR" << QString::fromUtf8("20 déc. 2026, 03:00");
+        QTest::newRow("ja_JP: weekday at the end")
+            << "ja_JP" << QString::fromUtf8("2026年12月20日, 3:00");
+        QTest::newRow("ar_EG: the Arabic comma after the weekday")
+            << "ar_EG" << QString::fromUtf8("٢٠ ديسمبر ٢٠٢٦, ٣:٠٠ ص");
+    }
+    void dateTimes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        const QDateTime when(QDate(2026, 12, 20), QTime(3, 0, 30));
+        QCOMPARE(dateTime(when, QLocale(locale)), text);
     }
 };
 

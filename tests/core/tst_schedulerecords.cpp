@@ -360,6 +360,32 @@ private slots:
         QVERIFY(!Schedule::weekdayFromRawValue(0));
         QVERIFY(!Schedule::weekdayFromRawValue(8));
     }
+
+    // The week is shown from the locale's first day; each day keeps its stored number.
+    void weekOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("week");
+        QTest::newRow("en_US: Sunday") << "en_US"
+                                       << "1Sun 2Mon 3Tue 4Wed 5Thu 6Fri 7Sat";
+        QTest::newRow("C: Monday") << "C"
+                                   << "2Mon 3Tue 4Wed 5Thu 6Fri 7Sat 1Sun";
+        QTest::newRow("de_DE: Monday") << "de_DE"
+                                       << "2Mon 3Tue 4Wed 5Thu 6Fri 7Sat 1Sun";
+        QTest::newRow("en_GB: Monday") << "en_GB"
+                                       << "2Mon 3Tue 4Wed 5Thu 6Fri 7Sat 1Sun";
+        QTest::newRow("ar_EG: Saturday") << "ar_EG"
+                                         << "7Sat 1Sun 2Mon 3Tue 4Wed 5Thu 6Fri";
+    }
+    void weekOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, week);
+        QStringList names;
+        for (Weekday d : Schedule::weekdaysInWeekOrder(QLocale(locale)))
+            names << QString::number(int(d)) + Schedule::shortName(d);
+        QCOMPARE(names.join(' '), week);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScheduleRecords)

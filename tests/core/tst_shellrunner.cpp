@@ -26,6 +26,51 @@ bool alive(qint64 pid)
     return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z';
 }
 
+// Writes an executable stand-in login shell into `dir`: /bin/sh running `script`.
+QString standInShell(const QTemporaryDir& dir, const QString& name, const QByteArray& script)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write("#!/bin/sh\n" + script + '\n');
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// What a login profile of any family sets: a folder of its own first on the search path and a
+// variable of its own.
+const QByteArray profileEnvironment =
+    "PATH=\"$HOME/loginbin:$PATH\" LOGIN_FAMILY=\"$(basename \"$0\")\"";
+
+// Stand-ins that read their command line as their family would: fish and csh reject POSIX
+// assignments and `export`, csh and tcsh take -l only as their sole argument. What they accept
+// runs with the profile's environment.
+const QByteArray fishLike =
+    "[ \"$1\" = -l ] && [ \"$2\" = -c ] || { echo \"fish: unknown option\" >&2; exit 2; }\n"
+    "case \"$3\" in *=*|*export*) echo \"fish: Unsupported use of '='\" >&2; exit 127;; esac\n" +
+    profileEnvironment + " exec /bin/sh -c \"$3\"";
+const QByteArray cshLike =
+    "[ \"$1\" = -c ] || { echo \"Unknown option: \\`$1'\" >&2; exit 1; }\n"
+    "case \"$2\" in *=*|*export*|*'$('*) echo 'Variable syntax.' >&2; exit 1;; esac\n" +
+    profileEnvironment + " exec /bin/sh -c \"$2\"";
+
+// Dustoria's own search path behind the prefix: what commands get when the login shell cannot
+// tell its environment.
+QString ownSearchPath(const ToolHome& home)
+{
+    return QFile::decodeName(home.path("fakebin")) + QLatin1Char(':') +
+           ShellRunner::searchPathPrefix().join(QLatin1Char(':')) + QLatin1Char(':') +
+           QFile::decodeName(qgetenv("PATH"));
+}
+
+int linesIn(const ToolHome& home, const QByteArray& relative)
+{
+    QFile f(QFile::decodeName(home.path(relative)));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+}
+
 class FakeSession : public host::UserSession {
 public:
     QByteArray shell;
@@ -102,6 +147,7 @@ private slots:
     void searchPathPrefixAfterLoginProfile()
     {
         ToolHome home;
+        home.shell().setSearchPathPrefix(ShellRunner::searchPathPrefix());
         const ShellResult result = runNow(home, QStringLiteral("echo \"$PATH\""));
         QCOMPARE(result.status, 0);
         QVERIFY2(result.stdout.startsWith(
@@ -109,6 +155,136 @@ private slots:
                                     "sbin:/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:") +
                      QFile::decodeName(home.path("fakebin:"))),
                  qPrintable(result.stdout));
+    }
+
+    // Whatever the login shell's family, commands get its search path (behind the prefix) and
+    // its variables, and probes find what only its profile puts on the path.
+    void loginShellFamilies_data()
+    {
+        QTest::addColumn<QString>("shell");      // a real shell, or the name of a stand-in
+        QTest::addColumn<QByteArray>("standIn"); // the stand-in's script; empty for a real shell
+        QTest::addColumn<QByteArray>("profile"); // lines for .profile
+        QTest::addColumn<QString>("family");
+        const QByteArray posixProfile = "PATH=\"$HOME/loginbin:$PATH\"; export PATH\n"
+                                        "LOGIN_FAMILY=posix; export LOGIN_FAMILY\n";
+        QTest::newRow("sh") << "/bin/sh" << QByteArray() << posixProfile << "posix";
+        QTest::newRow("bash") << "/bin/bash" << QByteArray() << posixProfile << "posix";
+        QTest::newRow("sh, a profile that greets")
+            << "/bin/sh" << QByteArray()
+            << "echo Welcome back\nprintf 'no line end'\n" + posixProfile << "posix";
+        QTest::newRow("fish") << "fish" << fishLike << QByteArray() << "fish";
+        QTest::newRow("csh") << "csh" << cshLike << QByteArray() << "csh";
+        QTest::newRow("tcsh") << "tcsh" << cshLike << QByteArray() << "tcsh";
+    }
+    void loginShellFamilies()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QByteArray, standIn);
+        QFETCH(QByteArray, profile);
+        QFETCH(QString, family);
+        QTemporaryDir shells;
+        ToolHome home(standIn.isEmpty() ? shell : standInShell(shells, shell, standIn));
+        home.profileLines(profile);
+        home.folder("loginbin");
+        home.file("loginbin/logintool");
+        QFile::setPermissions(QFile::decodeName(home.path("loginbin/logintool")),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+        const ShellResult result =
+            runNow(home, QStringLiteral("echo \"$LOGIN_FAMILY\"; echo \"$PATH\"; echo \"$HOME\""));
+        QCOMPARE(result.stderr, QString());
+        QCOMPARE(result.status, 0);
+        const QStringList lines = result.stdout.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), family);
+        QVERIFY2(
+            lines.value(1).startsWith(QFile::decodeName(home.path("fakebin")) + QLatin1Char(':') +
+                                      ShellRunner::searchPathPrefix().join(QLatin1Char(':')) +
+                                      QLatin1Char(':') + QFile::decodeName(home.path("loginbin:"))),
+            qPrintable(lines.value(1)));
+        QCOMPARE(lines.value(2), QFile::decodeName(home.path("")).chopped(1));
+        QVERIFY(home.shell().isInstalled(QStringLiteral("logintool")).result());
+        QVERIFY(!home.shell().isInstalled(QStringLiteral("no-such-tool-anywhere")).result());
+    }
+
+    // A login shell that cannot tell its environment costs nothing but that environment: the
+    // commands run with Dustoria's own search path behind the prefix.
+    void unhelpfulLoginShell_data()
+    {
+        QTest::addColumn<QByteArray>("standIn"); // empty: a login shell that does not exist
+        QTest::newRow("does not exist") << QByteArray();
+        QTest::newRow("hangs") << QByteArray("exec sleep 60");
+        QTest::newRow("hangs, ignoring SIGTERM")
+            << QByteArray("trap '' TERM; while :; do sleep 1; done");
+        QTest::newRow("exits non-zero after a good answer")
+            << QByteArray(profileEnvironment + " /bin/sh -c \"$3\"; exit 3");
+        QTest::newRow("killed by a signal") << QByteArray("kill -9 $$");
+        QTest::newRow("garbage, no mark")
+            << QByteArray("printf '\\377\\376PATH=/nowhere\\000junk\\n'");
+        QTest::newRow("mark, then a record cut short")
+            << QByteArray("echo dustoria-login-environment; printf 'PATH=/nowhere'");
+        QTest::newRow("mark, then nothing") << QByteArray("echo dustoria-login-environment");
+        QTest::newRow("floods its output") << QByteArray("exec yes dustoria-login-environment");
+        QTest::newRow("rejects every argument") << QByteArray("echo 'Unknown option' >&2; exit 1");
+    }
+    void unhelpfulLoginShell()
+    {
+        QFETCH(QByteArray, standIn);
+        QTemporaryDir shells;
+        ToolHome home(standIn.isEmpty()
+                          ? QStringLiteral("/nonexistent/bin/zsh")
+                          : standInShell(shells, QStringLiteral("unhelpful"), standIn));
+        home.shell().setLoginEnvironmentTimeout(0.5);
+        home.tool("fakebrew", "echo brewed");
+
+        const ShellResult result = runNow(home, QStringLiteral("echo \"$PATH\"; fakebrew"));
+        QCOMPARE(result.stderr, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.stdout, ownSearchPath(home) + QStringLiteral("\nbrewed\n"));
+        QVERIFY(home.shell().isInstalled(QStringLiteral("sh")).result());
+    }
+
+    // The login shell is asked once, however many runs start together, and again only when
+    // Dustoria's own environment changed (a test home that moves, say).
+    void loginShellAskedOncePerEnvironment()
+    {
+        QTemporaryDir shells;
+        ToolHome home(standInShell(shells, QStringLiteral("counting"),
+                                   "echo asked >> \"$HOME/asked\"; exec /bin/sh -l -c \"$3\""));
+        QList<QFuture<ShellResult>> runs;
+        for (int i = 0; i < 4; ++i)
+            runs.append(home.shell().run(QStringLiteral("echo ran"), 30));
+        QVERIFY(home.shell().isInstalled(QStringLiteral("sh")).result());
+        for (QFuture<ShellResult>& run : runs)
+            QCOMPARE(run.result().stdout, QStringLiteral("ran\n"));
+        QCOMPARE(linesIn(home, "asked"), 1);
+
+        qputenv("DUSTORIA_TEST_CHANGED", "yes");
+        const ShellResult changed = runNow(home, QStringLiteral("echo \"$DUSTORIA_TEST_CHANGED\""));
+        qunsetenv("DUSTORIA_TEST_CHANGED");
+        QCOMPARE(changed.stdout, QStringLiteral("yes\n"));
+        QCOMPARE(linesIn(home, "asked"), 2);
+    }
+
+    // Ctrl-C while the login shell is still being asked: the command never starts, and the
+    // question is not answered for good with Dustoria's own environment.
+    void terminateAllWhileAskingTheLoginShell()
+    {
+        QTemporaryDir shells;
+        ToolHome home(standInShell(
+            shells, QStringLiteral("slow"),
+            "echo asked >> \"$HOME/asked\"; [ -e \"$HOME/asked-before\" ] || exec sleep 60\n" +
+                profileEnvironment + " exec /bin/sh -c \"$3\""));
+        QFuture<ShellResult> run = home.shell().run(QStringLiteral("touch \"$HOME/ran\""), 30);
+        QTRY_COMPARE_WITH_TIMEOUT(linesIn(home, "asked"), 1, 10000);
+        home.shell().terminateAll();
+        const ShellResult result = run.result();
+        QCOMPARE(result.status, 128 + SIGTERM);
+        QVERIFY(!QFile::exists(QFile::decodeName(home.path("ran"))));
+
+        home.file("asked-before");
+        const ShellResult next = runNow(home, QStringLiteral("echo \"$LOGIN_FAMILY\""));
+        QCOMPARE(next.stdout, QStringLiteral("slow\n"));
+        QCOMPARE(linesIn(home, "asked"), 2);
     }
 
     // Several hundred kilobytes on both pipes at once: neither pipe may fill up and stall.
@@ -198,9 +374,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 3000);
     }
 
-    void missingShell()
+    void commandShellThatCannotStart()
     {
-        ToolHome home(QStringLiteral("/nonexistent/bin/zsh"));
+        ToolHome home;
+        home.shell().setCommandShell(QStringLiteral("/nonexistent/bin/sh"));
         const ShellResult result = runNow(home, QStringLiteral("echo never"));
         QCOMPARE(result.status, -1);
         QCOMPARE(result.stdout, QString());

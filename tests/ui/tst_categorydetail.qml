@@ -116,6 +116,8 @@ TestCase {
         verify(row.selected)
 
         home.clearDesktop()
+        // The desktop's own word for its file manager, as tooltip and accessible name.
+        compare(findChild(row, "revealButton").Accessible.name, "Show in Files")
         mouseClick(findChild(row, "revealButton"))
         verify(row.selected)
         compare(home.revealedPaths.length, 1)

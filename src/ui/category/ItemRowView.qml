@@ -114,7 +114,7 @@ RowBase {
             symbol: "arrow.up.forward.app"
             symbolColor: Theme.textSecondary
             symbolOpacity: row.hovered ? 1 : 0.35
-            tip: "Reveal in Finder"
+            tip: "Show in Files"
             tipDelay: 500
             onClicked: Desktop.reveal(row.rawPath)
         }

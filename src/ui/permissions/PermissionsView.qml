@@ -265,7 +265,7 @@ Flickable {
                 "Read-only scanning to compute sizes — no file contents are inspected.",
                 Catalogue.permissionsNote,
                 "Safety guard blocks system paths, your work directories, .git, .env, .ssh, credentials, and node_modules.",
-                "No network connections. Nothing leaves your Mac."
+                "No network connections. Nothing leaves your computer."
             ]
         }
         Item { Layout.preferredHeight: 120 }

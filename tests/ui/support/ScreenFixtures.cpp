@@ -28,7 +28,10 @@ ScreenFixtures::ScreenFixtures(QObject* parent)
     const QString shell = testShellPath(m_shellDir);
     writeFile(shell, "#!/bin/sh\n"
                      "[ \"$1\" = -l ] && [ \"$2\" = -c ] || exit 97\n"
-                     "exec /bin/sh -l -c \"$(printf '%s' \"$3\" | sed 's#/usr/local/bin:##')\"\n");
+                     "exec /bin/sh -l -c \"$3\"\n");
+    // Only the home's .profile decides what is found, never the machine's /usr/local/bin or
+    // Homebrew folders.
+    m_shell.setSearchPathPrefix({});
     QFile::setPermissions(shell, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 }
 

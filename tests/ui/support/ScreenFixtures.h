@@ -22,10 +22,10 @@
 //     fixtures.installTools({ docker: "echo hi" })  // ~/fakebin/docker, and nothing else
 //     fixtures.scheduleStoreWith(configJson, lastRunJson)   // a store over stored documents
 //
-// While one exists, shell runs go through a test login shell: /bin/sh reading the home's
-// .profile, whose search path is ~/fakebin and the system folders only. The machine's
-// /usr/local/bin (which may hold a real docker) is also taken out of the runner's search-path
-// prefix, so a test sees exactly the stand-ins it installed.
+// While one exists, shell runs take the environment of a test login shell: /bin/sh reading the
+// home's .profile, whose search path is ~/fakebin and the system folders only. The runner puts no
+// folder of the machine's (/usr/local/bin may hold a real docker) ahead of it, so a test sees
+// exactly the stand-ins it installed.
 class ScreenFixtures : public QObject {
     Q_OBJECT
     // Runs the tools through the fixtures' test login shell.
