@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "DeveloperTool.h"
-#include "InterruptWatcher.h"
+#include "Interrupts.h"
 #include "ShellRunner.h"
 
 #include <QEventLoop>
@@ -75,7 +75,8 @@ bool confirmed(Console& console, DeveloperTool tool)
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
-int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, bool cleanup)
+int runCommand(Console& console, const ShellRunner& shell, host::Interrupts& interrupts,
+               DeveloperTool tool, bool cleanup)
 {
     const QString command = cleanup ? cleanCommand(tool) : checkCommand(tool);
     const QString started = runningTranscript(command);
@@ -84,9 +85,8 @@ int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, b
     console.out.flush();
     // The command runs in a session of its own, out of the terminal's reach: Ctrl-C is passed
     // on to it, and the transcript so far is still printed.
-    host::InterruptWatcher interrupts;
     bool interrupted = false;
-    QObject::connect(&interrupts, &host::InterruptWatcher::interrupted, [&interrupted, &shell] {
+    const std::unique_ptr<host::Interrupts::Watch> watch = interrupts.watch([&interrupted, &shell] {
         interrupted = true;
         shell.terminateAll();
     });
@@ -161,7 +161,7 @@ int runTools(const Invocation& invocation, Console& console, const Services& ser
             return declined;
         }
     }
-    return runCommand(console, services.shell, *tool, cleanup);
+    return runCommand(console, services.shell, services.interrupts, *tool, cleanup);
 }
 
 } // namespace cli

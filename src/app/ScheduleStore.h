@@ -15,10 +15,12 @@
 template <typename T> class QFutureWatcher;
 
 namespace host {
-class RunLock;
-class Settings;
+class Alarm;
+class ExclusiveLock;
 class Notifications;
-class WallClockTimer;
+class RunLocks;
+class Settings;
+class WallClock;
 } // namespace host
 
 // The scheduled cleanup: the settings, when the next run is due, the timer for it, catching up
@@ -34,10 +36,11 @@ class ScheduleStore : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
-    // The settings it keeps its configuration and record in, and where it notifies (not owned;
+    // The settings it keeps its configuration and record in, where it notifies, the clock it
+    // plans on (and its alarm) and where the lock that keeps runs apart comes from (not owned;
     // they must outlive the store).
     ScheduleStore(host::Settings& settings, host::Notifications& notifications,
-                  QObject* parent = nullptr);
+                  host::WallClock& clock, host::RunLocks& locks, QObject* parent = nullptr);
     ~ScheduleStore() override;
 
     // Published state.
@@ -111,6 +114,8 @@ private:
 
     host::Settings* m_settings;
     host::Notifications* m_notifications;
+    host::WallClock* m_clock;
+    host::RunLocks* m_locks;
 
     ScheduleConfig m_config;
     std::optional<QDateTime> m_nextRun;
@@ -118,9 +123,9 @@ private:
     bool m_isRunning = false;
     QString m_notice;
     // Held from a run's scan to its record, so two processes never run the schedule at once.
-    std::unique_ptr<host::RunLock> m_runLock;
+    std::unique_ptr<host::ExclusiveLock> m_runLock;
     QPointer<ScanStore> m_scanStore;
-    host::WallClockTimer* m_timer = nullptr;
+    std::unique_ptr<host::Alarm> m_alarm;
     // The scan a run is waiting for; owned by the store so a destroyed store ends the run.
     QFutureWatcher<void>* m_scanWatcher = nullptr;
     QPointer<ScanStore> m_runScanStore;

@@ -9,10 +9,12 @@
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
 #include "TrayHost.h"
+#include "WallClockTimer.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -43,7 +45,9 @@ int runGui(int& argc, char** argv)
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
     ScanStore scanStore(HostAccess{files, trash});
-    ScheduleStore scheduleStore(settings, notifications);
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    ScheduleStore scheduleStore(settings, notifications, clock, locks);
 
     // The tray icon and its panel; the QML side reaches the same instance as `TrayHost`. Made
     // before the engine so that it outlives it.

@@ -1,9 +1,12 @@
 #include "Cli.h"
 #include "DBusNotifications.h"
+#include "InterruptWatcher.h"
 #include "LinuxHost.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ToolHome.h"
+#include "WallClockTimer.h"
 
 #include <QtTest>
 
@@ -50,7 +53,11 @@ Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
     const host::LinuxUserSession session;
     host::QtSettings settings;
     host::DBusNotifications notifications;
-    const cli::Services services{machine.access, session, home.shell(), settings, notifications};
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    host::LinuxInterrupts interrupts;
+    const cli::Services services{machine.access, session, home.shell(), settings,
+                                 notifications,  clock,   locks,        interrupts};
     const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
     return {status, out, err};
 }

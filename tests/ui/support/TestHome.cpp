@@ -53,7 +53,7 @@ void TestHome::reset()
     m_fileSystem->status = QStringLiteral("unknown");
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
-    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     emit resetDone();
 }
 

@@ -11,10 +11,12 @@
 #include "LinuxUserSession.h"
 #include "PermissionsService.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "WallClockTimer.h"
 
 #include <QMutex>
 #include <QObject>
@@ -220,6 +222,8 @@ private:
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
     std::unique_ptr<host::QtSettings> m_settings;
     host::DBusNotifications m_notifications;
+    host::LinuxWallClock m_clock;
+    host::LinuxRunLocks m_locks;
     host::LinuxUserSession m_session;
     ShellRunner m_shell{m_session, std::make_shared<host::LinuxProcessGroups>()};
     ToolShell m_toolShell{m_shell};
