@@ -1,12 +1,11 @@
 #include "Cli.h"
 
 #include "DeveloperTool.h"
+#include "Futures.h"
 #include "Interrupts.h"
 #include "ShellRunner.h"
 
-#include <QEventLoop>
 #include <QFuture>
-#include <QFutureWatcher>
 
 #include <optional>
 
@@ -93,12 +92,7 @@ int runCommand(Console& console, const ShellRunner& shell, host::Interrupts& int
     const QFuture<ShellResult> run =
         shell.run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
                                    : ShellRunner::inspectionTimeoutSeconds);
-    QEventLoop loop;
-    QFutureWatcher<ShellResult> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(run);
-    if (!run.isFinished())
-        loop.exec();
+    futures::await(run);
     const ShellResult result = run.result();
     QString rest = transcript(command, result).mid(started.size());
     if (!rest.isEmpty() && !rest.endsWith(QLatin1Char('\n')))

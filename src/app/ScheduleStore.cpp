@@ -3,13 +3,13 @@
 #include "CleanupCategory.h"
 #include "CleanupService.h"
 #include "CleanupWords.h"
+#include "Futures.h"
 #include "Notifications.h"
 #include "RunLocks.h"
 #include "ScanStore.h"
 #include "Settings.h"
 #include "WallClock.h"
 
-#include <QFutureWatcher>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -39,11 +39,11 @@ ScheduleStore::~ScheduleStore()
 {
     // Quitting during a run's cleanup: it stops after the item at hand and what was done is
     // recorded.
-    if (m_cleanWatcher && m_cleanScanStore) {
-        m_cleanWatcher->disconnect(this);
+    if (m_cleanContinuation && m_cleanScanStore) {
+        delete m_cleanContinuation;
         m_quitting = true;
         m_cleanScanStore->stopCleaning();
-        recordRun();
+        recordRun(m_cleanRun);
     }
 }
 
@@ -165,15 +165,11 @@ void ScheduleStore::runScheduled()
     m_runScanStore = m_scanStore;
 
     // The scan runs off the main thread; the interface stays live while it is awaited.
-    m_scanWatcher = new QFutureWatcher<void>(this);
-    connect(m_scanWatcher, &QFutureWatcher<void>::finished, this, &ScheduleStore::finishRun);
-    m_scanWatcher->setFuture(m_runScanStore->scanAll());
+    futures::then(this, m_runScanStore->scanAll(), [this](const QFuture<void>&) { finishRun(); });
 }
 
 void ScheduleStore::finishRun()
 {
-    m_scanWatcher->deleteLater();
-    m_scanWatcher = nullptr;
     ScanStore* scanStore = m_runScanStore.data();
     m_runScanStore.clear();
     if (!scanStore) {
@@ -195,17 +191,15 @@ void ScheduleStore::finishRun()
         items.append(scanStore->items(category));
     }
     m_cleanScanStore = scanStore;
-    m_cleanWatcher = new QFutureWatcher<CleanupResult>(this);
-    connect(m_cleanWatcher, &QFutureWatcher<CleanupResult>::finished, this,
-            &ScheduleStore::recordRun);
-    m_cleanWatcher->setFuture(scanStore->clean(items, included));
+    m_cleanRun = scanStore->clean(items, included);
+    m_cleanContinuation = futures::then(
+        this, m_cleanRun, [this](const QFuture<CleanupResult>& done) { recordRun(done); });
 }
 
-void ScheduleStore::recordRun()
+void ScheduleStore::recordRun(QFuture<CleanupResult> done)
 {
-    const QFuture<CleanupResult> done = m_cleanWatcher->future();
-    m_cleanWatcher->deleteLater();
-    m_cleanWatcher = nullptr;
+    m_cleanContinuation.clear();
+    m_cleanRun = {};
     m_cleanScanStore.clear();
     if (done.isCanceled() || done.resultCount() == 0) {
         // Cancelled while it waited (the application is ending): nothing was done to record.

@@ -5,14 +5,13 @@
 #include "ScheduleRun.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
-
-template <typename T> class QFutureWatcher;
 
 namespace host {
 class Alarm;
@@ -109,7 +108,7 @@ private:
     void runScheduled();
     void finishRun();
     // Records the run once its cleanup has ended (or was stopped); nothing for a cancelled one.
-    void recordRun();
+    void recordRun(QFuture<CleanupResult> done);
     void postNotification(const ScheduleRun& run);
 
     host::Settings* m_settings;
@@ -126,11 +125,13 @@ private:
     std::unique_ptr<host::ExclusiveLock> m_runLock;
     QPointer<ScanStore> m_scanStore;
     std::unique_ptr<host::Alarm> m_alarm;
-    // The scan a run is waiting for; owned by the store so a destroyed store ends the run.
-    QFutureWatcher<void>* m_scanWatcher = nullptr;
+    // The scan store of the run whose scan is under way; the wait for the scan belongs to this
+    // store, so a destroyed store ends the run.
     QPointer<ScanStore> m_runScanStore;
-    // The cleanup of a run, done by the scan store on its worker like any other.
-    QFutureWatcher<CleanupResult>* m_cleanWatcher = nullptr;
+    // The cleanup of a run, done by the scan store on its worker like any other, and the wait
+    // for it.
+    QFuture<CleanupResult> m_cleanRun;
+    QPointer<QObject> m_cleanContinuation;
     QPointer<ScanStore> m_cleanScanStore;
     bool m_quitting = false;
 };
