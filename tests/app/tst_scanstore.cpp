@@ -1,6 +1,7 @@
 #include "LinuxFileSystem.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
+#include "ProbeFileSystem.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "TempHome.h"
@@ -104,50 +105,6 @@ ScanItem madeItem(const QByteArray& path, std::int64_t size, CleanupCategory cat
     return ScanItem{QUuid::createUuid(), path, size, category, true};
 }
 
-// The host's file services with a probe file that opens or not as the test says.
-class ProbeFileSystem final : public host::FileSystem {
-public:
-    bool granted = true;
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
-    QByteArray personalFolder(host::PersonalFolder w) const override
-    {
-        return real.personalFolder(w);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& p) const override { return real.realPath(p); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& p, bool follow) const override
-    {
-        return real.fileStatus(p, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& p,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(p, rules);
-    }
-    QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
-    host::FileKind kind(const QByteArray& p, bool follow) const override
-    {
-        return p.startsWith("/Library/") ? host::FileKind::regular : real.kind(p, follow);
-    }
-    bool list(const QByteArray& d, std::vector<QByteArray>& c) const override
-    {
-        return real.list(d, c);
-    }
-    std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
-    {
-        return real.modificationTimeMs(p);
-    }
-    bool canOpenForReading(const QByteArray& p) const override
-    {
-        return p.startsWith("/Library/") ? granted : real.canOpenForReading(p);
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
 } // namespace
 
 class TestScanStore : public QObject {
@@ -177,7 +134,7 @@ private slots:
         // Coming back after the permission changed shows the new answer; an unchanged answer
         // is still announced.
         QSignalSpy changed(&store, &ScanStore::fullDiskAccessChanged);
-        fs.granted = false;
+        fs.probeOpens = false;
         store.refreshPermissions();
         QCOMPARE(store.fullDiskAccess(), PermissionStatus::denied);
         store.refreshPermissions();

@@ -50,7 +50,7 @@ void TestHome::reset()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFile::decodeName(m_home->path(".config")));
     clearDesktop();
-    m_fileSystem->status = QStringLiteral("unknown");
+    m_fileSystem->probeExists = false; // no answer: "unknown"
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
@@ -146,7 +146,8 @@ void TestHome::clearDesktop()
 
 void TestHome::setFullDiskAccess(const QString& status, bool refresh)
 {
-    m_fileSystem->status = status;
+    m_fileSystem->probeExists = status != QLatin1String("unknown");
+    m_fileSystem->probeOpens = status == QLatin1String("granted");
     if (refresh && m_scanStore)
         m_scanStore->refreshPermissions();
 }
