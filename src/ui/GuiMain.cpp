@@ -13,6 +13,7 @@
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
+#include "SupportLink.h"
 #include "TrayHost.h"
 #include "WallClockTimer.h"
 
@@ -56,6 +57,7 @@ int runGui(int& argc, char** argv)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    new SupportLink(settings, engine); // owned by the engine, whose views read it
     tray.setEngine(&engine);
     tray.setStores(&scanStore, &scheduleStore);
     QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
