@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,25 @@ ScheduleConfig farFromNow(ScheduleFrequency frequency)
     return config;
 }
 
+// Settings that say what is being written before it is.
+class WatchedSettings final : public host::Settings {
+public:
+    explicit WatchedSettings(host::Settings& base) : m_base(base) {}
+    std::function<void(const QString& key)> beforeWrite = [](const QString&) {};
+
+    std::optional<QByteArray> value(const QString& key) const override { return m_base.value(key); }
+    bool setValue(const QString& key, const QByteArray& bytes) override
+    {
+        beforeWrite(key);
+        return m_base.setValue(key, bytes);
+    }
+    std::optional<QString> text(const QString& key) const override { return m_base.text(key); }
+    QString fileName() const override { return m_base.fileName(); }
+
+private:
+    host::Settings& m_base;
+};
+
 ScheduleRun runAged(qint64 ageSeconds)
 {
     ScheduleRun run = ScheduleRun::make(1000, 2, 0);
@@ -62,9 +82,11 @@ class TestScheduleStore : public QObject {
 
     QString settingsPath() const { return QFile::decodeName(m_home->path("Dustoria.conf")); }
     std::unique_ptr<ScheduleStore> makeStore() { return makeStore(m_clock, m_locks); }
-    std::unique_ptr<ScheduleStore> makeStore(FakeWallClock& clock, host::RunLocks& locks)
+    std::unique_ptr<ScheduleStore> makeStore(FakeWallClock& clock, host::RunLocks& locks,
+                                             host::Settings* settings = nullptr)
     {
-        auto store = std::make_unique<ScheduleStore>(*m_settings, m_notifications, clock, locks);
+        auto store = std::make_unique<ScheduleStore>(settings ? *settings : *m_settings,
+                                                     m_notifications, clock, locks);
         m_alarms.insert(store.get(), clock.lastAlarm());
         return store;
     }
@@ -585,7 +607,7 @@ private slots:
         QCOMPARE(locks.holders, 0);
     }
 
-    // The run lock at the scheduled moment. Free: the run holds it until its record is
+    // The run lock at the scheduled moment. Free: the run holds it while its record is
     // written. Held by another run: nothing is scanned, cleaned, recorded or notified, the store
     // says why, and the alarm waits for the next moment rather than trying again at once. A
     // lock that cannot be made at all coordinates nothing: the run goes ahead.
@@ -621,15 +643,19 @@ private slots:
         locks.whenFree = host::ExclusiveLock::State(whenFree);
 
         ScanStore scanStore(m_machine.access);
-        auto store = makeStore(clock, locks);
+        // Holders of the lock when the run's record is written.
+        WatchedSettings settings(*m_settings);
+        int holders = -1;
+        settings.beforeWrite = [&](const QString& key) {
+            if (key == Schedule::lastRunKey)
+                holders = locks.holders;
+        };
+        auto store = makeStore(clock, locks, &settings);
         store->attach(&scanStore);
         FakeWallClock::FakeAlarm* alarm = timerOf(*store);
         const QDateTime first = alarm->deadline;
         QSignalSpy refused(store.get(), &ScheduleStore::runRefused);
         QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
-        int holders = -1;
-        connect(store.get(), &ScheduleStore::lastRunChanged, this,
-                [&] { holders = locks.holders; });
         clock.reach(*alarm);
         if (runs) {
             QVERIFY(finished.wait(20000));
