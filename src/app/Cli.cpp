@@ -1,10 +1,9 @@
 #include "Cli.h"
 
+#include "Futures.h"
 #include "ScanStore.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 
 namespace cli {
 
@@ -51,17 +50,14 @@ int utf8SequenceLength(const unsigned char* s, qsizetype n)
 void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
                       const Console& console)
 {
-    QEventLoop loop;
-    QObject::connect(&store, &ScanStore::scanningCategoryChanged, &loop, [&] {
-        if (console.showsProgress && store.scanningCategory())
-            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026")
-                                           .arg(Catalogue::title(*store.scanningCategory())));
-    });
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(store.scan(categories));
-    if (!watcher.isFinished())
-        loop.exec();
+    const QMetaObject::Connection progress =
+        QObject::connect(&store, &ScanStore::scanningCategoryChanged, [&] {
+            if (console.showsProgress && store.scanningCategory())
+                console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026")
+                                               .arg(Catalogue::title(*store.scanningCategory())));
+        });
+    futures::await(store.scan(categories));
+    QObject::disconnect(progress);
     if (console.showsProgress)
         console.write(console.err, QStringLiteral("\r\033[K"));
 }

@@ -15,9 +15,12 @@ class ScanStore;
 class ShellRunner;
 
 namespace host {
+class Interrupts;
 class Notifications;
+class RunLocks;
 class Settings;
 class UserSession;
+class WallClock;
 } // namespace host
 
 // The command-line front. Every command returns the process exit status: 0 success, 1 partial
@@ -32,6 +35,9 @@ struct Services {
     const ShellRunner& shell;
     host::Settings& settings;
     host::Notifications& notifications;
+    host::WallClock& clock;
+    host::RunLocks& locks;
+    host::Interrupts& interrupts;
 };
 
 // Where a command talks to the user.

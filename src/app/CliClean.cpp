@@ -2,10 +2,8 @@
 
 #include "CleanupWords.h"
 #include "Formatting.h"
+#include "Futures.h"
 #include "ScanStore.h"
-
-#include <QEventLoop>
-#include <QFutureWatcher>
 
 namespace cli {
 
@@ -21,12 +19,7 @@ QString itemsText(qsizetype count)
 // Runs the event loop until the cleanup's result is in.
 CleanupResult awaited(const QFuture<CleanupResult>& future)
 {
-    QEventLoop loop;
-    QFutureWatcher<CleanupResult> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!watcher.isFinished())
-        loop.exec();
+    futures::await(future);
     return future.resultCount() > 0 ? future.result() : CleanupResult{};
 }
 

@@ -116,7 +116,8 @@ void printShow(const ScheduleStore& store, bool json, QTextStream& out)
 
 int runShow(const Invocation& invocation, Console& console, const Services& services)
 {
-    const ScheduleStore store(services.settings, services.notifications);
+    const ScheduleStore store(services.settings, services.notifications, services.clock,
+                              services.locks);
     printShow(store, invocation.isSet(QStringLiteral("json")), console.out);
     console.out.flush();
     return 0;
@@ -124,7 +125,7 @@ int runShow(const Invocation& invocation, Console& console, const Services& serv
 
 int runSet(const Invocation& invocation, Console& console, const Services& services)
 {
-    ScheduleStore store(services.settings, services.notifications);
+    ScheduleStore store(services.settings, services.notifications, services.clock, services.locks);
     ScheduleConfig config = store.config();
     const auto bad = [&console](const QString& option, const QString& value, const char* expected) {
         return console.badInput(
@@ -218,7 +219,8 @@ int runNext(const Invocation& invocation, Console& console, const Services& serv
         // Without an offset the text is read as local wall-clock time, which Qt's local time
         // takes from the C library as the computation does.
     }
-    const ScheduleStore store(services.settings, services.notifications);
+    const ScheduleStore store(services.settings, services.notifications, services.clock,
+                              services.locks);
     const std::optional<QDateTime> next = store.computeNextRun(after);
     console.write(console.out, (next ? isoLocal(*next) : QStringLiteral("none")) + u'\n');
     return 0;
@@ -228,7 +230,7 @@ int runRun(Console& console, const Services& services)
 {
     host::Notifications& notifications = services.notifications;
     ScanStore scanStore(services.access);
-    ScheduleStore store(services.settings, notifications);
+    ScheduleStore store(services.settings, notifications, services.clock, services.locks);
 
     QEventLoop loop;
     bool finished = false;

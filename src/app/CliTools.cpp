@@ -1,12 +1,11 @@
 #include "Cli.h"
 
 #include "DeveloperTool.h"
-#include "InterruptWatcher.h"
+#include "Futures.h"
+#include "Interrupts.h"
 #include "ShellRunner.h"
 
-#include <QEventLoop>
 #include <QFuture>
-#include <QFutureWatcher>
 
 #include <optional>
 
@@ -75,7 +74,8 @@ bool confirmed(Console& console, DeveloperTool tool)
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
-int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, bool cleanup)
+int runCommand(Console& console, const ShellRunner& shell, host::Interrupts& interrupts,
+               DeveloperTool tool, bool cleanup)
 {
     const QString command = cleanup ? cleanCommand(tool) : checkCommand(tool);
     const QString started = runningTranscript(command);
@@ -84,21 +84,15 @@ int runCommand(Console& console, const ShellRunner& shell, DeveloperTool tool, b
     console.out.flush();
     // The command runs in a session of its own, out of the terminal's reach: Ctrl-C is passed
     // on to it, and the transcript so far is still printed.
-    host::InterruptWatcher interrupts;
     bool interrupted = false;
-    QObject::connect(&interrupts, &host::InterruptWatcher::interrupted, [&interrupted, &shell] {
+    const std::unique_ptr<host::Interrupts::Watch> watch = interrupts.watch([&interrupted, &shell] {
         interrupted = true;
         shell.terminateAll();
     });
     const QFuture<ShellResult> run =
         shell.run(command, cleanup ? ShellRunner::cleanupTimeoutSeconds
                                    : ShellRunner::inspectionTimeoutSeconds);
-    QEventLoop loop;
-    QFutureWatcher<ShellResult> watcher;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(run);
-    if (!run.isFinished())
-        loop.exec();
+    futures::await(run);
     const ShellResult result = run.result();
     QString rest = transcript(command, result).mid(started.size());
     if (!rest.isEmpty() && !rest.endsWith(QLatin1Char('\n')))
@@ -161,7 +155,7 @@ int runTools(const Invocation& invocation, Console& console, const Services& ser
             return declined;
         }
     }
-    return runCommand(console, services.shell, *tool, cleanup);
+    return runCommand(console, services.shell, services.interrupts, *tool, cleanup);
 }
 
 } // namespace cli

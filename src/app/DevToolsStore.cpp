@@ -1,8 +1,7 @@
 #include "DevToolsStore.h"
 
+#include "Futures.h"
 #include "ShellRunner.h"
-
-#include <QFutureWatcher>
 
 using namespace DeveloperTools;
 
@@ -62,20 +61,6 @@ std::shared_ptr<QPromise<void>> startedPromise()
 
 } // namespace
 
-template <typename T, typename F>
-void DevToolsStore::whenFinished(const QFuture<T>& future, F onResult)
-{
-    // The watcher is a child: destroying the store drops the callback with it. (QFuture::then
-    // with a context object asserts in Qt 6.4 when the context dies first.)
-    auto* watcher = new QFutureWatcher<T>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [watcher, onResult = std::move(onResult)]() mutable {
-                watcher->deleteLater();
-                onResult(watcher->future().result());
-            });
-    watcher->setFuture(future);
-}
-
 QFuture<void> DevToolsStore::refreshInstallStatusAsync()
 {
     auto done = startedPromise();
@@ -95,13 +80,13 @@ void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done
     ToolState checking = state(tool);
     checking.status = ToolStatus::checking;
     store(tool, checking);
-    whenFinished(m_runner->isInstalled(probeName(tool)),
-                 [this, tool, index, done = std::move(done)](bool installed) mutable {
-                     ToolState probed = state(tool);
-                     probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
-                     store(tool, probed);
-                     probeFrom(index + 1, std::move(done));
-                 });
+    futures::then(this, m_runner->isInstalled(probeName(tool)),
+                  [this, tool, index, done = std::move(done)](bool installed) mutable {
+                      ToolState probed = state(tool);
+                      probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
+                      store(tool, probed);
+                      probeFrom(index + 1, std::move(done));
+                  });
 }
 
 QFuture<void> DevToolsStore::check(DeveloperTool tool)
@@ -130,21 +115,22 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
 
     auto done = startedPromise();
     QFuture<void> future = done->future();
-    whenFinished(m_runner->run(command, limit), [this, tool, action, command,
-                                                 done](const ShellResult& result) {
-        ToolState finished = state(tool);
-        finished.output = transcript(command, result);
-        finished.lastReclaimable =
-            action == Action::check ? parseReclaimable(tool, result.stdout) : std::nullopt;
-        if (result.status != 0) {
-            finished.status = ToolStatus::installed;
-            finished.error = QStringLiteral("Exit %1").arg(result.status);
-        } else {
-            finished.status = ToolStatus::idle;
-        }
-        store(tool, finished);
-        done->finish();
-    });
+    futures::then(this, m_runner->run(command, limit),
+                  [this, tool, action, command, done](const ShellResult& result) {
+                      ToolState finished = state(tool);
+                      finished.output = transcript(command, result);
+                      finished.lastReclaimable = action == Action::check
+                                                     ? parseReclaimable(tool, result.stdout)
+                                                     : std::nullopt;
+                      if (result.status != 0) {
+                          finished.status = ToolStatus::installed;
+                          finished.error = QStringLiteral("Exit %1").arg(result.status);
+                      } else {
+                          finished.status = ToolStatus::idle;
+                      }
+                      store(tool, finished);
+                      done->finish();
+                  });
     return future;
 }
 

@@ -85,9 +85,6 @@ private:
     enum class Action { check, clean };
     QFuture<void> runCommand(DeveloperTool tool, Action action);
     void probeFrom(size_t index, std::shared_ptr<QPromise<void>> done);
-    // Calls onResult with the future's result on this store's thread, unless the store is
-    // gone by then.
-    template <typename T, typename F> void whenFinished(const QFuture<T>& future, F onResult);
     void store(DeveloperTool tool, const ToolState& state);
 
     ToolShell* m_shell = nullptr;

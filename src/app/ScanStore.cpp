@@ -1,6 +1,7 @@
 #include "ScanStore.h"
 
 #include "CleanupService.h"
+#include "Futures.h"
 #include "ScanItemsModel.h"
 
 #include <QMutex>
@@ -104,14 +105,14 @@ void ScanStore::step(const std::shared_ptr<Run>& run)
     setScanningCategory(category);
     // The walk runs on the scanner's worker; the rest continues here on the main thread. If
     // the store goes away first, the continuation is dropped and the run's future cancelled.
-    m_scanner.scan(category, run->downloadAgeDays)
-        .then(this, [this, run, category](const QList<ScanItem>& found) {
-            run->working[category] = found;
-            keepUserChanges(*run, category);
-            publish(run->working);
-            ++run->next;
-            step(run);
-        });
+    futures::then(this, m_scanner.scan(category, run->downloadAgeDays),
+                  [this, run, category](const QList<ScanItem>& found) {
+                      run->working[category] = found;
+                      keepUserChanges(*run, category);
+                      publish(run->working);
+                      ++run->next;
+                      step(run);
+                  });
 }
 
 // A run publishes a copy of everything it has scanned so far. For categories it scanned
@@ -199,8 +200,8 @@ void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
                                          return true;
                                      });
     });
-    cleanup->work.then(
-        this, [this, cleanup](const CleanupResult& result) { finishCleanup(cleanup, result); });
+    futures::then(this, cleanup->work,
+                  [this, cleanup](const CleanupResult& result) { finishCleanup(cleanup, result); });
 }
 
 void ScanStore::showProgress(const std::shared_ptr<Cleanup>& cleanup)

@@ -3,13 +3,13 @@
 #include "CleanupCategory.h"
 #include "CleanupService.h"
 #include "CleanupWords.h"
+#include "Futures.h"
 #include "Notifications.h"
-#include "RunLock.h"
+#include "RunLocks.h"
 #include "ScanStore.h"
 #include "Settings.h"
-#include "WallClockTimer.h"
+#include "WallClock.h"
 
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QLoggingCategory>
 
@@ -20,30 +20,31 @@
 Q_LOGGING_CATEGORY(lcSchedule, "dustoria.schedule", QtWarningMsg)
 
 ScheduleStore::ScheduleStore(host::Settings& settings, host::Notifications& notifications,
-                             QObject* parent)
-    : QObject(parent), m_settings(&settings), m_notifications(&notifications)
+                             host::WallClock& clock, host::RunLocks& locks, QObject* parent)
+    : QObject(parent), m_settings(&settings), m_notifications(&notifications), m_clock(&clock),
+      m_locks(&locks)
 {
     m_config = ScheduleConfig::load(*m_settings);
     m_lastRun = ScheduleRun::load(*m_settings);
-    m_timer = new host::WallClockTimer(this);
-    connect(m_timer, &host::WallClockTimer::timeout, this, &ScheduleStore::runScheduled);
-    connect(m_timer, &host::WallClockTimer::clockChanged, this, [this] {
-        // A moment worked out under the old clock or zone is stale. Nothing to re-plan when no
-        // timer is armed (disabled, or a run is under way and reschedules when it ends).
-        if (m_timer->isActive())
-            rescheduleAndCatchUp();
-    });
+    m_alarm = m_clock->alarm([this] { runScheduled(); },
+                             [this] {
+                                 // A moment worked out under the old clock or zone is stale.
+                                 // Nothing to re-plan when no alarm is armed (disabled, or a
+                                 // run is under way and reschedules when it ends).
+                                 if (m_alarm->isActive())
+                                     rescheduleAndCatchUp();
+                             });
 }
 
 ScheduleStore::~ScheduleStore()
 {
     // Quitting during a run's cleanup: it stops after the item at hand and what was done is
     // recorded.
-    if (m_cleanWatcher && m_cleanScanStore) {
-        m_cleanWatcher->disconnect(this);
+    if (m_cleanContinuation && m_cleanScanStore) {
+        delete m_cleanContinuation;
         m_quitting = true;
         m_cleanScanStore->stopCleaning();
-        recordRun();
+        recordRun(m_cleanRun);
     }
 }
 
@@ -96,12 +97,12 @@ void ScheduleStore::setRunning(bool running)
 
 void ScheduleStore::rescheduleAndCatchUp()
 {
-    m_timer->cancel();
+    m_alarm->cancel();
     if (!m_config.enabled) {
         setNextRun(std::nullopt);
         return;
     }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_clock->now();
     if (m_lastRun) {
         const double elapsed = ScheduleRun::referenceSeconds(now) - m_lastRun->date;
         const double period = m_config.frequency == ScheduleFrequency::daily ? 86'400 : 604'800;
@@ -117,14 +118,14 @@ void ScheduleStore::rescheduleAndCatchUp()
 
 void ScheduleStore::armNextRun()
 {
-    m_timer->cancel();
+    m_alarm->cancel();
     if (!m_config.enabled) {
         setNextRun(std::nullopt);
         return;
     }
-    setNextRun(computeNextRun(QDateTime::currentDateTimeUtc()));
+    setNextRun(computeNextRun(m_clock->now()));
     if (m_nextRun)
-        m_timer->start(*m_nextRun);
+        m_alarm->start(*m_nextRun);
 }
 
 void ScheduleStore::setNotice(const QString& notice)
@@ -149,8 +150,8 @@ void ScheduleStore::runScheduled()
     // Another process may be running the schedule (a second copy of the program, or the
     // command line beside the window). If it is, this one does not: no run, no record, and
     // the timer waits for the next moment (a catch-up would only find the lock held again).
-    auto lock = std::make_unique<host::RunLock>(host::RunLock::scheduledRunPath());
-    if (lock->state() == host::RunLock::State::held) {
+    std::unique_ptr<host::ExclusiveLock> lock = m_locks->scheduledRun();
+    if (lock->state() == host::ExclusiveLock::State::held) {
         qCInfo(lcSchedule) << "not run: another process is running the schedule";
         setNotice(alreadyRunningText());
         armNextRun();
@@ -165,15 +166,11 @@ void ScheduleStore::runScheduled()
     m_runScanStore = m_scanStore;
 
     // The scan runs off the main thread; the interface stays live while it is awaited.
-    m_scanWatcher = new QFutureWatcher<void>(this);
-    connect(m_scanWatcher, &QFutureWatcher<void>::finished, this, &ScheduleStore::finishRun);
-    m_scanWatcher->setFuture(m_runScanStore->scanAll());
+    futures::then(this, m_runScanStore->scanAll(), [this](const QFuture<void>&) { finishRun(); });
 }
 
 void ScheduleStore::finishRun()
 {
-    m_scanWatcher->deleteLater();
-    m_scanWatcher = nullptr;
     ScanStore* scanStore = m_runScanStore.data();
     m_runScanStore.clear();
     if (!scanStore) {
@@ -195,17 +192,15 @@ void ScheduleStore::finishRun()
         items.append(scanStore->items(category));
     }
     m_cleanScanStore = scanStore;
-    m_cleanWatcher = new QFutureWatcher<CleanupResult>(this);
-    connect(m_cleanWatcher, &QFutureWatcher<CleanupResult>::finished, this,
-            &ScheduleStore::recordRun);
-    m_cleanWatcher->setFuture(scanStore->clean(items, included));
+    m_cleanRun = scanStore->clean(items, included);
+    m_cleanContinuation = futures::then(
+        this, m_cleanRun, [this](const QFuture<CleanupResult>& done) { recordRun(done); });
 }
 
-void ScheduleStore::recordRun()
+void ScheduleStore::recordRun(QFuture<CleanupResult> done)
 {
-    const QFuture<CleanupResult> done = m_cleanWatcher->future();
-    m_cleanWatcher->deleteLater();
-    m_cleanWatcher = nullptr;
+    m_cleanContinuation.clear();
+    m_cleanRun = {};
     m_cleanScanStore.clear();
     if (done.isCanceled() || done.resultCount() == 0) {
         // Cancelled while it waited (the application is ending): nothing was done to record.
@@ -215,6 +210,8 @@ void ScheduleStore::recordRun()
     }
     const CleanupResult result = done.result();
     m_lastRun = ScheduleRun::make(result, result.errors.size());
+    // Dated on the clock the schedule is planned on, which the catch-up compares it with.
+    m_lastRun->date = ScheduleRun::referenceSeconds(m_clock->now());
     qCInfo(lcSchedule) << "run done:" << result.deletedCount << "items," << result.freedBytes
                        << "bytes," << result.errors.size() << "left in place";
     emit lastRunChanged();

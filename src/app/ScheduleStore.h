@@ -5,6 +5,7 @@
 #include "ScheduleRun.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -12,13 +13,13 @@
 #include <memory>
 #include <optional>
 
-template <typename T> class QFutureWatcher;
-
 namespace host {
-class RunLock;
-class Settings;
+class Alarm;
+class ExclusiveLock;
 class Notifications;
-class WallClockTimer;
+class RunLocks;
+class Settings;
+class WallClock;
 } // namespace host
 
 // The scheduled cleanup: the settings, when the next run is due, the timer for it, catching up
@@ -34,10 +35,11 @@ class ScheduleStore : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
-    // The settings it keeps its configuration and record in, and where it notifies (not owned;
+    // The settings it keeps its configuration and record in, where it notifies, the clock it
+    // plans on (and its alarm) and where the lock that keeps runs apart comes from (not owned;
     // they must outlive the store).
     ScheduleStore(host::Settings& settings, host::Notifications& notifications,
-                  QObject* parent = nullptr);
+                  host::WallClock& clock, host::RunLocks& locks, QObject* parent = nullptr);
     ~ScheduleStore() override;
 
     // Published state.
@@ -107,11 +109,13 @@ private:
     void runScheduled();
     void finishRun();
     // Records the run once its cleanup has ended (or was stopped); nothing for a cancelled one.
-    void recordRun();
+    void recordRun(QFuture<CleanupResult> done);
     void postNotification(const ScheduleRun& run);
 
     host::Settings* m_settings;
     host::Notifications* m_notifications;
+    host::WallClock* m_clock;
+    host::RunLocks* m_locks;
 
     ScheduleConfig m_config;
     std::optional<QDateTime> m_nextRun;
@@ -119,14 +123,16 @@ private:
     bool m_isRunning = false;
     QString m_notice;
     // Held from a run's scan to its record, so two processes never run the schedule at once.
-    std::unique_ptr<host::RunLock> m_runLock;
+    std::unique_ptr<host::ExclusiveLock> m_runLock;
     QPointer<ScanStore> m_scanStore;
-    host::WallClockTimer* m_timer = nullptr;
-    // The scan a run is waiting for; owned by the store so a destroyed store ends the run.
-    QFutureWatcher<void>* m_scanWatcher = nullptr;
+    std::unique_ptr<host::Alarm> m_alarm;
+    // The scan store of the run whose scan is under way; the wait for the scan belongs to this
+    // store, so a destroyed store ends the run.
     QPointer<ScanStore> m_runScanStore;
-    // The cleanup of a run, done by the scan store on its worker like any other.
-    QFutureWatcher<CleanupResult>* m_cleanWatcher = nullptr;
+    // The cleanup of a run, done by the scan store on its worker like any other, and the wait
+    // for it.
+    QFuture<CleanupResult> m_cleanRun;
+    QPointer<QObject> m_cleanContinuation;
     QPointer<ScanStore> m_cleanScanStore;
     bool m_quitting = false;
 };

@@ -1,12 +1,15 @@
 #include "Cli.h"
 #include "DBusNotifications.h"
 #include "Executable.h"
+#include "InterruptWatcher.h"
 #include "LinuxFileSystem.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ShellRunner.h"
+#include "WallClockTimer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -60,6 +63,10 @@ int main(int argc, char** argv)
     const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
     host::QtSettings settings;
     host::DBusNotifications notifications;
-    const cli::Services services{{files, trash}, session, shell, settings, notifications};
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    host::LinuxInterrupts interrupts;
+    const cli::Services services{{files, trash}, session, shell, settings,
+                                 notifications,  clock,   locks, interrupts};
     return cli::run(app.arguments().mid(1), services);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Interrupts.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -10,7 +12,7 @@ namespace host {
 // the watcher's thread (through its event loop) instead, so a command-line run can stop what
 // it started before it exits. The previous handlers come back when it is destroyed. One at a
 // time.
-class InterruptWatcher : public QObject {
+class InterruptWatcher : public QObject, public Interrupts::Watch {
     Q_OBJECT
 
 public:
@@ -22,6 +24,18 @@ signals:
 
 private:
     QSocketNotifier* m_notifier = nullptr;
+};
+
+// Interrupts caught by an InterruptWatcher.
+class LinuxInterrupts final : public Interrupts {
+public:
+    std::unique_ptr<Watch> watch(std::function<void()> interrupted) override
+    {
+        auto watcher = std::make_unique<InterruptWatcher>();
+        QObject::connect(watcher.get(), &InterruptWatcher::interrupted, watcher.get(),
+                         std::move(interrupted));
+        return watcher;
+    }
 };
 
 } // namespace host

@@ -51,6 +51,15 @@ std::optional<QByteArray> QtSettings::value(const QString& key) const
     return v.toByteArray();
 }
 
+std::optional<QString> QtSettings::text(const QString& key) const
+{
+    m_settings->sync();
+    const QVariant v = m_settings->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
 bool QtSettings::setValue(const QString& key, const QByteArray& bytes)
 {
     m_settings->sync();

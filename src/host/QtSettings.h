@@ -23,6 +23,7 @@ public:
 
     std::optional<QByteArray> value(const QString& key) const override;
     bool setValue(const QString& key, const QByteArray& bytes) override;
+    std::optional<QString> text(const QString& key) const override;
 
     QString fileName() const override;
 

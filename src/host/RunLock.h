@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunLocks.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,31 +10,36 @@ namespace host {
 // An exclusive lock on a file (flock), taken once without waiting and held while the object
 // lives. Every process that wants the same work done once takes the same file; the kernel
 // drops the lock when the holder ends, however it ends.
-class RunLock {
+// `held` also when another open file of this process holds it (another RunLock).
+class RunLock final : public ExclusiveLock {
 public:
-    enum class State {
-        acquired,    // ours until destroyed
-        held,        // another open file holds it (another process, or another RunLock)
-        unavailable, // the file could not be opened or locked; error() says why
-    };
-
     explicit RunLock(const QByteArray& path);
-    ~RunLock();
+    ~RunLock() override;
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
-    State state() const { return m_state; }
-    QString error() const { return m_error; }
+    State state() const override { return m_state; }
+    QString error() const override { return m_error; }
 
     // The lock file of scheduled runs: in $XDG_RUNTIME_DIR when that is an absolute path to a
-    // folder of the user's that only they may enter, else in the state folder ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria
-    // when that is unset or not absolute), which is made when missing.
+    // folder of the user's that only they may enter, else in the state folder
+    // ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria when that is unset or not absolute),
+    // which is made when missing.
     static QByteArray scheduledRunPath();
 
 private:
     int m_fd = -1;
     State m_state = State::unavailable;
     QString m_error;
+};
+
+// Run locks as files locked with flock, in the folders scheduledRunPath() picks.
+class LinuxRunLocks final : public RunLocks {
+public:
+    std::unique_ptr<ExclusiveLock> scheduledRun() override
+    {
+        return std::make_unique<RunLock>(RunLock::scheduledRunPath());
+    }
 };
 
 } // namespace host

@@ -140,4 +140,14 @@ void WallClockTimer::watchZoneFiles()
     }
 }
 
+std::unique_ptr<Alarm> LinuxWallClock::alarm(std::function<void()> fired,
+                                             std::function<void()> clockChanged)
+{
+    auto timer = std::make_unique<WallClockTimer>();
+    QObject::connect(timer.get(), &WallClockTimer::timeout, timer.get(), std::move(fired));
+    QObject::connect(timer.get(), &WallClockTimer::clockChanged, timer.get(),
+                     std::move(clockChanged));
+    return timer;
+}
+
 } // namespace host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WallClock.h"
+
 #include <QDateTime>
 #include <QObject>
 
@@ -13,7 +15,7 @@ namespace host {
 // A one-shot timer for a moment on the wall clock rather than after an interval: time spent
 // suspended counts, and a clock that is set moves the moment with it. Fires on the thread that
 // owns it, never sooner than one second after it was armed.
-class WallClockTimer : public QObject {
+class WallClockTimer : public QObject, public Alarm {
     Q_OBJECT
 
 public:
@@ -22,10 +24,10 @@ public:
 
     // Arms the timer for `when` (or one second from now if that is later), replacing any
     // earlier arming.
-    void start(const QDateTime& when);
-    void cancel();
+    void start(const QDateTime& when) override;
+    void cancel() override;
 
-    bool isActive() const { return m_active; }
+    bool isActive() const override { return m_active; }
     // The moment the timer is armed for (invalid when it is not armed).
     QDateTime deadline() const;
 
@@ -51,6 +53,14 @@ private:
     bool m_active = false;
     qint64 m_deadlineMs = 0;       // wall clock, ms since the Unix epoch
     qint64 m_armedMonotonicMs = 0; // CLOCK_MONOTONIC when armed: the floor is counted from it
+};
+
+// The system's clock, with alarms that are WallClockTimers.
+class LinuxWallClock final : public WallClock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    std::unique_ptr<Alarm> alarm(std::function<void()> fired,
+                                 std::function<void()> clockChanged) override;
 };
 
 } // namespace host

@@ -11,11 +11,14 @@
 #include "Navigation.h"
 #include "PermissionState.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
+#include "SupportLink.h"
 #include "TrayHost.h"
 #include "TrayPresence.h"
+#include "WallClockTimer.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -48,7 +51,9 @@ int runGui(int& argc, char** argv)
     ScanStore scanStore(HostAccess{files, trash});
     PermissionState permissions(files);
     Navigation navigation(scanStore);
-    ScheduleStore scheduleStore(settings, notifications);
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    ScheduleStore scheduleStore(settings, notifications, clock, locks);
 
     // The tray icon and its panel, following the desktop's tray host. Made before the engine
     // so that it outlives it.
@@ -62,6 +67,7 @@ int runGui(int& argc, char** argv)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    new SupportLink(settings, engine); // owned by the engine, whose views read it
     tray.setEngine(&engine);
     QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "Cli.h"
 #include "DBusNotifications.h"
+#include "InterruptWatcher.h"
 #include "LinuxHost.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
@@ -9,6 +10,7 @@
 #include "ScheduleRun.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "WallClockTimer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,7 +44,11 @@ class TestCliSchedule : public QObject {
             const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
             host::QtSettings settings;
             host::DBusNotifications notifications;
-            const cli::Services services{machine.access, session, shell, settings, notifications};
+            host::LinuxWallClock clock;
+            host::LinuxRunLocks locks;
+            host::LinuxInterrupts interrupts;
+            const cli::Services services{machine.access, session, shell, settings,
+                                         notifications,  clock,   locks, interrupts};
             QTextStream in(&input);
             cli::Console console{out, err, in};
             r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console, services);

@@ -1,9 +1,13 @@
 #include "Cli.h"
 #include "DBusNotifications.h"
+#include "InterruptWatcher.h"
 #include "LinuxHost.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ToolHome.h"
+#include "ToolOutputs.h"
+#include "WallClockTimer.h"
 
 #include <QtTest>
 
@@ -11,20 +15,16 @@
 
 namespace {
 
-const char dockerDf[] = "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
-                        "Images          23        4         16.43GB   9.127GB (55%)\n"
-                        "Containers      6         1         212.3MB   197.1MB (92%)\n";
+const char* const dockerDf = toolOutput::dockerDfImagesAndContainers;
 
 // Fakes log each call's arguments to ~/calls.
-const char fakeDocker[] = "echo \"$*\" >> \"$HOME/calls\"\n"
-                          "case \"$*\" in\n"
-                          "'system df') cat <<'EOF'\n"
-                          "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
-                          "Images          23        4         16.43GB   9.127GB (55%)\n"
-                          "Containers      6         1         212.3MB   197.1MB (92%)\n"
-                          "EOF\n;;\n"
-                          "*) echo 'Total reclaimed space: 9.3GB' ;;\n"
-                          "esac";
+const QByteArray fakeDocker = QByteArray("echo \"$*\" >> \"$HOME/calls\"\n"
+                                         "case \"$*\" in\n"
+                                         "'system df') cat <<'EOF'\n") +
+                              dockerDf +
+                              "EOF\n;;\n"
+                              "*) echo 'Total reclaimed space: 9.3GB' ;;\n"
+                              "esac";
 const char fakeBrew[] = "echo \"$*\" >> \"$HOME/calls\"\n"
                         "echo 'Would remove: old.tar.gz (1MB)'\n"
                         "echo 'Error: Permission denied @ rb_sysopen' >&2\n"
@@ -50,7 +50,11 @@ Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
     const host::LinuxUserSession session;
     host::QtSettings settings;
     host::DBusNotifications notifications;
-    const cli::Services services{machine.access, session, home.shell(), settings, notifications};
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    host::LinuxInterrupts interrupts;
+    const cli::Services services{machine.access, session, home.shell(), settings,
+                                 notifications,  clock,   locks,        interrupts};
     const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
     return {status, out, err};
 }

@@ -1,5 +1,6 @@
 #include "DevToolsStore.h"
 #include "ToolHome.h"
+#include "ToolOutputs.h"
 
 #include <QtTest>
 
@@ -9,14 +10,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const char dockerDf[] = "TYPE            TOTAL     ACTIVE    SIZE      RECLAIMABLE\n"
-                        "Images          23        4         16.43GB   9.127GB (55%)\n"
-                        "Containers      6         1         212.3MB   197.1MB (92%)\n"
-                        "Local Volumes   5         2         1.207GB   836.2MB (69%)\n"
-                        "Build Cache     112       0         3.281GB   3.281GB\n";
-
-const char brewDryRun[] = "Would remove: /home/linuxbrew/.cache/Homebrew/node--20.1.0 (24.3MB)\n"
-                          "==> This operation would free approximately 52.2MB of disk space.\n";
+using toolOutput::brewDryRun;
+using toolOutput::dockerDf;
 
 // A fake that logs its arguments to ~/calls, then prints `out` and `err` and exits.
 QByteArray fake(const QByteArray& out, const QByteArray& err = {}, int status = 0)

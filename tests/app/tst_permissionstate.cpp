@@ -1,60 +1,9 @@
-#include "LinuxFileSystem.h"
 #include "PermissionState.h"
+#include "ProbeFileSystem.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-// The host's file services with a probe file that opens or not as the test says.
-class ProbeFileSystem final : public host::FileSystem {
-public:
-    // Whether the probe file exists, and whether it opens.
-    bool present = true;
-    bool granted = true;
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
-    QByteArray personalFolder(host::PersonalFolder w) const override
-    {
-        return real.personalFolder(w);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& p) const override { return real.realPath(p); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& p, bool follow) const override
-    {
-        return real.fileStatus(p, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& p,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(p, rules);
-    }
-    QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
-    host::FileKind kind(const QByteArray& p, bool follow) const override
-    {
-        if (p.startsWith("/Library/"))
-            return present ? host::FileKind::regular : host::FileKind::none;
-        return real.kind(p, follow);
-    }
-    bool list(const QByteArray& d, std::vector<QByteArray>& c) const override
-    {
-        return real.list(d, c);
-    }
-    std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
-    {
-        return real.modificationTimeMs(p);
-    }
-    bool canOpenForReading(const QByteArray& p) const override
-    {
-        return p.startsWith("/Library/") ? present && granted : real.canOpenForReading(p);
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
-} // namespace
 
 class TestPermissionState : public QObject {
     Q_OBJECT
@@ -76,8 +25,8 @@ private slots:
         QFETCH(bool, granted);
         QFETCH(QString, name);
         ProbeFileSystem fs;
-        fs.present = present;
-        fs.granted = granted;
+        fs.probeExists = present;
+        fs.probeOpens = granted;
         const PermissionState state(fs);
         QCOMPARE(state.property("fullDiskAccess").toString(), name);
     }
@@ -91,7 +40,7 @@ private slots:
         QCOMPARE(state.fullDiskAccess(), PermissionStatus::granted);
         QCOMPARE(state.property("fullDiskAccess").toString(), QStringLiteral("granted"));
         QSignalSpy changed(&state, &PermissionState::changed);
-        fs.granted = false;
+        fs.probeOpens = false;
         state.recheck();
         QCOMPARE(state.fullDiskAccess(), PermissionStatus::denied);
         state.recheck();

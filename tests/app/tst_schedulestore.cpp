@@ -3,14 +3,15 @@
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ScanStore.h"
+#include "ScheduleFakes.h"
 #include "ScheduleStore.h"
 #include "TempHome.h"
-#include "WallClockTimer.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,25 @@ ScheduleConfig farFromNow(ScheduleFrequency frequency)
     return config;
 }
 
+// Settings that say what is being written before it is.
+class WatchedSettings final : public host::Settings {
+public:
+    explicit WatchedSettings(host::Settings& base) : m_base(base) {}
+    std::function<void(const QString& key)> beforeWrite = [](const QString&) {};
+
+    std::optional<QByteArray> value(const QString& key) const override { return m_base.value(key); }
+    bool setValue(const QString& key, const QByteArray& bytes) override
+    {
+        beforeWrite(key);
+        return m_base.setValue(key, bytes);
+    }
+    std::optional<QString> text(const QString& key) const override { return m_base.text(key); }
+    QString fileName() const override { return m_base.fileName(); }
+
+private:
+    host::Settings& m_base;
+};
+
 ScheduleRun runAged(qint64 ageSeconds)
 {
     ScheduleRun run = ScheduleRun::make(1000, 2, 0);
@@ -55,15 +75,25 @@ class TestScheduleStore : public QObject {
     std::unique_ptr<host::QtSettings> m_settings;
     RecordingNotifications m_notifications;
     LinuxHost m_machine;
+    // The real clock's time, with alarms that go off only when told; the real run lock.
+    FakeWallClock m_clock;
+    host::LinuxRunLocks m_locks;
+    QHash<const ScheduleStore*, FakeWallClock::FakeAlarm*> m_alarms;
 
     QString settingsPath() const { return QFile::decodeName(m_home->path("Dustoria.conf")); }
-    std::unique_ptr<ScheduleStore> makeStore()
+    std::unique_ptr<ScheduleStore> makeStore() { return makeStore(m_clock, m_locks); }
+    std::unique_ptr<ScheduleStore> makeStore(FakeWallClock& clock, host::RunLocks& locks,
+                                             host::Settings* settings = nullptr)
     {
-        return std::make_unique<ScheduleStore>(*m_settings, m_notifications);
+        auto store = std::make_unique<ScheduleStore>(settings ? *settings : *m_settings,
+                                                     m_notifications, clock, locks);
+        m_alarms.insert(store.get(), clock.lastAlarm());
+        return store;
     }
-    static host::WallClockTimer* timerOf(ScheduleStore& store)
+    // The store's alarm.
+    FakeWallClock::FakeAlarm* timerOf(const ScheduleStore& store) const
     {
-        return store.findChild<host::WallClockTimer*>();
+        return m_alarms.value(&store);
     }
     // Lets queued runs start and finish.
     static void settle(ScheduleStore& store)
@@ -77,7 +107,7 @@ class TestScheduleStore : public QObject {
         QVERIFY(expected);
         QCOMPARE(store.nextRun(), expected);
         QVERIFY(timerOf(store)->isActive());
-        QCOMPARE(timerOf(store)->deadline(), *expected);
+        QCOMPARE(timerOf(store)->deadline, *expected);
     }
 
 private slots:
@@ -89,6 +119,7 @@ private slots:
     }
     void cleanup()
     {
+        m_alarms.clear();
         m_settings.reset();
         m_home.reset();
     }
@@ -281,7 +312,7 @@ private slots:
         store->attach(&scanStore);
         expectScheduled(*store);
         QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
-        emit timerOf(*store)->timeout();
+        timerOf(*store)->fire();
         QVERIFY(finished.wait(20000));
         QCOMPARE(m_notifications.posts.size(), 1);
         expectScheduled(*store);
@@ -307,7 +338,7 @@ private slots:
 
         qputenv("TZ", "America/New_York");
         tzset();
-        emit timerOf(*store)->clockChanged();
+        timerOf(*store)->clockChanged();
         QVERIFY(store->nextRun() != inTokyo);
         expectScheduled(*store);
         QCOMPARE(store->nextRun()->offsetFromUtc(),
@@ -519,6 +550,142 @@ private slots:
         // The run let go of the lock once its record was written.
         QCOMPARE(host::RunLock(host::RunLock::scheduledRunPath()).state(),
                  host::RunLock::State::acquired);
+    }
+
+    // Scheduled runs on a clock that stands still: the alarm is armed for the next moment
+    // after the clock's now; reaching it runs the schedule (scan and clean), the record is
+    // dated on that clock, and the alarm is armed again for the moment a period later.
+    void reachingTheMomentRunsAndArmsTheNext_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("periodDays");
+        QTest::newRow("daily") << int(ScheduleFrequency::daily) << 1;
+        QTest::newRow("weekly") << int(ScheduleFrequency::weekly) << 7;
+    }
+    void reachingTheMomentRunsAndArmsTheNext()
+    {
+        QFETCH(int, frequency);
+        QFETCH(int, periodDays);
+        const QByteArray blob = m_home->file(".cache/app-a/blob", 2000);
+        ScheduleConfig config;
+        config.enabled = true;
+        config.frequency = ScheduleFrequency(frequency);
+        config.hour = 3;
+        config.minute = 30;
+        config.weekday = 5;
+        QVERIFY(config.save(*m_settings));
+        // Mid-June: no change of daylight saving time within a week in any zone.
+        FakeWallClock clock;
+        const QDateTime start(QDate(2031, 6, 10), QTime(12, 0));
+        clock.setNow(start);
+        FakeRunLocks locks;
+
+        ScanStore scanStore(m_machine.access);
+        auto store = makeStore(clock, locks);
+        store->attach(&scanStore);
+        FakeWallClock::FakeAlarm* alarm = timerOf(*store);
+        QVERIFY(alarm->isActive());
+        const QDateTime first = alarm->deadline;
+        QCOMPARE(*store->nextRun(), first);
+        QCOMPARE(first, *store->computeNextRun(start));
+        QVERIFY(first > start);
+        QVERIFY(first.secsTo(start.addDays(periodDays)) >= 0);
+        QCOMPARE(first.toLocalTime().time(), QTime(3, 30));
+        QVERIFY(m_notifications.posts.isEmpty()); // nothing runs before the moment
+
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        clock.reach(*alarm);
+        QVERIFY(store->isRunning());
+        QVERIFY(finished.wait(20000));
+
+        QVERIFY(store->lastRun());
+        QCOMPARE(store->lastRun()->dateTime(), first);
+        QCOMPARE(store->lastRun()->deletedCount, 1);
+        QVERIFY(!QFile::exists(QFile::decodeName(blob)));
+        QCOMPARE(m_notifications.posts.size(), 1);
+        QVERIFY(alarm->isActive());
+        QCOMPARE(alarm->deadline, first.toLocalTime().addDays(periodDays));
+        QCOMPARE(*store->nextRun(), alarm->deadline);
+        // Only the one run: the fresh record leaves nothing to catch up.
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(locks.attempts, 1);
+        QCOMPARE(locks.holders, 0);
+    }
+
+    // The run lock at the scheduled moment. Free: the run holds it while its record is
+    // written. Held by another run: nothing is scanned, cleaned, recorded or notified, the store
+    // says why, and the alarm waits for the next moment rather than trying again at once. A
+    // lock that cannot be made at all coordinates nothing: the run goes ahead.
+    void theRunLockAtTheMoment_data()
+    {
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<int>("whenFree");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<int>("holdersAtRecord");
+        const int acquired = int(host::ExclusiveLock::State::acquired);
+        const int unavailable = int(host::ExclusiveLock::State::unavailable);
+        QTest::newRow("free") << false << acquired << true << 1;
+        QTest::newRow("held by another run") << true << acquired << false << 0;
+        QTest::newRow("cannot be made") << false << unavailable << true << 0;
+    }
+    void theRunLockAtTheMoment()
+    {
+        QFETCH(bool, heldElsewhere);
+        QFETCH(int, whenFree);
+        QFETCH(bool, runs);
+        QFETCH(int, holdersAtRecord);
+        const QByteArray blob = m_home->file(".cache/app-a/blob", 2000);
+        ScheduleConfig config;
+        config.enabled = true;
+        config.frequency = ScheduleFrequency::daily;
+        config.hour = 3;
+        config.minute = 30;
+        QVERIFY(config.save(*m_settings));
+        FakeWallClock clock;
+        clock.setNow(QDateTime(QDate(2031, 6, 10), QTime(12, 0)));
+        FakeRunLocks locks;
+        locks.heldElsewhere = heldElsewhere;
+        locks.whenFree = host::ExclusiveLock::State(whenFree);
+
+        ScanStore scanStore(m_machine.access);
+        // Holders of the lock when the run's record is written.
+        WatchedSettings settings(*m_settings);
+        int holders = -1;
+        settings.beforeWrite = [&](const QString& key) {
+            if (key == Schedule::lastRunKey)
+                holders = locks.holders;
+        };
+        auto store = makeStore(clock, locks, &settings);
+        store->attach(&scanStore);
+        FakeWallClock::FakeAlarm* alarm = timerOf(*store);
+        const QDateTime first = alarm->deadline;
+        QSignalSpy refused(store.get(), &ScheduleStore::runRefused);
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        clock.reach(*alarm);
+        if (runs) {
+            QVERIFY(finished.wait(20000));
+            QCOMPARE(holders, holdersAtRecord);
+            QVERIFY(store->notice().isEmpty());
+            QVERIFY(store->lastRun());
+            QVERIFY(!QFile::exists(QFile::decodeName(blob)));
+            QCOMPARE(m_notifications.posts.size(), 1);
+        } else {
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(refused.first().first().toString(), ScheduleStore::alreadyRunningText());
+            QCOMPARE(store->notice(), ScheduleStore::alreadyRunningText());
+            QVERIFY(!store->isRunning());
+            QTest::qWait(200);
+            QCOMPARE(finished.size(), 0);
+            QCOMPARE(locks.attempts, 1); // not tried again at once
+            QVERIFY(!store->lastRun());
+            QVERIFY(!ScheduleRun::load(host::QtSettings(settingsPath())));
+            QVERIFY(m_notifications.posts.isEmpty());
+            QVERIFY(QFile::exists(QFile::decodeName(blob)));
+        }
+        QCOMPARE(locks.holders, 0);
+        QVERIFY(alarm->isActive());
+        QCOMPARE(alarm->deadline, first.toLocalTime().addDays(1));
     }
 };
 

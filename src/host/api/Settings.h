@@ -19,6 +19,9 @@ public:
     // Replaces the value under `key` and writes it through. False when it did not reach the
     // disk; the previous value is then still the stored one.
     virtual bool setValue(const QString& key, const QByteArray& bytes) = 0;
+    // The value under `key` as text, as a hand-edited file holds it (a byte value decoded as
+    // UTF-8), or nothing when the key is absent.
+    virtual std::optional<QString> text(const QString& key) const = 0;
     // Where the values live, for messages.
     virtual QString fileName() const = 0;
 };

@@ -90,7 +90,7 @@ ScheduleStore* ScreenFixtures::scheduleStoreWith(const QString& configJson,
         m_settings->setValue(Schedule::configKey, configJson.toUtf8());
     if (!lastRunJson.isEmpty())
         m_settings->setValue(Schedule::lastRunKey, lastRunJson.toUtf8());
-    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     return m_scheduleStore;
 }
 

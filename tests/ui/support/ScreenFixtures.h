@@ -4,8 +4,10 @@
 #include "DevToolsStore.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
+#include "WallClockTimer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -66,5 +68,7 @@ private:
     ToolShell m_toolShell;
     std::unique_ptr<host::QtSettings> m_settings;
     host::DBusNotifications m_notifications;
+    host::LinuxWallClock m_clock;
+    host::LinuxRunLocks m_locks;
     QPointer<ScheduleStore> m_scheduleStore;
 };

@@ -57,10 +57,10 @@ void TestHome::reset()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFile::decodeName(m_home->path(".config")));
     clearDesktop();
-    m_fileSystem->status = QStringLiteral("unknown");
+    m_fileSystem->probeExists = false; // no answer: "unknown"
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
-    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, this);
+    m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     m_permissions = new PermissionState(*m_fileSystem, this);
     m_navigation = new Navigation(*m_scanStore, this);
     m_trayHost = new TrayHost({m_scanStore, m_scheduleStore, m_navigation, m_permissions}, this);
@@ -157,7 +157,8 @@ void TestHome::clearDesktop()
 
 void TestHome::setFullDiskAccess(const QString& status, bool refresh)
 {
-    m_fileSystem->status = status;
+    m_fileSystem->probeExists = status != QLatin1String("unknown");
+    m_fileSystem->probeOpens = status == QLatin1String("granted");
     if (refresh && m_permissions)
         m_permissions->recheck();
 }

@@ -12,19 +12,20 @@
 #include "Navigation.h"
 #include "PermissionState.h"
 #include "PermissionsService.h"
+#include "ProbeFileSystem.h"
 #include "QtSettings.h"
+#include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
 #include "TrayHost.h"
+#include "WallClockTimer.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -53,90 +54,6 @@ public:
     QStringList openedUrls;
     QList<QByteArray> revealedPaths;
     QStringList copiedTexts;
-};
-
-// The host's file system, except that the disk-access probe file answers as told, and that a
-// listing of the held folder waits until it is let go (a scan can be looked at under way).
-class ProbeFileSystem : public host::FileSystem {
-public:
-    explicit ProbeFileSystem(const host::FileSystem& base) : m_base(base) {}
-    QString status = QStringLiteral("unknown");
-
-    void hold(const QByteArray& dir)
-    {
-        QMutexLocker lock(&m_holdMutex);
-        m_held = dir;
-    }
-    void release()
-    {
-        QMutexLocker lock(&m_holdMutex);
-        m_held.clear();
-        m_released.wakeAll();
-    }
-
-    QByteArray homeDirectory() const override { return m_base.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory which) const override
-    {
-        return m_base.userDirectory(which);
-    }
-    QByteArray personalFolder(host::PersonalFolder which) const override
-    {
-        return m_base.personalFolder(which);
-    }
-    QList<QByteArray> mountPoints() const override { return m_base.mountPoints(); }
-    QByteArray realPath(const QByteArray& path) const override { return m_base.realPath(path); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
-    {
-        return m_base.fileStatus(path, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
-                                                const host::WalkRules& rules) const override
-    {
-        return m_base.measureTrees(paths, rules);
-    }
-    QByteArray standardize(const QByteArray& path) const override
-    {
-        return m_base.standardize(path);
-    }
-    host::FileKind kind(const QByteArray& path, bool followLinks) const override
-    {
-        if (isProbe(path))
-            return status == QLatin1String("unknown") ? host::FileKind::none
-                                                      : host::FileKind::regular;
-        return m_base.kind(path, followLinks);
-    }
-    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
-    {
-        {
-            QMutexLocker lock(&m_holdMutex);
-            while (!m_held.isEmpty() && dir == m_held)
-                m_released.wait(&m_holdMutex);
-        }
-        return m_base.list(dir, children);
-    }
-    std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
-    // Forwarded too, so that scans here measure in parallel as the users' scans do.
-    std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override
-    {
-        return m_base.treeSizes(paths);
-    }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
-    {
-        return m_base.modificationTimeMs(path);
-    }
-    bool canOpenForReading(const QByteArray& path) const override
-    {
-        if (isProbe(path))
-            return status == QLatin1String("granted");
-        return m_base.canOpenForReading(path);
-    }
-
-private:
-    static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
-    const host::FileSystem& m_base;
-    mutable QMutex m_holdMutex;
-    mutable QWaitCondition m_released;
-    QByteArray m_held;
 };
 
 // For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
@@ -235,6 +152,8 @@ private:
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
     std::unique_ptr<host::QtSettings> m_settings;
     host::DBusNotifications m_notifications;
+    host::LinuxWallClock m_clock;
+    host::LinuxRunLocks m_locks;
     host::LinuxUserSession m_session;
     ShellRunner m_shell{m_session, std::make_shared<host::LinuxProcessGroups>()};
     ToolShell m_toolShell{m_shell};

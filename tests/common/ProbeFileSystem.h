@@ -1,0 +1,123 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "LinuxFileSystem.h"
+#include "PermissionsService.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+// A file system that forwards to another (the host's unless given one), every call, treeSizes
+// too, so that scans over it measure in parallel as the users' scans do. Two things answer as
+// the test says: the disk-access probe file (whether it is there, whether it opens), and a
+// listing of the held folder, which waits until it is let go (a scan can be looked at under
+// way).
+class ProbeFileSystem final : public host::FileSystem {
+public:
+    ProbeFileSystem() : m_base(m_host) {}
+    explicit ProbeFileSystem(const host::FileSystem& base) : m_base(base) {}
+
+    std::atomic<bool> probeExists = true;
+    std::atomic<bool> probeOpens = true;
+    // With `recording` set (before any scan starts), every path the probe questions (kind,
+    // canOpenForReading) were asked about, in order.
+    bool recording = false;
+    QList<QByteArray> asked() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_asked;
+    }
+
+    void hold(const QByteArray& dir)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held = dir;
+    }
+    void release()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held.clear();
+        m_released.wakeAll();
+    }
+
+    QByteArray homeDirectory() const override { return m_base.homeDirectory(); }
+    QByteArray userDirectory(host::UserDirectory which) const override
+    {
+        return m_base.userDirectory(which);
+    }
+    QByteArray personalFolder(host::PersonalFolder which) const override
+    {
+        return m_base.personalFolder(which);
+    }
+    QList<QByteArray> mountPoints() const override { return m_base.mountPoints(); }
+    QByteArray realPath(const QByteArray& path) const override { return m_base.realPath(path); }
+    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
+    {
+        return m_base.fileStatus(path, follow);
+    }
+    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
+                                                const host::WalkRules& rules) const override
+    {
+        return m_base.measureTrees(paths, rules);
+    }
+    QByteArray standardize(const QByteArray& path) const override
+    {
+        return m_base.standardize(path);
+    }
+    host::FileKind kind(const QByteArray& path, bool followLinks) const override
+    {
+        record(path);
+        if (isProbe(path))
+            return probeExists ? host::FileKind::regular : host::FileKind::none;
+        return m_base.kind(path, followLinks);
+    }
+    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            while (!m_held.isEmpty() && dir == m_held)
+                m_released.wait(&m_mutex);
+        }
+        return m_base.list(dir, children);
+    }
+    std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
+    std::vector<std::int64_t> treeSizes(const std::vector<QByteArray>& paths) const override
+    {
+        return m_base.treeSizes(paths);
+    }
+    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
+    {
+        return m_base.modificationTimeMs(path);
+    }
+    bool canOpenForReading(const QByteArray& path) const override
+    {
+        record(path);
+        if (isProbe(path))
+            return probeOpens;
+        return m_base.canOpenForReading(path);
+    }
+
+private:
+    static bool isProbe(const QByteArray& path) { return path == PermissionsService::probeFile; }
+    void record(const QByteArray& path) const
+    {
+        if (!recording)
+            return;
+        QMutexLocker lock(&m_mutex);
+        m_asked.append(path);
+    }
+
+    host::LinuxFileSystem m_host;
+    const host::FileSystem& m_base;
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_released;
+    QByteArray m_held;
+    mutable QList<QByteArray> m_asked;
+};
