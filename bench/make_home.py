@@ -160,9 +160,16 @@ class Builder:
     def models(self):
         # A few huge sparse files: logical size in gigabytes, almost nothing on disk.
         gb = 1000 ** 3
+        # Each model: a manifest naming its weights and a config shared by all of them.
+        config = self.hexname(64)
+        self.file(f".ollama/models/blobs/sha256-{config}", 500)
         for i in range(6):
-            blob = self.file(f".ollama/models/blobs/sha256-{self.hexname(64)}", self.rng.randint(2, 8) * gb)
-            self.file(f".ollama/models/manifests/registry.ollama.ai/library/model{i}/latest", 800)
+            digest = self.hexname(64)
+            self.file(f".ollama/models/blobs/sha256-{digest}", self.rng.randint(2, 8) * gb)
+            manifest = self.file(f".ollama/models/manifests/registry.ollama.ai/library/model{i}/latest", 0)
+            with open(manifest, "w") as out:
+                out.write('{"schemaVersion":2,"config":{"digest":"sha256:%s"},'
+                          '"layers":[{"digest":"sha256:%s"}]}' % (config, digest))
         for i in range(3):
             repo = f".cache/huggingface/hub/models--org--model{i}"
             blob_rel = f"{repo}/blobs/{self.hexname(64)}"

@@ -11,19 +11,15 @@ int channel(double value)
 
 } // namespace
 
-CategoryEntry::CategoryEntry(CleanupCategory category, ScanItemsModel* items, QObject* parent)
-    : QObject(parent), m_category(category), m_items(items)
+CategoryEntry::CategoryEntry(CleanupCategory category, QString hint, ScanItemsModel* items,
+                             QObject* parent)
+    : QObject(parent), m_category(category), m_hint(std::move(hint)), m_items(items)
 {
 }
 
 QString CategoryEntry::title() const
 {
     return Catalogue::title(m_category);
-}
-
-QString CategoryEntry::hint() const
-{
-    return Catalogue::hint(m_category);
 }
 
 QString CategoryEntry::icon() const
@@ -64,18 +60,31 @@ bool CategoryEntry::setScanning(bool scanning)
     return true;
 }
 
-CategoriesModel::CategoriesModel(ScanResults* results, QObject* parent)
+CategoriesModel::CategoriesModel(ScanResults* results, const host::FileSystem& fs,
+                                 CatalogueProfile profile, QObject* parent)
     : QAbstractListModel(parent), m_results(results)
 {
-    for (CleanupCategory c : Catalogue::allCases())
-        m_entries[size_t(c)] = new CategoryEntry(c, new ScanItemsModel(results, c, this), this);
+    for (CleanupCategory c : Catalogue::allCases()) {
+        auto* e = new CategoryEntry(c, Catalogue::hint(fs, c, profile),
+                                    new ScanItemsModel(results, c, this), this);
+        m_entries[size_t(c)] = e;
+        if (Catalogue::isShown(c, profile))
+            m_rows.append(e);
+    }
     updateTotals();
     connect(results, &ScanResults::changed, this, &CategoriesModel::updateTotals);
 }
 
 CategoryEntry* CategoriesModel::entry(int category) const
 {
-    return category >= 0 && category < count() ? m_entries[size_t(category)] : nullptr;
+    return category >= 0 && category < Catalogue::categoryCount ? m_entries[size_t(category)]
+                                                                : nullptr;
+}
+
+QModelIndex CategoriesModel::indexOf(const CategoryEntry* entry) const
+{
+    const qsizetype row = m_rows.indexOf(entry);
+    return row < 0 ? QModelIndex() : index(int(row));
 }
 
 ScanItemsModel* CategoriesModel::items(CleanupCategory category) const
@@ -86,10 +95,9 @@ ScanItemsModel* CategoriesModel::items(CleanupCategory category) const
 void CategoriesModel::setScanningCategory(std::optional<CleanupCategory> category)
 {
     for (CategoryEntry* e : m_entries) {
-        if (e->setScanning(category == e->category())) {
-            const QModelIndex at = index(e->categoryIndex());
+        if (const QModelIndex at = indexOf(e);
+            e->setScanning(category == e->category()) && at.isValid())
             emit dataChanged(at, at, {ScanningRole});
-        }
     }
 }
 
@@ -98,11 +106,11 @@ void CategoriesModel::updateTotals()
     if (!m_results)
         return;
     for (CategoryEntry* e : m_entries) {
-        if (e->setTotals(m_results->totals(e->category()), m_results->hasEntry(e->category()))) {
-            const QModelIndex at = index(e->categoryIndex());
+        const QModelIndex at = indexOf(e);
+        if (e->setTotals(m_results->totals(e->category()), m_results->hasEntry(e->category())) &&
+            at.isValid())
             emit dataChanged(
                 at, at, {SizeRole, SelectedSizeRole, CountRole, SelectedCountRole, HasEntryRole});
-        }
     }
 }
 
@@ -115,7 +123,7 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const CategoryEntry* e = m_entries[size_t(index.row())];
+    const CategoryEntry* e = m_rows[index.row()];
     switch (role) {
     case CategoryRole:
         return e->categoryIndex();

@@ -33,12 +33,12 @@ class CategoryEntry : public QObject {
     Q_PROPERTY(ScanItemsModel* items READ items CONSTANT)
 
 public:
-    CategoryEntry(CleanupCategory category, ScanItemsModel* items, QObject* parent);
+    CategoryEntry(CleanupCategory category, QString hint, ScanItemsModel* items, QObject* parent);
 
     CleanupCategory category() const { return m_category; }
     int categoryIndex() const { return int(m_category); }
     QString title() const;
-    QString hint() const;
+    QString hint() const { return m_hint; }
     QString icon() const;
     QString accent() const;
     int group() const;
@@ -61,14 +61,16 @@ signals:
 
 private:
     CleanupCategory m_category;
+    QString m_hint;
     ScanItemsModel* m_items;
     ScanResults::Totals m_totals;
     bool m_hasEntry = false;
     bool m_scanning = false;
 };
 
-// One row per category in catalogue order, following the scan results one way: totals change
-// in place (dataChanged on the row), and each row carries the category's list model.
+// One row per category shown on this system (Catalogue::shown), in catalogue order, following
+// the scan results one way: totals change in place (dataChanged on the row), and each row
+// carries the category's list model. Every category has an entry, shown or not.
 class CategoriesModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count CONSTANT)
@@ -92,9 +94,12 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit CategoriesModel(ScanResults* results, QObject* parent = nullptr);
+    // Hints are worked out on `fs` (the real download folder) once, here.
+    CategoriesModel(ScanResults* results, const host::FileSystem& fs, CatalogueProfile profile,
+                    QObject* parent = nullptr);
 
-    int count() const { return int(m_entries.size()); }
+    // The shown categories.
+    int count() const { return int(m_rows.size()); }
     CategoryEntry* entry(CleanupCategory category) const { return m_entries[size_t(category)]; }
     // The entry of the category at this catalogue index; null outside 0..count-1.
     Q_INVOKABLE CategoryEntry* entry(int category) const;
@@ -109,7 +114,10 @@ public:
 
 private:
     void updateTotals();
+    // The row of a shown category; invalid for a hidden one.
+    QModelIndex indexOf(const CategoryEntry* entry) const;
 
     QPointer<ScanResults> m_results;
     std::array<CategoryEntry*, Catalogue::categoryCount> m_entries{};
+    QList<CategoryEntry*> m_rows;
 };

@@ -152,6 +152,8 @@ Invocation parseCategoryCommand(Command command, const QStringList& args)
         const std::optional<CleanupCategory> category = Catalogue::fromTitle(value);
         if (!category)
             return bad(QStringLiteral("unknown category '%1'.").arg(value));
+        if (!Catalogue::isShown(*category))
+            return bad(QStringLiteral("'%1' is not available on this system.").arg(value));
         if (!invocation.categories.contains(*category))
             invocation.categories.append(*category);
     }
@@ -293,7 +295,7 @@ QString toolsUsage()
 QString validTitles()
 {
     QStringList titles;
-    for (CleanupCategory c : Catalogue::allCases())
+    for (CleanupCategory c : Catalogue::shown())
         titles.append(QStringLiteral("  \"%1\"").arg(Catalogue::title(c)));
     return QStringLiteral("Valid category titles:\n") + titles.join(QLatin1Char('\n')) +
            QLatin1Char('\n');

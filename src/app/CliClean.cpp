@@ -80,7 +80,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
 
     // Catalogue order, whatever order the options named them in.
     QList<CleanupCategory> categories;
-    for (CleanupCategory c : Catalogue::allCases()) {
+    for (CleanupCategory c : Catalogue::shown(services.access.profile)) {
         if (invocation.categories.isEmpty() || invocation.categories.contains(c))
             categories.append(c);
     }

@@ -91,7 +91,7 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
                       QString::fromUtf8("{\"home\": " + jsonString(home) + ", \"categories\": ["));
     QList<CategoryReport> reports;
     bool first = true;
-    for (CleanupCategory c : Catalogue::allCases()) {
+    for (CleanupCategory c : Catalogue::shown(services.access.profile)) {
         if (!invocation.categories.isEmpty() && !invocation.categories.contains(c))
             continue;
         scanThroughStore(store, {c}, console);

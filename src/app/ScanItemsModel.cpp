@@ -27,7 +27,7 @@ QVariant ScanItemsModel::data(const QModelIndex& index, int role) const
         return item.id.toString(QUuid::WithoutBraces);
     case Qt::DisplayRole:
     case NameRole:
-        return QFile::decodeName(item.name());
+        return item.displayName();
     case PathRole:
         return item.displayPath();
     case SizeRole:

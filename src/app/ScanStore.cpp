@@ -33,7 +33,7 @@ struct ScanStore::Run {
 
 ScanStore::ScanStore(const HostAccess& access, QObject* parent)
     : QObject(parent), m_access(access), m_scanner(access), m_results(new ScanResults(this)),
-      m_categories(new CategoriesModel(m_results, this))
+      m_categories(new CategoriesModel(m_results, access.files, access.profile, this))
 {
     // After the categories model, so their totals are current when observers hear of it.
     connect(m_results, &ScanResults::changed, this, &ScanStore::itemsByCategoryChanged);
@@ -46,7 +46,7 @@ struct ScanStore::Cleanup {
     QList<ScanItem> items;
     QList<CleanupCategory> emptied;
     bool showCompletion = false;
-    int downloadAgeDays = 30;
+    int downloadAgeDays = Catalogue::downloadAgeDays;
     QFuture<CleanupResult> work;
 
     std::atomic<bool> stop = false;
@@ -55,7 +55,7 @@ struct ScanStore::Cleanup {
     std::atomic<bool> reportPending = false;
     QMutex mutex;
     qsizetype done = 0;
-    QByteArray current;
+    QString current;
 };
 
 ScanStore::~ScanStore()
@@ -65,8 +65,7 @@ ScanStore::~ScanStore()
 
 QFuture<void> ScanStore::scanAll()
 {
-    const auto& all = Catalogue::allCases();
-    return scan(QList<CleanupCategory>(all.begin(), all.end()));
+    return scan(Catalogue::shown(m_access.profile));
 }
 
 QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
@@ -191,7 +190,7 @@ void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
                                          {
                                              QMutexLocker lock(&cleanup->mutex);
                                              cleanup->done = done;
-                                             cleanup->current = next.name();
+                                             cleanup->current = next.displayName();
                                          }
                                          if (!cleanup->reportPending.exchange(true))
                                              QMetaObject::invokeMethod(
@@ -211,7 +210,7 @@ void ScanStore::showProgress(const std::shared_ptr<Cleanup>& cleanup)
         return;
     QMutexLocker lock(&cleanup->mutex);
     const int done = int(cleanup->done);
-    const QString current = QFile::decodeName(cleanup->current);
+    const QString current = cleanup->current;
     lock.unlock();
     setCleanProgress(done, m_cleanTotal, current);
 }

@@ -185,7 +185,7 @@ void ScheduleStore::finishRun()
     // not the items. Items left in place leave the lists too (the categories are emptied).
     QList<ScanItem> items;
     QList<CleanupCategory> included;
-    for (CleanupCategory category : Catalogue::allCases()) {
+    for (CleanupCategory category : Catalogue::shown()) {
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);

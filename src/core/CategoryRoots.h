@@ -1,24 +1,55 @@
 #pragma once
 
 #include "CleanupCategory.h"
+#include "FileSystem.h"
 #include "HostAccess.h"
+#include "ScanFilter.h"
 
 #include <QByteArray>
 #include <QList>
 
-// The folders whose children are a category's items, as they are now. The scan lists their
-// children; the cleanup checks that an item still lies directly in one of them.
+// The folders a category's items lie directly in, as they are now, and which of their children
+// are items. The scan lists those children; the cleanup checks that an item still lies directly
+// in one of these folders and is still one it takes.
 namespace CategoryRoots {
 
-// The category's roots (Catalogue::roots) that exist as folders and that the safety guard lets
-// be listed whole, each folder once: two roots that are the same folder (one reached through a
-// link) count once, under the spelling without the link. For app containers, the caches folder
-// of each container; for the Trash, also the trash cans of the file systems mounted below the
-// home. Root order.
-QList<QByteArray> listed(const HostAccess& access, CleanupCategory category);
+// Which children of a listed folder are items.
+enum class Take {
+    // Every child.
+    every,
+    // Log files (*.log, *.log.N, such a name with .old or .gz after it) and log or logs
+    // folders.
+    logs,
+    // The one child named `name`.
+    named,
+    // Each model's manifest (a file named by its tag) in a folder under an Ollama models
+    // folder's manifests/.
+    modelManifests,
+};
 
-// The folder of `folders` (as listed() gives them) that `path` lies directly in; empty when none.
-QByteArray folderHolding(const host::FileSystem& fs, const QList<QByteArray>& folders,
-                         const QByteArray& path);
+struct Listing {
+    QByteArray folder;
+    Take take = Take::every;
+    QByteArray name;
+    // For modelManifests: the models folder (holding manifests/ and blobs/).
+    QByteArray modelsRoot;
+    friend bool operator==(const Listing&, const Listing&) = default;
+};
+
+// Whether a child called `name` of kind `kind` (links not followed) is an item of `listing`.
+bool takes(const Listing& listing, const QByteArray& name, host::FileKind kind);
+
+// The category's places (Catalogue::places) that exist, as listings, each folder once for the
+// same take: two roots that are the same folder (one reached through a link) count once, under
+// the spelling without the link. A folder whose every child is offered must pass the safety
+// guard's root judge; a link is never followed below a root. For the Trash, also the trash cans
+// of the file systems mounted below the home. Root order.
+// A folder `filter` leaves out (the program's own, another category's) is not listed.
+QList<Listing> listed(const HostAccess& access, CleanupCategory category, const ScanFilter& filter);
+
+// The listing of `listings` that `path` lies directly in and that takes it (`kind` is its own
+// kind, links not followed); nullptr when none.
+const Listing* listingHolding(const host::FileSystem& fs, const QList<Listing>& listings,
+                              const QByteArray& path, host::FileKind kind);
 
 } // namespace CategoryRoots

@@ -2,6 +2,7 @@
 
 #include "CategoryRoots.h"
 #include "FileSystem.h"
+#include "OllamaModels.h"
 #include "SafetyGuard.h"
 #include "ScanFilter.h"
 #include "Trash.h"
@@ -23,13 +24,13 @@ namespace {
 // The folders and exclusions of one category, worked out once per cleanup, the way a scan
 // works them out.
 struct CategoryState {
-    QList<QByteArray> folders;
+    QList<CategoryRoots::Listing> listings;
     ScanFilter filter;
 };
 
 QString itemName(const ScanItem& item)
 {
-    return QFile::decodeName(item.name());
+    return item.displayName();
 }
 
 void leave(CleanupResult& result, const ScanItem& item, CleanupOutcome::Kind kind,
@@ -53,6 +54,31 @@ void blocked(CleanupResult& result, const ScanItem& item)
           reason + QStringLiteral(": ") + item.displayPath());
 }
 
+// The blobs of a model whose manifest just went that no model left names: they go with it.
+// The model is gone for Ollama already, so a blob that cannot be moved is only reported.
+void moveUnusedBlobs(const HostAccess& access, CleanupResult& result, const ScanItem& item,
+                     const QByteArray& modelsFolder, const QList<QByteArray>& blobs)
+{
+    const host::FileSystem& fs = access.files;
+    const QList<QByteArray> unused = OllamaModels::unusedBlobs(
+        fs, modelsFolder, blobs, OllamaModels::manifests(fs, modelsFolder));
+    for (const QByteArray& blob : unused) {
+        const host::TrashOutcome outcome = SafetyGuard::isSafe(fs, blob)
+                                               ? access.trash.moveToTrash(blob)
+                                               : host::TrashOutcome{false, {}, {}};
+        if (outcome.ok) {
+            qCDebug(lcTrash) << "moved" << blob << outcome.location;
+            continue;
+        }
+        const QString reason = outcome.reason.isEmpty()
+                                   ? QStringLiteral("the safety guard refused one of its parts")
+                                   : outcome.reason;
+        qCInfo(lcTrash) << "left in place:" << blob << reason;
+        result.errors.append(itemName(item) + QStringLiteral(": a part of it was not moved: ") +
+                             reason);
+    }
+}
+
 } // namespace
 
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays)
@@ -68,8 +94,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
         return result;
     const host::FileSystem& fs = access.files;
     host::Trash& trash = access.trash;
-    const std::int64_t cutoffMs =
-        QDateTime::currentMSecsSinceEpoch() - std::int64_t(downloadAgeDays) * 86'400'000;
+    const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     QHash<CleanupCategory, std::shared_ptr<CategoryState>> states;
     QList<QByteArray> erasedFrom;
 
@@ -95,12 +120,16 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
         }
 
         std::shared_ptr<CategoryState>& state = states[item.category];
-        if (!state)
+        if (!state) {
+            ScanFilter filter = ScanFilter::forCategory(access, item.category);
+            QList<CategoryRoots::Listing> listings =
+                CategoryRoots::listed(access, item.category, filter);
             state = std::make_shared<CategoryState>(
-                CategoryState{CategoryRoots::listed(access, item.category),
-                              ScanFilter::forCategory(access, item.category)});
-        const QByteArray folder = CategoryRoots::folderHolding(fs, state->folders, item.path);
-        if (folder.isEmpty()) {
+                CategoryState{std::move(listings), std::move(filter)});
+        }
+        const CategoryRoots::Listing* listing =
+            CategoryRoots::listingHolding(fs, state->listings, item.path, status->kind);
+        if (!listing) {
             refuse(result, item,
                    QStringLiteral("it no longer lies in a folder of %1")
                        .arg(Catalogue::title(item.category)));
@@ -110,11 +139,16 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
             refuse(result, item, *excluded);
             continue;
         }
-        if (item.category == CleanupCategory::oldDownloads && status->modifiedMs >= cutoffMs) {
+        const std::optional<std::int64_t> quiet =
+            Catalogue::quietPeriodMs(item.category, access.profile, downloadAgeDays);
+        if (quiet && status->modifiedMs >= nowMs - *quiet) {
             refuse(result, item,
-                   QStringLiteral("it changed in the last %1 days").arg(downloadAgeDays));
+                   item.category == CleanupCategory::oldDownloads
+                       ? QStringLiteral("it changed in the last %1 days").arg(downloadAgeDays)
+                       : QStringLiteral("it changed in the last hour"));
             continue;
         }
+        const QByteArray folder = listing->folder;
         // What the scan's walk saw inside may have changed since: walk it again.
         const std::vector<host::TreeMeasure> inside =
             fs.measureTrees({item.path}, state->filter.walkRules());
@@ -124,6 +158,13 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
         }
 
         const bool erasing = item.category == CleanupCategory::trash;
+        // A model's blobs, read before its manifest goes.
+        const QByteArray modelsFolder = listing->take == CategoryRoots::Take::modelManifests
+                                            ? listing->modelsRoot
+                                            : QByteArray();
+        const QList<QByteArray> blobs = modelsFolder.isEmpty()
+                                            ? QList<QByteArray>()
+                                            : OllamaModels::blobsOf(fs, modelsFolder, item.path);
         const host::TrashOutcome outcome =
             erasing ? trash.eraseIn(folder, item.path) : trash.moveToTrash(item.path);
         if (!outcome.ok) {
@@ -132,6 +173,8 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
             continue;
         }
         qCDebug(lcTrash) << (erasing ? "erased" : "moved") << item.path << outcome.location;
+        if (!modelsFolder.isEmpty())
+            moveUnusedBlobs(access, result, item, modelsFolder, blobs);
         ++result.deletedCount;
         result.freedBytes += item.size;
         if (erasing) {

@@ -2,6 +2,7 @@
 
 #include "CategoryRoots.h"
 #include "FileSystem.h"
+#include "OllamaModels.h"
 #include "SafetyGuard.h"
 #include "ScanFilter.h"
 
@@ -42,6 +43,24 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
     const std::vector<host::TreeMeasure> measures = fs.measureTrees(paths, filter.walkRules());
     // Empty entries free nothing, except in the Trash, which is emptied whole.
     const std::int64_t minimum = category == CleanupCategory::trash ? 0 : 1;
+    // A model is its manifest with the blobs no other model names.
+    std::vector<std::int64_t> extra(gathered.candidates.size(), 0);
+    if (category == CleanupCategory::ollamaModels) {
+        QHash<QByteArray, QList<QByteArray>> manifestsIn;
+        for (size_t i = 0; i < gathered.candidates.size(); ++i) {
+            const QByteArray& manifest = gathered.candidates[i].path;
+            const QByteArray folder = OllamaModels::modelsFolderOf(manifest);
+            if (folder.isEmpty())
+                continue;
+            if (!manifestsIn.contains(folder))
+                manifestsIn.insert(folder, OllamaModels::manifests(fs, folder));
+            QList<QByteArray> others = manifestsIn.value(folder);
+            others.removeAll(manifest);
+            extra[i] = OllamaModels::sizeOf(
+                fs, OllamaModels::unusedBlobs(fs, folder,
+                                              OllamaModels::blobsOf(fs, folder, manifest), others));
+        }
+    }
     QList<ScanItem> items;
     for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
         // An item holding what the guard protects (a repository, a key) is not offered.
@@ -53,7 +72,7 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
         if (measures[i].size < minimum)
             continue;
         items.append(ScanItem{QUuid::createUuid(), std::move(gathered.candidates[i].path),
-                              measures[i].size, category, true});
+                              measures[i].size + extra[i], category, true});
     }
     return items;
 }
@@ -61,34 +80,34 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
 // No cut-off: every child is old enough.
 constexpr std::int64_t noCutoff = std::numeric_limits<std::int64_t>::max();
 
-// The children of `dir` that pass the guard and the filter and were last modified strictly
-// before the cut-off.
-void collect(const host::FileSystem& fs, const QByteArray& dir, const ScanFilter& filter,
-             std::int64_t cutoffMs, Gathered& out)
+// The children of the listing's folder that it takes, that pass the guard and the filter and
+// were last modified strictly before the cut-off.
+void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
+             const ScanFilter& filter, std::int64_t cutoffMs, Gathered& out)
 {
     std::vector<QByteArray> children;
-    if (!fs.list(dir, children)) {
-        qCDebug(lcScan) << "cannot list" << dir;
+    if (listing.take == CategoryRoots::Take::named) {
+        // One entry: no need to read the whole folder (it may be the home).
+        children.push_back(listing.folder + '/' + listing.name);
+    } else if (!fs.list(listing.folder, children)) {
+        qCDebug(lcScan) << "cannot list" << listing.folder;
         return;
     }
     for (QByteArray& child : children) {
-        if (!SafetyGuard::isSafe(fs, child))
-            continue;
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
-        if (!st || st->kind == host::FileKind::none || filter.exclusion(child, *st))
+        if (!st || st->kind == host::FileKind::none)
             continue;
-        if (cutoffMs != noCutoff && st->modifiedMs >= cutoffMs)
+        if (!CategoryRoots::takes(listing, child.mid(child.lastIndexOf('/') + 1), st->kind))
+            continue;
+        if (!SafetyGuard::isSafe(fs, child) || filter.exclusion(child, *st))
+            continue;
+        if (st->modifiedMs >= cutoffMs)
             continue;
         if (out.seen.contains(st->id))
             continue;
         out.seen.insert(st->id);
         out.candidates.push_back(Candidate{std::move(child), st->id});
     }
-}
-
-std::int64_t cutoffFor(int olderThanDays, std::int64_t nowMs)
-{
-    return nowMs - std::int64_t(olderThanDays) * 86'400'000;
 }
 
 } // namespace
@@ -115,12 +134,13 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
 {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     const ScanFilter filter = ScanFilter::forCategory(access, category);
-    const std::int64_t cutoff =
-        category == CleanupCategory::oldDownloads ? cutoffFor(downloadAgeDays, nowMs) : noCutoff;
+    const std::optional<std::int64_t> quiet =
+        Catalogue::quietPeriodMs(category, access.profile, downloadAgeDays);
+    const std::int64_t cutoff = quiet ? nowMs - *quiet : noCutoff;
     // Every candidate of every folder first, then one parallel measuring pass over all of them.
     Gathered gathered;
-    for (const QByteArray& folder : CategoryRoots::listed(access, category))
-        collect(access.files, folder, filter, cutoff, gathered);
+    for (const CategoryRoots::Listing& listing : CategoryRoots::listed(access, category, filter))
+        collect(access.files, listing, filter, cutoff, gathered);
     QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });

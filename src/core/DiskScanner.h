@@ -20,12 +20,13 @@ public:
     DiskScanner(const DiskScanner&) = delete;
     DiskScanner& operator=(const DiskScanner&) = delete;
 
-    // Items of the category: the children of CategoryRoots::listed() that the safety guard
-    // allows, that the category's ScanFilter does not exclude (another category's root, a trash
-    // can, a mount point), that hold nothing the guard protects and that measure at least one
-    // byte (any size in the Trash); an entry reached twice (by identity) is listed once. Old
-    // Downloads keeps the children last modified strictly before `downloadAgeDays` whole
-    // 86400-second days ago (a folder is judged by its own date). Largest first, stable for
+    // Items of the category: the children that CategoryRoots::listed() takes, that the safety
+    // guard allows, that the category's ScanFilter does not exclude (another category's root, a
+    // trash can, a mount point, the program's own folders), that hold nothing the guard
+    // protects and that measure at least one byte (any size in the Trash); an entry reached
+    // twice (by identity) is listed once. Only what was last modified strictly before the
+    // category's quiet period (Catalogue::quietPeriodMs, Old Downloads' `downloadAgeDays` whole
+    // 86400-second days) is kept; a folder is judged by its own date. Largest first, stable for
     // equal sizes. Never fails: whatever cannot be read yields no items.
     QFuture<QList<ScanItem>> scan(CleanupCategory category, int downloadAgeDays);
 

@@ -15,6 +15,24 @@ ScanFilter ScanFilter::forCategory(const HostAccess& access, CleanupCategory cat
         [](const QByteArray&, const host::FileStatus& status) { return status.mountPoint; },
         QStringLiteral("it is a mount point"));
 
+    // The program's own settings, cache (Qt's shader cache of the window) and state are never
+    // offered, where the desktop puts them and at their defaults.
+    {
+        const QByteArray home = access.files.homeDirectory();
+        const QString reason = QStringLiteral("it is Dustoria's own folder");
+        const std::pair<host::UserDirectory, const char*> folders[] = {
+            {host::UserDirectory::cache, "/.cache"},
+            {host::UserDirectory::config, "/.config"},
+            {host::UserDirectory::state, "/.local/state"},
+        };
+        for (const auto& [which, fallback] : folders) {
+            const QByteArray relocated = access.files.userDirectory(which);
+            if (!relocated.isEmpty())
+                filter.excludeFolder(relocated + "/" + programFolderName, reason);
+            filter.excludeFolder(home + fallback + "/" + programFolderName, reason);
+        }
+    }
+
     // A maintenance root that holds a developer category's root (~/.cache holds ~/.cache/pip)
     // leaves it to that category.
     if (Catalogue::group(category) == CategoryGroup::maintenance) {
@@ -62,6 +80,18 @@ std::optional<QString> ScanFilter::exclusion(const QByteArray& path,
     for (const Test& t : m_tests) {
         if (t.test(path, status))
             return t.reason;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ScanFilter::folderExclusion(const QByteArray& path) const
+{
+    const host::FileSystem& fs = *m_fs;
+    const QByteArray standardized = fs.standardize(path);
+    const std::optional<host::FileStatus> st = fs.fileStatus(path, true);
+    for (const Folder& folder : m_folders) {
+        if (folder.path == standardized || (folder.id && st && *folder.id == st->id))
+            return folder.reason;
     }
     return std::nullopt;
 }

@@ -18,13 +18,16 @@
 // Three kinds, each with the reason given when an item is turned away at clean time:
 // - folders, by path and by identity (so a second spelling through a link is caught too):
 //   never an item and never entered by the measuring walk (other categories' roots, trash cans,
-//   and later the program's own folders or a keep list);
+//   the program's own folders, and later a keep list);
 // - folder names, wherever met (the per-device trash cans .Trash-$uid and .Trash);
 // - item tests: entries that are never items (mount points).
 // The measuring walk also stays on the item's own file system and watches for the names the
 // safety guard protects.
 class ScanFilter {
 public:
+    // The name of the program's own folder in the cache, config and state folders.
+    static constexpr const char* programFolderName = "Dustoria";
+
     using ItemTest = std::function<bool(const QByteArray& path, const host::FileStatus& status)>;
 
     // No exclusions yet; folders are judged on `fs`, which must outlive the filter.
@@ -37,6 +40,10 @@ public:
     // Why the entry at `path` (its own status, links not followed) is never an item of this
     // scan; nullopt when it may be one.
     std::optional<QString> exclusion(const QByteArray& path, const host::FileStatus& status) const;
+
+    // Why the folder at `path` (followed if a link) is one the filter leaves out whole, by path
+    // or identity; nullopt when it is not.
+    std::optional<QString> folderExclusion(const QByteArray& path) const;
 
     // What the measuring walk leaves out and watches for.
     const host::WalkRules& walkRules() const { return m_walk; }

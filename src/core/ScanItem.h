@@ -20,6 +20,8 @@ struct ScanItem {
     QString displayPath() const { return QFile::decodeName(path); }
     // The last path component as raw bytes.
     QByteArray name() const { return path.mid(path.lastIndexOf('/') + 1); }
+    // What the item is called on screen (Catalogue::itemName).
+    QString displayName() const { return Catalogue::itemName(category, path); }
 
     friend bool operator==(const ScanItem&, const ScanItem&) = default;
 };

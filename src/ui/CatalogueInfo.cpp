@@ -19,11 +19,19 @@ QVariantList CatalogueInfo::groups()
     QVariantList list;
     for (CategoryGroup g : Catalogue::allGroups()) {
         QVariantList members;
-        for (CleanupCategory c : Catalogue::categories(g))
+        for (CleanupCategory c : Catalogue::shown(g))
             members.append(int(c));
         list.append(QVariantMap{{"title", Catalogue::groupTitle(g)}, {"categories", members}});
     }
     return list;
+}
+
+QStringList CatalogueInfo::shownTitles()
+{
+    QStringList titles;
+    for (CleanupCategory c : Catalogue::shown())
+        titles.append(Catalogue::title(c));
+    return titles;
 }
 
 int CatalogueInfo::count()
@@ -34,11 +42,6 @@ int CatalogueInfo::count()
 QString CatalogueInfo::title(int index)
 {
     return valid(index) ? Catalogue::title(at(index)) : QString();
-}
-
-QString CatalogueInfo::hint(int index)
-{
-    return valid(index) ? Catalogue::hint(at(index)) : QString();
 }
 
 QString CatalogueInfo::icon(int index)

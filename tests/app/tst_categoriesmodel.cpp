@@ -1,4 +1,5 @@
 #include "CategoriesModel.h"
+#include "LinuxFileSystem.h"
 #include "ScanItemsModel.h"
 #include "ScanResults.h"
 #include "TopCategoriesModel.h"
@@ -52,13 +53,45 @@ QList<int> categoriesOf(const QAbstractItemModel& model)
 class TestCategoriesModel : public QObject {
     Q_OBJECT
 
+    // Rows are indexed by category on macOS, where every category is shown.
+    const host::LinuxFileSystem files;
+
 private slots:
+    // On Linux the categories that have no place there are no rows, yet keep their entries
+    // (a stored schedule may name one); hints are the system's own.
+    void linuxRowsAreTheShownCategories()
+    {
+        ScanResults results;
+        CategoriesModel model(&results, files, CatalogueProfile::linuxDesktop);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<int> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.index(row).data(CategoriesModel::CategoryRole).toInt();
+        QList<int> shown;
+        for (CleanupCategory c : Catalogue::shown(CatalogueProfile::linuxDesktop))
+            shown << int(c);
+        QCOMPARE(rows, shown);
+        QVERIFY(!rows.contains(int(CleanupCategory::derivedData)));
+        QCOMPARE(model.entry(int(CleanupCategory::derivedData))->title(),
+                 QStringLiteral("Xcode DerivedData"));
+        QVERIFY(model.entry(int(CleanupCategory::appContainerCaches))->hint().contains("Flatpak"));
+
+        // A hidden category's totals change no row.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        results.replace(
+            {{CleanupCategory::derivedData,
+              {ScanItem{QUuid::createUuid(), "/h/x", 5, CleanupCategory::derivedData, true}}}});
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(model.entry(int(CleanupCategory::derivedData))->count(), 1);
+    }
+
     // One row per category in catalogue order; a change updates only the rows whose totals
     // moved, in place, and the entries views hold follow.
     void rowsFollowTheResults()
     {
         ScanResults results;
-        CategoriesModel model(&results);
+        CategoriesModel model(&results, files, CatalogueProfile::macOS);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), Catalogue::categoryCount);
@@ -135,7 +168,7 @@ private slots:
         QFETCH(Sizes, sizes);
         QFETCH(Expected, expected);
         ScanResults results;
-        CategoriesModel categories(&results);
+        CategoriesModel categories(&results, files, CatalogueProfile::macOS);
         TopCategoriesModel top(3);
         top.setSourceModel(&categories);
         QAbstractItemModelTester tester(&top,
@@ -157,7 +190,7 @@ private slots:
     void topCategoriesFollowChanges()
     {
         ScanResults results;
-        CategoriesModel categories(&results);
+        CategoriesModel categories(&results, files, CatalogueProfile::macOS);
         TopCategoriesModel top(3);
         top.setSourceModel(&categories);
         QAbstractItemModelTester tester(&top,

@@ -122,6 +122,9 @@ private slots:
                                           << "unknown category 'user caches'";
         QTest::newRow("title missing")
             << QStringList{"--category"} << "--category needs a category title";
+        QTest::newRow("a category this system does not have")
+            << QStringList{"--yes", "--category", "iOS Simulator Caches"}
+            << "'iOS Simulator Caches' is not available on this system";
     }
     void badInputIsRefused()
     {

@@ -1,5 +1,6 @@
 #include "CleanupCategory.h"
 #include "Cli.h"
+#include "OllamaModelsFixture.h"
 #include "TempHome.h"
 
 #include <QJsonArray>
@@ -115,6 +116,9 @@ private slots:
         QTest::newRow("missing title") << QStringList{"--json", "--category"} << "--category";
         QTest::newRow("bad title after a good one")
             << QStringList{"--category=Trash", "--category=Nope"} << "Nope";
+        QTest::newRow("a category this system does not have")
+            << QStringList{"--category", "Xcode DerivedData"}
+            << "'Xcode DerivedData' is not available on this system";
     }
     void badInputExitsWithStatusTwo()
     {
@@ -126,8 +130,10 @@ private slots:
         QVERIFY(run.out.isEmpty());
         const QString err = QString::fromUtf8(run.err);
         QVERIFY2(err.contains(mentions), qPrintable(err));
+        // The valid titles follow: the ones this system has.
+        const QString valid = err.mid(err.indexOf(QLatin1String("Valid category titles")));
         for (CleanupCategory c : Catalogue::allCases())
-            QVERIFY2(err.contains(Catalogue::title(c)), qPrintable(err));
+            QVERIFY2(valid.contains(Catalogue::title(c)) == Catalogue::isShown(c), qPrintable(err));
     }
 
     void jsonReportRestoresEveryName()
@@ -148,10 +154,11 @@ private slots:
         QCOMPARE(restoreBytes(doc[QStringLiteral("home")].toString()), home.root);
 
         const QJsonArray categories = doc[QStringLiteral("categories")].toArray();
-        QCOMPARE(categories.size(), Catalogue::categoryCount);
+        // The categories this system has, in catalogue order.
+        const QList<CleanupCategory> shown = Catalogue::shown();
+        QCOMPARE(categories.size(), shown.size());
         for (int i = 0; i < categories.size(); ++i)
-            QCOMPARE(categories[i][QStringLiteral("title")].toString(),
-                     Catalogue::title(Catalogue::allCases()[size_t(i)]));
+            QCOMPARE(categories[i][QStringLiteral("title")].toString(), Catalogue::title(shown[i]));
 
         const QJsonObject caches = categories[0].toObject();
         QCOMPARE(caches[QStringLiteral("size")].toInteger(), 3200);
@@ -162,14 +169,19 @@ private slots:
         QCOMPARE(items[0][QStringLiteral("size")].toInteger(), 3000);
         QCOMPARE(restoreBytes(items[1][QStringLiteral("path")].toString()),
                  home.path(".cache/" + odd));
-        QCOMPARE(categories[5][QStringLiteral("size")].toInteger(), 70);
-        QCOMPARE(categories[8][QStringLiteral("size")].toInteger(), 50);
+        QCOMPARE(
+            categories[shown.indexOf(CleanupCategory::trash)][QStringLiteral("size")].toInteger(),
+            70);
+        QCOMPARE(categories[shown.indexOf(CleanupCategory::pipCache)][QStringLiteral("size")]
+                     .toInteger(),
+                 50);
     }
 
     void chosenCategoriesComeInCatalogueOrder()
     {
         TempHome home;
         home.file("Library/Logs/a.log", 10);
+        home.age("Library/Logs/a.log");
         const Run run = dustoria(
             {"--category", "Trash", "--json", "--category=User Logs", "--category", "Trash"},
             home.root);
@@ -186,13 +198,17 @@ private slots:
     {
         TempHome home;
         home.file("Library/Logs/a.log", 1500);
-        home.file(".ollama/models/blobs/b", 2'000'000);
+        home.age("Library/Logs/a.log");
+        OllamaModelsFixture ollama{home};
+        ollama.blob('b', 2'000'000);
+        ollama.model("llama3", "latest", 'b', {});
         const Run run = dustoria({}, home.root);
         QCOMPARE(run.status, 0);
         const QString out = QString::fromUtf8(run.out);
         QVERIFY2(out.contains(QStringLiteral("User Logs: 1.5 kB in 1 item")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("Ollama Models: 2 MB in 1 item")), qPrintable(out));
-        QVERIFY(out.contains(QFile::decodeName(home.path(".ollama/models/blobs"))));
+        QVERIFY(out.contains(QFile::decodeName(
+            home.path(".ollama/models/manifests/registry.ollama.ai/library/llama3/latest"))));
         QVERIFY(out.contains(QStringLiteral("Trash: nothing found")));
         QVERIFY(out.contains(QStringLiteral("Total: 2 MB in 2 items")));
     }

@@ -35,6 +35,8 @@ void fillHome(TempHome& home)
     home.file(".cache/small", 10);
     home.file("Library/Logs/app.log", 500);
     home.file("Library/Logs/old/x.log", 700);
+    home.age("Library/Logs/app.log");
+    home.age("Library/Logs/old");
     home.file(".cache/pip/wheels/w.whl", 900);
 }
 
@@ -156,21 +158,20 @@ private slots:
         QVERIFY(store.isScanning());
         waitFor(done);
 
+        // The categories this system shows, in catalogue order.
         QList<int> expectedOrder;
-        for (int i = 0; i < Catalogue::categoryCount; ++i)
-            expectedOrder << i;
+        for (CleanupCategory c : Catalogue::shown(CatalogueProfile::linuxDesktop))
+            expectedOrder << int(c);
         QCOMPARE(order, expectedOrder);
         // Until the first category returns the previous scan's map stays; from then on the map
         // holds exactly the categories this run has done.
         QCOMPARE(seenWhileScanning[0], QSet<int>{logs});
-        for (int k = 1; k < Catalogue::categoryCount; ++k) {
-            QSet<int> expected;
-            for (int i = 0; i < k; ++i)
-                expected << i;
+        for (int k = 1; k < expectedOrder.size(); ++k) {
+            const QSet<int> expected(expectedOrder.begin(), expectedOrder.begin() + k);
             QCOMPARE(seenWhileScanning[k], expected);
         }
-        QCOMPARE(published.count(), Catalogue::categoryCount);
-        QCOMPARE(int(store.itemsByCategory().size()), Catalogue::categoryCount);
+        QCOMPARE(published.count(), expectedOrder.size());
+        QCOMPARE(int(store.itemsByCategory().size()), expectedOrder.size());
         QVERIFY(!store.isScanning());
         QCOMPARE(scanning.count(), 2);
         QCOMPARE(store.scanningCategoryIndex(), -1);
@@ -210,8 +211,9 @@ private slots:
         QVERIFY(!store.isScanning());
         QCOMPARE(scanning.count(), 2);
         waitFor(second);
-        QCOMPARE(published.count(), 2 * Catalogue::categoryCount);
-        QCOMPARE(int(store.itemsByCategory().size()), Catalogue::categoryCount);
+        const int shown = int(Catalogue::shown(CatalogueProfile::linuxDesktop).size());
+        QCOMPARE(published.count(), 2 * shown);
+        QCOMPARE(int(store.itemsByCategory().size()), shown);
         QCOMPARE(store.allItems().size(), 6);
         QCOMPARE(store.scanningCategoryIndex(), -1);
     }
@@ -383,6 +385,7 @@ private slots:
             caches << madeItem(home.file(".cache/f" + QByteArray::number(i), 10 + i), 10 + i,
                                CleanupCategory::userCaches);
         const QByteArray later = home.file("Library/Logs/later.log", 3);
+        home.age("Library/Logs/later.log");
         HeldTrash trash;
         ScanStore store(HostAccess{machine.files, trash, CatalogueProfile::linuxDesktop});
         store.setItemsByCategory(

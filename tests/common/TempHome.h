@@ -60,6 +60,16 @@ public:
         return p;
     }
 
+    // Sets the modification time of `relative` back a day (a log no longer being written).
+    void age(const QByteArray& relative)
+    {
+        timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 86'400;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        if (::utimensat(AT_FDCWD, path(relative).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            qFatal("cannot set the date of %s", path(relative).constData());
+    }
+
     // Creates a folder (and its parents).
     QByteArray folder(const QByteArray& relative)
     {
@@ -127,7 +137,19 @@ private:
 
     // The runtime and state folders too: the scheduled run's lock file then lies in this home,
     // so tests running at the same time never share it.
-    static constexpr const char* saved[] = {"HOME",          "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
-                                            "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+    // HOME first; the rest are cleared: the XDG folders and the tools' own folder settings.
+    static constexpr const char* saved[] = {"HOME",
+                                            "XDG_CACHE_HOME",
+                                            "XDG_CONFIG_HOME",
+                                            "XDG_DATA_HOME",
+                                            "XDG_STATE_HOME",
+                                            "XDG_RUNTIME_DIR",
+                                            "CP_CACHE_DIR",
+                                            "PIP_CACHE_DIR",
+                                            "npm_config_cache",
+                                            "NPM_CONFIG_CACHE",
+                                            "HF_HOME",
+                                            "HF_HUB_CACHE",
+                                            "OLLAMA_MODELS"};
     QList<QByteArray> previous;
 };

@@ -50,8 +50,161 @@ private slots:
 
     void hintsKeepTheirDashes()
     {
-        QVERIFY(Catalogue::hint(CleanupCategory::ollamaModels).contains(QChar(0x2013)));
-        QVERIFY(Catalogue::hint(CleanupCategory::derivedData).contains(QChar(0x2014)));
+        QVERIFY(Catalogue::hint(fs, CleanupCategory::ollamaModels).contains(QChar(0x2013)));
+        QVERIFY(Catalogue::hint(fs, CleanupCategory::derivedData, CatalogueProfile::macOS)
+                    .contains(QChar(0x2014)));
+    }
+
+    // Linux shows neither Xcode category anywhere; macOS shows all thirteen. Titles stay
+    // identities either way.
+    void linuxHidesTheCategoriesItHasNoPlaceFor()
+    {
+        TempHome home;
+        const QList<CleanupCategory> linux = Catalogue::shown(CatalogueProfile::linuxDesktop);
+        QCOMPARE(linux.size(), 11);
+        QVERIFY(!linux.contains(CleanupCategory::derivedData));
+        QVERIFY(!linux.contains(CleanupCategory::simulatorCaches));
+        QCOMPARE(Catalogue::shown(CategoryGroup::maintenance, CatalogueProfile::linuxDesktop),
+                 (QList<CleanupCategory>{CleanupCategory::userCaches,
+                                         CleanupCategory::appContainerCaches, CleanupCategory::logs,
+                                         CleanupCategory::trash, CleanupCategory::oldDownloads}));
+        QCOMPARE(Catalogue::shown(CatalogueProfile::macOS).size(), 13);
+        QVERIFY(Catalogue::roots(fs, CleanupCategory::derivedData, CatalogueProfile::linuxDesktop)
+                    .isEmpty());
+        QCOMPARE(Catalogue::fromTitle("Xcode DerivedData"), CleanupCategory::derivedData);
+    }
+
+    // Hints say what this system scans: the sandboxes it looks in, the real download folder.
+    void hintsAreTrueOnTheSystem()
+    {
+        TempHome home;
+        const CatalogueProfile linux = CatalogueProfile::linuxDesktop;
+        const QString containers = Catalogue::hint(fs, CleanupCategory::appContainerCaches, linux);
+        QVERIFY(containers.contains("Flatpak") && containers.contains("Snap"));
+        QVERIFY(!containers.contains("Library"));
+        QVERIFY(Catalogue::hint(fs, CleanupCategory::appContainerCaches, CatalogueProfile::macOS)
+                    .contains("~/Library/Containers"));
+        QCOMPARE(Catalogue::hint(fs, CleanupCategory::oldDownloads, linux),
+                 "Files in ~/Downloads older than 30 days");
+        home.file(".config/user-dirs.dirs", 0);
+        QFile dirs(QFile::decodeName(home.path(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n").toUtf8());
+        dirs.close();
+        QCOMPARE(Catalogue::hint(fs, CleanupCategory::oldDownloads, linux),
+                 QStringLiteral("Files in ~/Téléchargements older than 30 days"));
+        for (CleanupCategory c : Catalogue::shown(linux)) {
+            const QString hint = Catalogue::hint(fs, c, linux);
+            QVERIFY2(!hint.contains("Xcode") && !hint.contains("~/Library"), qPrintable(hint));
+        }
+    }
+
+    // A tool's own folder setting moves its root, unless it names no place that may be cleaned.
+    void toolsFolderSettingsAreFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QList<QByteArray>>("roots"); // linux roots, ~ for the home
+        const int pods = int(CleanupCategory::cocoapodsCache);
+        const int pip = int(CleanupCategory::pipCache);
+        const int hf = int(CleanupCategory::huggingfaceCache);
+        QTest::newRow("CocoaPods default") << QByteArray() << QByteArray() << pods
+                                           << QList<QByteArray>{"~/Library/Caches/CocoaPods"};
+        QTest::newRow("CP_CACHE_DIR") << QByteArray("CP_CACHE_DIR") << QByteArray("~/pods/") << pods
+                                      << QList<QByteArray>{"~/pods"};
+        QTest::newRow("PIP_CACHE_DIR")
+            << QByteArray("PIP_CACHE_DIR") << QByteArray("~/pipcache") << pip
+            << QList<QByteArray>{"~/Library/Caches/pip", "~/pipcache"};
+        QTest::newRow("PIP_CACHE_DIR the home")
+            << QByteArray("PIP_CACHE_DIR") << QByteArray("~") << pip
+            << QList<QByteArray>{"~/Library/Caches/pip", "~/.cache/pip"};
+        QTest::newRow("PIP_CACHE_DIR /")
+            << QByteArray("PIP_CACHE_DIR") << QByteArray("/") << pip
+            << QList<QByteArray>{"~/Library/Caches/pip", "~/.cache/pip"};
+        QTest::newRow("PIP_CACHE_DIR relative")
+            << QByteArray("PIP_CACHE_DIR") << QByteArray("pip") << pip
+            << QList<QByteArray>{"~/Library/Caches/pip", "~/.cache/pip"};
+        QTest::newRow("PIP_CACHE_DIR Documents")
+            << QByteArray("PIP_CACHE_DIR") << QByteArray("~/Documents") << pip
+            << QList<QByteArray>{"~/Library/Caches/pip", "~/.cache/pip"};
+        QTest::newRow("HF_HOME") << QByteArray("HF_HOME") << QByteArray("~/hf") << hf
+                                 << QList<QByteArray>{"~/hf", "~/Library/Caches/huggingface"};
+        QTest::newRow("HF_HUB_CACHE apart")
+            << QByteArray("HF_HUB_CACHE") << QByteArray("~/hub") << hf
+            << QList<QByteArray>{"~/.cache/huggingface", "~/Library/Caches/huggingface", "~/hub"};
+        QTest::newRow("HF_HUB_CACHE inside")
+            << QByteArray("HF_HUB_CACHE") << QByteArray("~/.cache/huggingface/hub") << hf
+            << QList<QByteArray>{"~/.cache/huggingface", "~/Library/Caches/huggingface"};
+        QTest::newRow("OLLAMA_MODELS")
+            << QByteArray("OLLAMA_MODELS") << QByteArray("~/models")
+            << int(CleanupCategory::ollamaModels) << QList<QByteArray>{"~/models"};
+        QTest::newRow("npm_config_cache: the cache and the logs")
+            << QByteArray("npm_config_cache") << QByteArray("~/npm")
+            << int(CleanupCategory::userCaches)
+            << QList<QByteArray>{"~/Library/Caches", "~/.cache",
+                                 "~/npm/_cacache",   "~/.yarn/cache",
+                                 "~/.pnpm-store",    "~/.bun/install/cache",
+                                 "~/.gradle/caches", "~/.local/share/pnpm/store"};
+    }
+    void toolsFolderSettingsAreFollowed()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(int, category);
+        QFETCH(QList<QByteArray>, roots);
+        TempHome home;
+        home.folder("Documents");
+        const auto expand = [&](const QByteArray& p) {
+            return p.startsWith('~') ? home.root + p.mid(1) : p;
+        };
+        if (!variable.isEmpty())
+            qputenv(variable.constData(), expand(value));
+        QList<QByteArray> expected;
+        for (const QByteArray& r : roots)
+            expected.append(expand(r));
+        QCOMPARE(Catalogue::roots(fs, CleanupCategory(category), CatalogueProfile::linuxDesktop),
+                 expected);
+        if (variable == "npm_config_cache")
+            QVERIFY(Catalogue::roots(fs, CleanupCategory::logs, CatalogueProfile::linuxDesktop)
+                        .contains(expand("~/npm/_logs")));
+    }
+
+    void itemNamesSaySomething_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("name");
+        const int apps = int(CleanupCategory::appContainerCaches);
+        const int models = int(CleanupCategory::ollamaModels);
+        QTest::newRow("flatpak") << apps << QByteArray("/h/.var/app/org.gimp.GIMP/cache")
+                                 << "org.gimp.GIMP";
+        QTest::newRow("snap common")
+            << apps << QByteArray("/h/snap/firefox/common/.cache") << "firefox";
+        QTest::newRow("snap revision")
+            << apps << QByteArray("/h/snap/firefox/4259/.cache") << "firefox (revision 4259)";
+        QTest::newRow("mac container child")
+            << apps << QByteArray("/h/Library/Containers/com.a/Data/Library/Caches/one") << "one";
+        QTest::newRow("library model")
+            << models
+            << QByteArray("/h/.ollama/models/manifests/registry.ollama.ai/library/llama3/latest")
+            << "llama3:latest";
+        QTest::newRow("user model")
+            << models << QByteArray("/h/.ollama/models/manifests/registry.ollama.ai/me/tiny/q4")
+            << "me/tiny:q4";
+        QTest::newRow("other registry")
+            << models << QByteArray("/m/manifests/hf.co/org/repo/Q8") << "hf.co/org/repo:Q8";
+        QTest::newRow("not under manifests")
+            << models << QByteArray("/h/.ollama/models/blobs") << "blobs";
+        QTest::newRow("a cache named cache elsewhere")
+            << int(CleanupCategory::userCaches) << QByteArray("/h/.var/app/x/cache") << "cache";
+    }
+    void itemNamesSaySomething()
+    {
+        QFETCH(int, category);
+        QFETCH(QByteArray, path);
+        QFETCH(QString, name);
+        QCOMPARE(Catalogue::itemName(CleanupCategory(category), path), name);
     }
 
     void macProfileIsTheTableLetterForLetter()

@@ -2,6 +2,7 @@
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
+#include "OllamaModelsFixture.h"
 #include "TempHome.h"
 
 #include <QDateTime>
@@ -227,6 +228,17 @@ private slots:
         QTest::newRow("download changed since")
             << QByteArray("fresh-download") << int(CleanupCategory::oldDownloads)
             << QByteArray("Downloads/report.pdf") << "report.pdf: it changed in the last 30 days";
+        QTest::newRow("log written to since")
+            << QByteArray("fresh-log") << int(CleanupCategory::logs)
+            << QByteArray(".config/app/logs") << "logs: it changed in the last hour";
+        QTest::newRow("not a log, beside the logs")
+            << QByteArray("plain") << int(CleanupCategory::logs)
+            << QByteArray(".config/app/settings")
+            << "settings: it no longer lies in a folder of User Logs";
+        QTest::newRow("the program's own logs")
+            << QByteArray("plain") << int(CleanupCategory::logs)
+            << QByteArray(".local/state/Dustoria/logs")
+            << "logs: it no longer lies in a folder of User Logs";
         QTest::newRow("repository made inside since")
             << QByteArray("git-inside") << caches << QByteArray(".cache/tool") << "BLOCKED";
         QTest::newRow("secret folder itself")
@@ -259,6 +271,8 @@ private slots:
             qputenv("XDG_CACHE_HOME", home.root);
         } else if (setup == "fresh-download") {
             setModified(item, QDateTime::currentMSecsSinceEpoch() - 86'400'000);
+        } else if (setup == "fresh-log") {
+            setModified(item, QDateTime::currentMSecsSinceEpoch() - 600'000);
         } else if (setup == "git-inside") {
             home.file(relative + "/checkout/.git/HEAD", 20);
         }
@@ -275,6 +289,37 @@ private slots:
         QVERIFY(exists(item + (setup == "linked-downloads" ? "/main.c" : "/data")));
         QCOMPARE(result.movedCount, 1);
         QVERIFY(result.alreadyGone.isEmpty());
+    }
+
+    // Cleaning a model moves its manifest and the blobs no model left names: a blob a kept model
+    // uses stays, and models cleaned together take the blobs only they shared along.
+    void ollamaModelsGoWithTheirOwnBlobs()
+    {
+        TempHome home;
+        OllamaModelsFixture ollama{home};
+        const QByteArray a = ollama.blob('a', 100);
+        const QByteArray b = ollama.blob('b', 20);
+        const QByteArray c = ollama.blob('c', 3);
+        const QByteArray d = ollama.blob('d', 1);
+        const QByteArray llama = ollama.model("llama3", "latest", 'd', {'a', 'b'});
+        const QByteArray mistral = ollama.model("mistral", "7b", 'd', {'b', 'c'});
+        const QByteArray phi = ollama.model("phi", "mini", 'd', {'c'});
+        const CleanupCategory models = CleanupCategory::ollamaModels;
+
+        CleanupResult result = CleanupService::clean(machine.access, {itemAt(llama, 300, models)});
+        QCOMPARE(result.movedCount, 1);
+        QVERIFY(result.errors.isEmpty());
+        QVERIFY(!exists(llama) && !exists(a));
+        QVERIFY(exists(b) && exists(c) && exists(d) && exists(mistral) && exists(phi));
+
+        result = CleanupService::clean(machine.access,
+                                       {itemAt(mistral, 300, models), itemAt(phi, 300, models)});
+        QCOMPARE(result.movedCount, 2);
+        QVERIFY(result.errors.isEmpty());
+        for (const QByteArray& gone : {b, c, d, mistral, phi})
+            QVERIFY2(!exists(gone), gone.constData());
+        // Into the Trash, where each can be put back: three manifests and four blobs.
+        QCOMPARE(entries(home.path(".local/share/Trash/files")).size(), 7);
     }
 
     // Items of the Trash category are erased for good, wherever the category finds them

@@ -3,6 +3,7 @@
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
+#include "OllamaModelsFixture.h"
 #include "TempHome.h"
 
 #include <QtTest>
@@ -87,6 +88,7 @@ private slots:
     void itemsCarryWhatTheScanFound()
     {
         TempHome home;
+        layout = CatalogueProfile::macOS; // logs just written are not offered on Linux
         home.file("Library/Logs/app.log", 12);
         home.file("Library/Logs/crash/report", 3);
         const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::logs, 30);
@@ -128,7 +130,7 @@ private slots:
             << int(CatalogueProfile::macOS) << int(CleanupCategory::userCaches) << macCaches;
         QTest::newRow("user caches, Linux") << int(CatalogueProfile::linuxDesktop)
                                             << int(CleanupCategory::userCaches) << linuxCaches;
-        QTest::newRow("logs") << int(CatalogueProfile::linuxDesktop) << int(CleanupCategory::logs)
+        QTest::newRow("logs") << int(CatalogueProfile::macOS) << int(CleanupCategory::logs)
                               << QList<QByteArray>{"Library/Logs/system.log"};
         QTest::newRow("jetbrains, Linux")
             << int(CatalogueProfile::linuxDesktop) << int(CleanupCategory::jetbrainsCaches)
@@ -165,9 +167,9 @@ private slots:
                                       "Library/Containers/com.a/Data/Library/Caches/one",
                                       "Library/Containers/com.a/Data/Library/Caches/two",
                                       "Library/Containers/com.b/Data/Library/Caches/three"};
-        QTest::newRow("Linux adds Flatpak")
+        QTest::newRow("Linux adds each Flatpak app's cache folder")
             << int(CatalogueProfile::linuxDesktop)
-            << QList<QByteArray>{".var/app/org.x.App/cache/fontconfig",
+            << QList<QByteArray>{".var/app/org.x.App/cache",
                                  "Library/Containers/com.a/Data/Library/Caches/one",
                                  "Library/Containers/com.a/Data/Library/Caches/two",
                                  "Library/Containers/com.b/Data/Library/Caches/three"};
@@ -189,6 +191,158 @@ private slots:
         const QList<ScanItem> items =
             DiskScanner::scanNow(access(), CleanupCategory::appContainerCaches, 30);
         QCOMPARE(sortedPaths(items, home), listed);
+    }
+
+    // Flatpak's and Snap's sandboxes: one item per application's cache folder, called by the
+    // application, each Snap revision apart; the current link is never followed, nor a linked
+    // application folder.
+    void sandboxedAppsHaveOneCacheItemEach()
+    {
+        TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
+        home.file(".var/app/org.gimp.GIMP/cache/fontconfig/f", 8);
+        home.file(".var/app/org.gimp.GIMP/data/big", 1000);
+        home.file(".var/app/org.nocache.App/config/c", 9);
+        home.file("snap/firefox/common/.cache/x", 5);
+        home.file("snap/firefox/common/data", 500);
+        home.file("snap/firefox/4259/.cache/y", 6);
+        home.file("snap/firefox/4259/.mozilla/profile", 100);
+        QCOMPARE(::symlink("4259", home.path("snap/firefox/current").constData()), 0);
+        home.file("snap/firefox/x1/.cache/z", 7);
+        home.file("snap/firefox/notes/.cache/n", 4); // neither common nor a revision
+        home.file("snap/README", 3);
+        home.file("elsewhere/.cache/w", 70);
+        QCOMPARE(::symlink("../elsewhere", home.path("snap/linked").constData()), 0);
+        home.file(".var/app/org.empty.App/cache/.keep", 0);
+
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::appContainerCaches, 30);
+        QMap<QByteArray, QString> named;
+        for (const ScanItem& item : items)
+            named.insert(item.path.mid(home.root.size() + 1), item.displayName());
+        const QMap<QByteArray, QString> expected{
+            {".var/app/org.gimp.GIMP/cache", "org.gimp.GIMP"},
+            {"snap/firefox/4259/.cache", "firefox (revision 4259)"},
+            {"snap/firefox/common/.cache", "firefox"},
+            {"snap/firefox/x1/.cache", "firefox (revision x1)"},
+        };
+        QCOMPARE(named, expected);
+    }
+
+    // On Linux, User Logs offers log files and log folders where applications keep them, and
+    // nothing else: not other state beside them, not a log written in the last hour, not the
+    // logs a developer category owns, not the program's own.
+    void linuxLogsAreLogsOnly()
+    {
+        TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
+        const std::int64_t twoHoursAgo = QDateTime::currentMSecsSinceEpoch() - 7'200'000;
+        const QList<QByteArray> files{
+            ".config/Slack/logs/main.log",
+            ".config/app/app.log",
+            ".config/app/app.log.1",
+            ".config/app/app.log.2.gz",
+            ".config/app/settings.json",
+            ".config/app/profile.old",
+            ".config/app/catalog.log.d/x",
+            ".local/state/nvim/log",
+            ".local/state/nvim/shada/main.shada",
+            ".local/state/bash/history",
+            ".local/share/xorg/Xorg.0.log",
+            ".local/share/xorg/Xorg.0.log.old",
+            ".local/share/xorg/notes.txt",
+            ".npm/_logs/2026-12-01-debug-0.log",
+            ".xsession-errors",
+            ".xsession-errors.old",
+            ".bash_history",
+            ".config/Code/logs/20261201/main.log",
+            ".local/state/Dustoria/run.log",
+            ".config/busy/now.log",
+        };
+        for (const QByteArray& f : files)
+            setModified(home.file(f, 10), twoHoursAgo);
+        for (const char* folder : {".config/Slack/logs", ".config/Code/logs"})
+            setModified(home.path(folder), twoHoursAgo);
+        setModified(home.path(".config/busy/now.log"), QDateTime::currentMSecsSinceEpoch());
+
+        QCOMPARE(
+            scanned(access(), CleanupCategory::logs, home),
+            (QList<QByteArray>{".config/Slack/logs", ".config/app/app.log", ".config/app/app.log.1",
+                               ".config/app/app.log.2.gz", ".local/share/xorg/Xorg.0.log",
+                               ".local/share/xorg/Xorg.0.log.old", ".local/state/nvim/log",
+                               ".npm/_logs/2026-12-01-debug-0.log", ".xsession-errors",
+                               ".xsession-errors.old"}));
+        QCOMPARE(scanned(access(), CleanupCategory::vsCodeStorage, home),
+                 QList<QByteArray>{".config/Code/logs/20261201"});
+    }
+
+    // The program's own settings, cache (the window's shader cache) and state are never
+    // offered, wherever the desktop puts them.
+    void ownFoldersAreNeverOffered()
+    {
+        TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
+        home.file(".cache/Dustoria/Dustoria/qtshadercache-x86_64/f", 10);
+        home.file(".cache/other/f", 10);
+        home.file("xc/Dustoria/f", 10);
+        home.file("xc/thumbnails/f", 10);
+        QCOMPARE(scanned(access(), CleanupCategory::userCaches, home),
+                 (QList<QByteArray>{".cache/other"}));
+        qputenv("XDG_CACHE_HOME", home.path("xc"));
+        QCOMPARE(scanned(access(), CleanupCategory::userCaches, home),
+                 (QList<QByteArray>{"xc/thumbnails"}));
+    }
+
+    // Categories with no place on Linux find nothing there, whatever lies on disk.
+    void hiddenCategoriesFindNothing()
+    {
+        TempHome home;
+        home.file("Library/Developer/Xcode/DerivedData/App-abc/Build/x", 10);
+        home.file("Library/Developer/CoreSimulator/Caches/dyld/y", 10);
+        for (CleanupCategory c : {CleanupCategory::derivedData, CleanupCategory::simulatorCaches}) {
+            QVERIFY(DiskScanner::scanNow(machine.with(CatalogueProfile::linuxDesktop), c, 30)
+                        .isEmpty());
+            QCOMPARE(DiskScanner::scanNow(machine.with(CatalogueProfile::macOS), c, 30).size(), 1);
+        }
+    }
+
+    // An Ollama model is one item: its manifest and the blobs no other model names. Shared
+    // blobs count for none of them; a manifest that is not one is only its own file; a digest
+    // that is not a digest names no file.
+    void ollamaModelsAreWholeModels()
+    {
+        TempHome home;
+        OllamaModelsFixture ollama{home};
+        ollama.blob('a', 1000);
+        ollama.blob('b', 200);
+        ollama.blob('c', 30);
+        ollama.blob('d', 4);
+        const QByteArray llama = ollama.model("llama3", "latest", 'd', {'a', 'b'});
+        const QByteArray mistral = ollama.model("mistral", "7b", 'd', {'b', 'c'});
+        const QByteArray broken = ollama.text(ollama.folder + "/manifests/registry.ollama.ai/"
+                                                              "library/broken/latest",
+                                              "not json");
+        const QByteArray sneaky =
+            ollama.text(ollama.folder + "/manifests/hub.example.org/me/sneaky/v1",
+                        R"({"layers":[{"digest":"sha256:../../../../.ssh/id"},{"digest":"sha256:)" +
+                            QByteArray(64, 'a') + R"("}]})");
+
+        const QList<ScanItem> items =
+            DiskScanner::scanNow(access(), CleanupCategory::ollamaModels, 30);
+        QMap<QString, std::int64_t> sizes;
+        for (const ScanItem& item : items)
+            sizes.insert(item.displayName(), item.size);
+        const auto fileSize = [](const QByteArray& p) {
+            return QFileInfo(QFile::decodeName(p)).size();
+        };
+        // Blob a is shared with the sneaky manifest, so llama keeps only its manifest.
+        const QMap<QString, std::int64_t> expected{
+            {"llama3:latest", fileSize(llama)},
+            {"mistral:7b", fileSize(mistral) + 30},
+            {"broken:latest", fileSize(broken)},
+            {"hub.example.org/me/sneaky:v1", fileSize(sneaky)},
+        };
+        QCOMPARE(sizes, expected);
     }
 
     void oldFilesAreJudgedAgainstTheCutOff()
@@ -279,7 +433,7 @@ private slots:
                   home.path("Library/Caches/link").constData());
         ::symlink(home.path("elsewhere/huge/blob").constData(),
                   home.path("Library/Caches/file-link").constData());
-        home.file("moved-ollama/blobs/sha256-1", 4000);
+        home.file("moved-ollama/manifests/registry.ollama.ai/library/m/latest", 4000);
         home.folder(".ollama");
         ::symlink(home.path("moved-ollama").constData(), home.path(".ollama/models").constData());
 
@@ -288,7 +442,8 @@ private slots:
             QList<QByteArray>{"Library/Caches/real"});
         const QList<ScanItem> models =
             DiskScanner::scanNow(access(), CleanupCategory::ollamaModels, 30);
-        QCOMPARE(relativePaths(models, home), QList<QByteArray>{".ollama/models/blobs"});
+        QCOMPARE(relativePaths(models, home),
+                 QList<QByteArray>{".ollama/models/manifests/registry.ollama.ai/library/m/latest"});
         QCOMPARE(models[0].size, 4000);
     }
 
@@ -308,6 +463,7 @@ private slots:
     {
         TempHome home;
         home.file("Library/Logs/a", 3);
+        home.age("Library/Logs/a");
         home.file(".cache/b", 4);
         DiskScanner scanner(access());
         QFuture<QList<ScanItem>> logs = scanner.scan(CleanupCategory::logs, 30);

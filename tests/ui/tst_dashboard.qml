@@ -59,9 +59,11 @@ TestCase {
         compare(findChild(card(0), "cardSize").text, Format.byteCount(6000))
         compare(findChild(card(0), "cardCount").text, "3 items")
         compare(findChild(card(8), "cardCount").text, "1 item")
-        // Every category has its card, even with nothing found.
-        for (let i = 0; i < 13; ++i)
-            verify(card(i), "card " + i)
+        // Every category this system has has its card, even with nothing found; the others none.
+        for (let i = 0; i < 13; ++i) {
+            const shown = Catalogue.shownTitles.indexOf(Catalogue.title(i)) >= 0
+            compare(!!card(i), shown, "card " + i)
+        }
         compare(findChild(card(4), "cardCount").text, "0 items")
         compare(findChild(card(4), "cardSize").text, Format.byteCount(0))
         compare(findChild(card(4), "cardBarFill").fraction, 0)

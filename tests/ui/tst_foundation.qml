@@ -69,7 +69,10 @@ TestCase {
 
     function test_singletons() {
         compare(Catalogue.count, 13)
-        compare(home.scanStore.categories.count, 13)
+        // Linux has no place for Xcode's two categories.
+        compare(home.scanStore.categories.count, 11)
+        compare(Catalogue.shownTitles.length, 11)
+        verify(Catalogue.shownTitles.indexOf("Xcode DerivedData") < 0)
         compare(Catalogue.title(0), "User Caches")
         compare(Catalogue.title(12), "JetBrains Caches")
         compare(Catalogue.indexOf("pip Cache"), 8)

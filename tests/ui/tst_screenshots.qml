@@ -67,7 +67,7 @@ Item {
             home.file(".cache/huggingface/hub/models--bert-base/blobs/x", 2600000000);
             home.file(".cache/JetBrains/IntelliJIdea2024.1/caches/content.dat", 1400000000);
             home.file(".config/Code/CachedData/abc/chrome/js", 180000000);
-            home.file(".ollama/models/blobs/sha256-1", 4100000000);
+            home.file(".ollama/models/manifests/registry.ollama.ai/library/llama3/latest", 4100000000);
             home.file(".local/share/Trash/files/old-project.zip", 740000000);
             home.file(".local/share/Trash/files/notes.txt", 12000);
             home.folder(".local/share/Trash/info");
@@ -260,7 +260,7 @@ Item {
             if (data.tag !== "panel-before-scan" && data.tag !== "panel-empty-scan") {
                 home.file(".local/share/Trash/files/old-video.bin", 8000);
                 home.file(".var/app/org.example.App/cache/blob.bin", 5000);
-                home.file(".ollama/models/blobs/weights.bin", 5000);
+                home.file(".ollama/models/manifests/registry.ollama.ai/library/tiny/latest", 5000);
                 home.file(".config/Code/CachedData/data.bin", 100);
             }
             if (data.tag === "panel-recorded-run") {
@@ -288,7 +288,7 @@ Item {
                 return shootPanel();
             case "panel-scanning":
                 // Caught with the first categories found and Ollama Models under way.
-                home.holdListing(".ollama/models");
+                home.holdListing(".ollama/models/manifests");
                 home.scanStore.startScan();
                 tryCompare(find(panel, "subtitle"), "text", "Scanning Ollama Models\u2026", 20000);
                 shootPanel();

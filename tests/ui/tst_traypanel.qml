@@ -200,7 +200,7 @@ TestCase {
     function fillHome() {
         home.file(".local/share/Trash/files/old-video.bin", 8000)    // Trash
         home.file(".var/app/org.example.App/cache/blob.bin", 5000)    // App Container Caches
-        home.file(".ollama/models/blobs/weights.bin", 5000)           // Ollama Models, a tie
+        home.file(".ollama/models/manifests/registry.ollama.ai/library/tiny/latest", 5000) // Ollama Models, a tie
         home.file(".config/Code/CachedData/data.bin", 100)            // VS Code Storage, fourth
     }
 

@@ -3,11 +3,17 @@
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QList>
+#include <QtGlobal>
 
 #include "NameSet.h"
 
+#include <cerrno>
 #include <cstdint>
+
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // File-system services the domain calls. Paths are raw bytes, exactly as the OS hands them out:
@@ -149,6 +155,35 @@ public:
 
     // True when the file can be opened for reading and closed again. Nothing is read.
     virtual bool canOpenForReading(const QByteArray& path) const = 0;
+
+    // A variable of the process environment (a tool's own folder setting); empty when unset.
+    virtual QByteArray environmentVariable(const char* name) const { return qgetenv(name); }
+
+    // The whole content of a regular file of at most `limit` bytes, not through a link;
+    // nullopt when it is larger, not a regular file or cannot be read.
+    virtual std::optional<QByteArray> readSmallFile(const QByteArray& path, qint64 limit) const
+    {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return std::nullopt;
+        QByteArray content;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+        while (ok) {
+            char buffer[65536];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            content.append(buffer, n);
+            ok = content.size() <= limit;
+        }
+        ::close(fd);
+        return ok ? std::optional(content) : std::nullopt;
+    }
 };
 
 } // namespace host

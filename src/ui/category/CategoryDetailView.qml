@@ -79,7 +79,7 @@ ListView {
                     color: Theme.textPrimary
                 }
                 Text {
-                    text: Catalogue.hint(detail.category)
+                    text: detail.entry ? detail.entry.hint : ""
                     font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap

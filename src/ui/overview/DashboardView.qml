@@ -29,6 +29,7 @@ Flickable {
     component CategoryCard: ButtonBase {
         id: card
         required property int category
+        required property string hint
         required property int position
         readonly property color accent: Catalogue.accent(category)
         required property double size
@@ -108,7 +109,7 @@ Flickable {
                 }
                 Text {
                     width: parent.width
-                    text: Catalogue.hint(card.category)
+                    text: card.hint
                     font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap

@@ -7,9 +7,13 @@ CardFrame {
     id: card
 
     required property ScheduleStore schedule
+    // For the categories' hints.
+    required property CategoriesModel categories
+    // A stored category that this system does not show stays stored, uncounted.
     readonly property int includedCount: {
         const list = card.schedule.config.includedCategories;
-        return list ? list.length : 0;
+        return list ? Array.prototype.filter.call(list, t => Catalogue.shownTitles.indexOf(t) >= 0).length
+                    : 0;
     }
 
     objectName: "categoriesCard"
@@ -70,6 +74,7 @@ CardFrame {
                     required property var modelData
                     Layout.fillWidth: true
                     category: modelData
+                    hint: card.categories.entry(modelData).hint
                     schedule: card.schedule
                 }
             }

@@ -10,6 +10,7 @@ RowBase {
 
     required property int category // index in catalogue order
     required property ScheduleStore schedule
+    required property string hint
 
     readonly property string title: Catalogue.title(row.category)
     readonly property color accent: Catalogue.accent(row.category)
@@ -42,8 +43,7 @@ RowBase {
     onSwitchRequested: row.toggleIncluded()
     radius: Theme.radiusM
     hoverFill: Theme.withAlpha(Theme.textPrimary, 0.05)
-    Accessible.description: row.note === "" ? Catalogue.hint(row.category)
-                                            : Catalogue.hint(row.category) + ". " + row.note
+    Accessible.description: row.note === "" ? row.hint : row.hint + ". " + row.note
 
     contentItem: RowLayout {
         spacing: 10
@@ -97,7 +97,7 @@ RowBase {
             }
             Text {
                 Layout.fillWidth: true
-                text: Catalogue.hint(row.category)
+                text: row.hint
                 font.pixelSize: Theme.textFootnote
                 color: Theme.textSecondary
                 elide: Text.ElideRight

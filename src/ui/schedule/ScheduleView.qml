@@ -88,6 +88,7 @@ Item {
             CategoriesCard {
                 Layout.fillWidth: true
                 schedule: view.scheduleStore
+                categories: view.scanStore.categories
             }
             LastRunCard {
                 Layout.fillWidth: true
