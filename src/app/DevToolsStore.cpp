@@ -44,6 +44,8 @@ QVariantList DevToolsStore::tools() const
             {QStringLiteral("checkCommand"), checkCommand(tool)},
             {QStringLiteral("cleanCommand"), cleanCommand(tool)},
             {QStringLiteral("manualCommand"), manualCommand(tool)},
+            {QStringLiteral("manualNote"), manualNote(tool)},
+            {QStringLiteral("onlyWhereInstalled"), !requiredProgram(tool).isEmpty()},
             {QStringLiteral("asksFirst"), asksBeforeCleaning(tool, CleanupFront::window)},
         });
     }
@@ -87,15 +89,15 @@ QFuture<void> DevToolsStore::refreshInstallStatusAsync()
 void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done)
 {
     // Without a shell (the interface has not given one yet) nothing runs.
-    if (index >= automated().size() || !m_runner) {
+    if (index >= probed().size() || !m_runner) {
         done->finish();
         return;
     }
-    const DeveloperTool tool = automated()[index];
+    const DeveloperTool tool = probed()[index];
     ToolState checking = state(tool);
     checking.status = ToolStatus::checking;
     store(tool, checking);
-    whenFinished(m_runner->isInstalled(probeName(tool)),
+    whenFinished(m_runner->isInstalled(probedProgram(tool)),
                  [this, tool, index, done = std::move(done)](bool installed) mutable {
                      ToolState probed = state(tool);
                      probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
@@ -130,21 +132,24 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
 
     auto done = startedPromise();
     QFuture<void> future = done->future();
-    whenFinished(m_runner->run(command, limit), [this, tool, action, command,
-                                                 done](const ShellResult& result) {
-        ToolState finished = state(tool);
-        finished.output = transcript(command, result);
-        finished.lastReclaimable =
-            action == Action::check ? parseReclaimable(tool, result.stdout) : std::nullopt;
-        if (result.status != 0) {
-            finished.status = ToolStatus::installed;
-            finished.error = QStringLiteral("Exit %1").arg(result.status);
-        } else {
-            finished.status = ToolStatus::idle;
-        }
-        store(tool, finished);
-        done->finish();
-    });
+    whenFinished(m_runner->run(command, limit),
+                 [this, tool, action, command, done](const ShellResult& result) {
+                     ToolState finished = state(tool);
+                     finished.output = transcript(command, result);
+                     ToolReport report;
+                     if (action == Action::check)
+                         report = readReport(tool, result);
+                     finished.lastReclaimable = report.reclaimable;
+                     finished.removable = report.removable;
+                     if (result.status != 0) {
+                         finished.status = ToolStatus::installed;
+                         finished.error = QStringLiteral("Exit %1").arg(result.status);
+                     } else {
+                         finished.status = ToolStatus::idle;
+                     }
+                     store(tool, finished);
+                     done->finish();
+                 });
     return future;
 }
 
@@ -170,6 +175,7 @@ QVariantMap DevToolsStore::state(const QString& tool) const
         {QStringLiteral("estimate"),
          s.lastReclaimable ? estimateText(*s.lastReclaimable) : QString()},
         {QStringLiteral("error"), optional(s.error)},
+        {QStringLiteral("removable"), s.removable},
     };
 }
 
