@@ -1,6 +1,6 @@
-// What docker and Homebrew print, as the program reads it: the bytes a command writes are
-// collected within the output bound (head and tail, lenient UTF-8), then the report readers
-// look for the reclaimable-space line and docker's size table.
+// What docker, Homebrew and Flatpak print, as the program reads it: the bytes a command writes
+// are collected within the output bound (head and tail, lenient UTF-8), then the report readers
+// look for the reclaimable-space line, docker's size table and Flatpak's listings.
 #include "DeveloperTool.h"
 #include "OutputCapture.h"
 
@@ -26,9 +26,24 @@ void read(const QString& text)
         check(!line->contains(QLatin1Char('\n')));
         (void)DeveloperTools::estimateText(*line);
     }
+    // What Flatpak's listings leave unused is some of the user installation's runtimes, each
+    // counted once, adding up to the total.
+    if (const std::optional<DeveloperTools::FlatpakUnused> unused =
+            DeveloperTools::unusedFlatpakRefs(text)) {
+        double sum = 0;
+        for (const DeveloperTools::FlatpakRef& ref : unused->refs) {
+            check(text.contains(ref.ref + QLatin1Char('\t')) && ref.bytes >= 0);
+            sum += ref.bytes;
+        }
+        check(sum == unused->bytes);
+    }
     ShellResult result;
     result.stdout = text;
     result.stderr = text.left(64);
+    for (DeveloperTool tool : DeveloperTools::automated()) {
+        const DeveloperTools::ToolReport report = DeveloperTools::readReport(tool, result);
+        check(report.removable.isEmpty() || report.reclaimable.has_value());
+    }
     (void)DeveloperTools::transcript(DeveloperTools::checkCommand(DeveloperTool::docker), result);
 }
 

@@ -274,8 +274,8 @@ QString usage()
         "  clean     [--category TITLE]... [--dry-run] [--yes] [--json]\n"
         "            Scan, then move everything found to the Trash (what is already in the\n"
         "            Trash is deleted for good).\n"
-        "  tools     [check|clean docker|homebrew] [--yes]\n"
-        "            Developer tool cleanups (docker, Homebrew) and recommended commands.\n"
+        "  tools     [check|clean docker|homebrew|flatpak] [--yes]\n"
+        "            Tool cleanups (docker, Homebrew, Flatpak) and recommended commands.\n"
         "  schedule  show [--json] | next [--after ISO-8601] | run\n"
         "            set [--enabled true|false] [--frequency daily|weekly] [--time HH:MM]\n"
         "                [--weekday 1-7|sun..sat] [--categories \"Title,Title,...\"]\n"
@@ -288,8 +288,8 @@ QString usage()
 QString toolsUsage()
 {
     return QStringLiteral("Usage: dustoria tools\n"
-                          "       dustoria tools check docker|homebrew\n"
-                          "       dustoria tools clean docker|homebrew [--yes]\n");
+                          "       dustoria tools check docker|homebrew|flatpak\n"
+                          "       dustoria tools clean docker|homebrew|flatpak [--yes]\n");
 }
 
 QString validTitles()

@@ -7,6 +7,7 @@
 
 #include <QFuture>
 
+#include <map>
 #include <optional>
 
 namespace cli {
@@ -28,19 +29,22 @@ int usageError(Console& console, const QString& message)
 
 int list(Console& console, const ShellRunner& shell)
 {
-    // Both probes at once: each may take as long as the login shell needs to start.
-    QList<QFuture<bool>> probes;
-    for (DeveloperTool tool : automated())
-        probes.append(shell.isInstalled(probeName(tool)));
+    // All probes at once: each may take as long as the login shell needs to start.
+    std::map<DeveloperTool, QFuture<bool>> probes;
+    for (DeveloperTool tool : probed())
+        probes.emplace(tool, shell.isInstalled(probedProgram(tool)));
 
-    int probe = 0;
     bool first = true;
     for (DeveloperTool tool : allCases()) {
+        const auto probe = probes.find(tool);
+        const bool installed = probe != probes.end() && probe->second.result();
+        // A tool of the system's own (Flatpak, apt-get, journalctl) is named only where it is.
+        if (!requiredProgram(tool).isEmpty() && !installed)
+            continue;
         if (!first)
             console.out << '\n';
         first = false;
         if (isAutomated(tool)) {
-            const bool installed = probes[probe++].result();
             const QString name = rawValue(tool);
             console.out << title(tool) << " \u2014 "
                         << displayName(installed ? ToolStatus::installed : ToolStatus::notInstalled)
@@ -99,8 +103,14 @@ int runCommand(Console& console, const ShellRunner& shell, host::Interrupts& int
         rest += QLatin1Char('\n');
     console.out << rest;
     if (!cleanup) {
-        if (const std::optional<QString> line = parseReclaimable(tool, result.stdout))
-            console.out << "\nEstimate: " << estimateText(*line) << '\n';
+        const ToolReport report = readReport(tool, result);
+        if (!report.removable.isEmpty()) {
+            console.out << "\nWould remove:\n";
+            for (const QString& line : report.removable)
+                console.out << "  " << line << '\n';
+        }
+        if (report.reclaimable)
+            console.out << "\nEstimate: " << estimateText(*report.reclaimable) << '\n';
         else
             console.out << "\nNo estimate in the report.\n";
     }
@@ -132,7 +142,8 @@ int runTools(const Invocation& invocation, Console& console, const Services& ser
         return usageError(console, QStringLiteral("unknown tools command '%1'").arg(action));
     if (words.size() != 1)
         return usageError(
-            console, QStringLiteral("'tools %1' takes one tool: docker or homebrew").arg(action));
+            console,
+            QStringLiteral("'tools %1' takes one tool: docker, homebrew or flatpak").arg(action));
     const std::optional<DeveloperTool> tool = fromRawValue(words.first());
     if (!tool)
         return usageError(console, QStringLiteral("unknown tool '%1'").arg(words.first()));

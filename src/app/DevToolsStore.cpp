@@ -43,6 +43,8 @@ QVariantList DevToolsStore::tools() const
             {QStringLiteral("checkCommand"), checkCommand(tool)},
             {QStringLiteral("cleanCommand"), cleanCommand(tool)},
             {QStringLiteral("manualCommand"), manualCommand(tool)},
+            {QStringLiteral("manualNote"), manualNote(tool)},
+            {QStringLiteral("onlyWhereInstalled"), !requiredProgram(tool).isEmpty()},
             {QStringLiteral("asksFirst"), asksBeforeCleaning(tool, CleanupFront::window)},
         });
     }
@@ -72,15 +74,15 @@ QFuture<void> DevToolsStore::refreshInstallStatusAsync()
 void DevToolsStore::probeFrom(size_t index, std::shared_ptr<QPromise<void>> done)
 {
     // Without a shell (the interface has not given one yet) nothing runs.
-    if (index >= automated().size() || !m_runner) {
+    if (index >= probed().size() || !m_runner) {
         done->finish();
         return;
     }
-    const DeveloperTool tool = automated()[index];
+    const DeveloperTool tool = probed()[index];
     ToolState checking = state(tool);
     checking.status = ToolStatus::checking;
     store(tool, checking);
-    futures::then(this, m_runner->isInstalled(probeName(tool)),
+    futures::then(this, m_runner->isInstalled(probedProgram(tool)),
                   [this, tool, index, done = std::move(done)](bool installed) mutable {
                       ToolState probed = state(tool);
                       probed.status = installed ? ToolStatus::installed : ToolStatus::notInstalled;
@@ -119,9 +121,11 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
                   [this, tool, action, command, done](const ShellResult& result) {
                       ToolState finished = state(tool);
                       finished.output = transcript(command, result);
-                      finished.lastReclaimable = action == Action::check
-                                                     ? parseReclaimable(tool, result.stdout)
-                                                     : std::nullopt;
+                      ToolReport report;
+                      if (action == Action::check)
+                          report = readReport(tool, result);
+                      finished.lastReclaimable = report.reclaimable;
+                      finished.removable = report.removable;
                       if (result.status != 0) {
                           finished.status = ToolStatus::installed;
                           finished.error = QStringLiteral("Exit %1").arg(result.status);
@@ -155,6 +159,7 @@ QVariantMap DevToolsStore::state(const QString& tool) const
         {QStringLiteral("estimate"),
          s.lastReclaimable ? estimateText(*s.lastReclaimable) : QString()},
         {QStringLiteral("error"), optional(s.error)},
+        {QStringLiteral("removable"), s.removable},
     };
 }
 

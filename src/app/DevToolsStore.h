@@ -35,9 +35,10 @@ private:
 // is persisted.
 class DevToolsStore : public QObject {
     Q_OBJECT
-    // The four tools in catalogue order: rawValue, title, icon, accent [r, g, b], isAutomated,
-    // summary, caution, checkCommand, cleanCommand, manualCommand, and asksFirst (the window
-    // confirms the cleanup before running it).
+    // The tools in catalogue order: rawValue, title, icon, accent [r, g, b], isAutomated,
+    // summary, caution, checkCommand, cleanCommand, manualCommand, manualNote, asksFirst (the
+    // window confirms the cleanup before running it) and onlyWhereInstalled (the card shows only
+    // once the probe found the tool's program).
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
     // Every tool's state(), by raw value; changes whenever any of them does.
     Q_PROPERTY(QVariantMap toolStates READ toolStates NOTIFY statesChanged)
@@ -61,7 +62,8 @@ public:
 
     // Each starts at once and returns a future that finishes after the store took the result
     // in (cancelled if the store is destroyed first).
-    // Probes docker, then Homebrew, one after the other.
+    // Probes docker, then Homebrew, then the Linux tools (Flatpak, apt-get, journalctl), one
+    // after the other.
     QFuture<void> refreshInstallStatusAsync();
     // Runs the tool's inspection (time limit 120 s); nothing for a tool that is not automated.
     QFuture<void> check(DeveloperTool tool);
@@ -70,7 +72,8 @@ public:
 
     // The interface's side. Tools are named by raw value; an unknown name changes nothing.
     // {status, statusText, output, lastReclaimable: null or text, estimate: the reclaimable
-    // space as shown ("" when none), error: null or text}
+    // space as shown ("" when none), error: null or text, removable: what the last check found
+    // to remove}
     Q_INVOKABLE QVariantMap state(const QString& tool) const;
     QVariantMap toolStates() const;
     Q_INVOKABLE void refreshInstallStatus();

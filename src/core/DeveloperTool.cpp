@@ -1,6 +1,13 @@
 #include "DeveloperTool.h"
 
+#include "Formatting.h"
+
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
 
 namespace DeveloperTools {
 
@@ -19,6 +26,8 @@ struct Entry {
     const char* cleanCommand;
     const char* caution;
     const char* manualCommand;
+    const char* manualNote;
+    const char* requiredProgram;
 };
 
 const std::array<Entry, toolCount> entries = {{
@@ -34,6 +43,8 @@ const std::array<Entry, toolCount> entries = {{
      "docker system prune -a --volumes -f",
      "Stops nothing, but removes ALL data not attached to a running container. Make sure your "
      "stack is running before cleanup if you depend on a volume.",
+     "",
+     "",
      ""},
     {DeveloperTool::homebrew,
      "homebrew",
@@ -47,6 +58,8 @@ const std::array<Entry, toolCount> entries = {{
      "brew cleanup -s",
      "Safe \u2014 only deletes downloads and outdated versions Homebrew already considers "
      "reclaimable.",
+     "",
+     "",
      ""},
     {DeveloperTool::npkill,
      "npkill",
@@ -59,7 +72,9 @@ const std::array<Entry, toolCount> entries = {{
      "",
      "",
      "",
-     "npx npkill"},
+     "npx npkill",
+     "Dustoria doesn't auto-run this \u2014 it requires choosing which projects to clean.",
+     ""},
     {DeveloperTool::cargoSweep,
      "cargoSweep",
      "Rust target dirs",
@@ -71,8 +86,73 @@ const std::array<Entry, toolCount> entries = {{
      "",
      "",
      "",
-     "cargo install cargo-sweep && cargo sweep -r -t 30 ~"},
+     "cargo install cargo-sweep && cargo sweep -r -t 30 ~",
+     "Dustoria doesn't auto-run this \u2014 it requires choosing which projects to clean.",
+     ""},
+    {DeveloperTool::flatpak,
+     "flatpak",
+     "Flatpak",
+     "cube.box.fill",
+     {0.29, 0.56, 0.85},
+     true,
+     "Remove runtimes and extensions of your own Flatpak installation that no installed app uses "
+     "any more.",
+     "flatpak",
+     // Listings only: Flatpak's uninstall has no dry run, so the check never calls it. The C
+     // locale keeps sizes in the units the estimate reads.
+     "export LC_ALL=C; flatpak list --user --runtime --all --columns=ref,runtime,size && "
+     "flatpak list --app --columns=application,runtime && flatpak pin --user",
+     "flatpak uninstall --user --unused -y",
+     "Uninstalls them from your own installation only (no administrator rights); an app that "
+     "needs one again downloads it again. The system-wide installation is left alone.",
+     "",
+     "",
+     "flatpak"},
+    {DeveloperTool::aptCache,
+     "aptCache",
+     "APT package cache",
+     "tray.and.arrow.down.fill",
+     {0.66, 0.16, 0.35},
+     false,
+     "Delete the downloaded .deb packages APT keeps in /var/cache/apt/archives after installs and "
+     "upgrades.",
+     "",
+     "",
+     "",
+     "",
+     "sudo apt-get clean",
+     "Dustoria doesn't auto-run this \u2014 it needs administrator rights.",
+     "apt-get"},
+    {DeveloperTool::journal,
+     "journal",
+     "System journal",
+     "doc.text.fill",
+     {0.45, 0.45, 0.80},
+     false,
+     "Shrink the system journal\u2019s archived log files to 500 MB, oldest first.",
+     "",
+     "",
+     "",
+     "",
+     "sudo journalctl --vacuum-size=500M",
+     "Dustoria doesn't auto-run this \u2014 it needs administrator rights.",
+     "journalctl"},
 }};
+
+// A byte count to show; a listing may claim more than any disk holds.
+QString shownBytes(double bytes)
+{
+    return formatting::byteCount(std::int64_t(std::clamp(bytes, 0.0, 9.0e18)));
+}
+
+QString flatpakEstimateLine(const FlatpakUnused& unused)
+{
+    if (unused.refs.isEmpty())
+        return QStringLiteral("Total reclaimable space: nothing unused");
+    return QStringLiteral("Total reclaimable space: about %1 (%2 unused)")
+        .arg(shownBytes(unused.bytes))
+        .arg(unused.refs.size());
+}
 
 const Entry& entry(DeveloperTool tool)
 {
@@ -146,15 +226,24 @@ std::optional<QString> dockerReclaimableFromTable(const QStringList& lines)
 const std::array<DeveloperTool, toolCount>& allCases()
 {
     static const std::array<DeveloperTool, toolCount> all = {
-        DeveloperTool::docker, DeveloperTool::homebrew, DeveloperTool::npkill,
-        DeveloperTool::cargoSweep};
+        DeveloperTool::docker,     DeveloperTool::homebrew, DeveloperTool::npkill,
+        DeveloperTool::cargoSweep, DeveloperTool::flatpak,  DeveloperTool::aptCache,
+        DeveloperTool::journal};
     return all;
 }
 
-const std::array<DeveloperTool, 2>& automated()
+const std::array<DeveloperTool, 3>& automated()
 {
-    static const std::array<DeveloperTool, 2> tools = {DeveloperTool::docker,
-                                                       DeveloperTool::homebrew};
+    static const std::array<DeveloperTool, 3> tools = {
+        DeveloperTool::docker, DeveloperTool::homebrew, DeveloperTool::flatpak};
+    return tools;
+}
+
+const std::array<DeveloperTool, 5>& probed()
+{
+    static const std::array<DeveloperTool, 5> tools = {
+        DeveloperTool::docker, DeveloperTool::homebrew, DeveloperTool::flatpak,
+        DeveloperTool::aptCache, DeveloperTool::journal};
     return tools;
 }
 
@@ -221,12 +310,30 @@ bool asksBeforeCleaning(DeveloperTool tool, CleanupFront front)
 {
     if (!isAutomated(tool))
         return false;
-    return front == CleanupFront::commandLine || tool == DeveloperTool::docker;
+    // Flatpak's uninstall removes software, not a cache: the user says yes to it first.
+    return front == CleanupFront::commandLine || tool == DeveloperTool::docker ||
+           tool == DeveloperTool::flatpak;
 }
 
 QString manualCommand(DeveloperTool tool)
 {
     return text(entry(tool).manualCommand);
+}
+
+QString manualNote(DeveloperTool tool)
+{
+    return text(entry(tool).manualNote);
+}
+
+QString requiredProgram(DeveloperTool tool)
+{
+    return text(entry(tool).requiredProgram);
+}
+
+QString probedProgram(DeveloperTool tool)
+{
+    const QString probe = probeName(tool);
+    return probe.isEmpty() ? requiredProgram(tool) : probe;
 }
 
 QString displayName(ToolStatus status)
@@ -298,11 +405,170 @@ std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text)
                 return trimSpacesAndTabs(*it);
         }
         return std::nullopt;
+    case DeveloperTool::flatpak:
+        if (const std::optional<FlatpakUnused> unused = unusedFlatpakRefs(text))
+            return flatpakEstimateLine(*unused);
+        return std::nullopt;
     case DeveloperTool::npkill:
     case DeveloperTool::cargoSweep:
+    case DeveloperTool::aptCache:
+    case DeveloperTool::journal:
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+ToolReport readReport(DeveloperTool tool, const ShellResult& result)
+{
+    if (tool != DeveloperTool::flatpak)
+        return {parseReclaimable(tool, result.stdout), {}};
+    if (result.status != 0)
+        return {};
+    const std::optional<FlatpakUnused> unused = unusedFlatpakRefs(result.stdout);
+    if (!unused)
+        return {};
+    ToolReport report{flatpakEstimateLine(*unused), {}};
+    for (const FlatpakRef& ref : unused->refs)
+        report.removable.append(ref.ref + QStringLiteral(" (") + shownBytes(ref.bytes) +
+                                QLatin1Char(')'));
+    return report;
+}
+
+std::optional<double> parseFlatpakSize(QStringView text)
+{
+    // GLib's "%.1f %s"; the separator may be a no-break space, or "?" where the C locale could
+    // not show one.
+    static const QRegularExpression size(
+        QStringLiteral("^(\\d+(?:\\.\\d+)?)[ \\x{00a0}\\x{202f}?]?(bytes?|kB|MB|GB|TB|PB|EB)$"));
+    const QRegularExpressionMatch match = size.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = match.captured(1).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    static const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    const QString unit = match.captured(2);
+    if (unit.startsWith(QLatin1String("byte")))
+        return value;
+    double factor = 1000;
+    for (const char* u : units) {
+        if (unit == QLatin1String(u))
+            return value * factor;
+        factor *= 1000;
+    }
+    return std::nullopt;
+}
+
+bool flatpakPatternMatches(const QString& pattern, const QString& ref)
+{
+    QString rest = pattern;
+    if (rest.startsWith(QLatin1String("app/")))
+        return false;
+    if (rest.startsWith(QLatin1String("runtime/")))
+        rest = rest.mid(8);
+    const QStringList want = rest.split(QLatin1Char('/'));
+    const QStringList have = ref.split(QLatin1Char('/'));
+    if (want.size() > 3 || have.size() != 3 || want.first().isEmpty())
+        return false;
+    for (qsizetype part = 0; part < want.size(); ++part) {
+        // An empty part ("org.some.Runtime//stable") matches anything, as a star does.
+        if (want[part].isEmpty())
+            continue;
+        QStringList pieces = want[part].split(QLatin1Char('*'));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression glob(
+            QRegularExpression::anchoredPattern(pieces.join(QStringLiteral(".*"))));
+        if (!glob.match(have[part]).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+std::optional<FlatpakUnused> unusedFlatpakRefs(const QString& listing)
+{
+    static const QRegularExpression refShape(
+        QStringLiteral("^[A-Za-z0-9_.-]+/[A-Za-z0-9_.-]+/[A-Za-z0-9_.+-]+$"));
+    static const QRegularExpression idShape(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+
+    struct Runtime {
+        FlatpakRef ref;
+        bool topLevel; // names a runtime of its own; an extension names none
+    };
+    QList<Runtime> runtimes; // the user installation's, in listing order
+    QHash<QString, bool> topLevel;
+    QSet<QString> appIds;   // every installation's applications
+    QSet<QString> usedRefs; // the runtimes those applications name
+    QStringList pins;
+    for (const QString& raw : listing.split(QLatin1Char('\n'))) {
+        const QString line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.front().isSpace()) {
+            const QString pattern = line.trimmed();
+            if (pattern.contains(blank))
+                return std::nullopt;
+            pins.append(pattern);
+            continue;
+        }
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3 && refShape.match(fields[0]).hasMatch()) {
+            const std::optional<double> size = parseFlatpakSize(fields[2].trimmed());
+            if (!size || (!fields[1].isEmpty() && !refShape.match(fields[1]).hasMatch()))
+                return std::nullopt;
+            if (!topLevel.contains(fields[0])) {
+                topLevel.insert(fields[0], !fields[1].isEmpty());
+                runtimes.append({{fields[0], *size}, !fields[1].isEmpty()});
+            }
+            continue;
+        }
+        if (fields.size() <= 2 && idShape.match(fields[0]).hasMatch()) {
+            appIds.insert(fields[0]);
+            if (fields.size() == 2) {
+                if (!refShape.match(fields[1]).hasMatch())
+                    return std::nullopt;
+                usedRefs.insert(fields[1]);
+            }
+            continue;
+        }
+        return std::nullopt;
+    }
+
+    // Kept: what an application names, what a pin matches, and every extension except the
+    // locale, debug and source parts of a runtime that is itself unused. (Which runtimes an
+    // extension such as a graphics driver serves is in metadata the listings do not show.)
+    QHash<QString, bool> kept;
+    std::function<bool(const QString&)> isKept = [&](const QString& ref) -> bool {
+        if (const auto it = kept.constFind(ref); it != kept.constEnd())
+            return *it;
+        bool keep = usedRefs.contains(ref);
+        for (qsizetype i = 0; !keep && i < pins.size(); ++i)
+            keep = flatpakPatternMatches(pins[i], ref);
+        if (!keep) {
+            const QString id = ref.section(QLatin1Char('/'), 0, 0);
+            static const QRegularExpression part(QStringLiteral("\\.(Locale|Debug|Sources)$"));
+            const QRegularExpressionMatch match = part.match(id);
+            const QString parent =
+                match.hasMatch() ? id.left(match.capturedStart()) + ref.mid(id.size()) : QString();
+            if (match.hasMatch() && topLevel.contains(parent))
+                keep = isKept(parent);
+            else
+                keep = !topLevel.value(ref);
+        }
+        kept.insert(ref, keep);
+        return keep;
+    };
+
+    FlatpakUnused unused;
+    for (const Runtime& runtime : std::as_const(runtimes)) {
+        if (isKept(runtime.ref.ref))
+            continue;
+        unused.refs.append(runtime.ref);
+        unused.bytes += runtime.ref.bytes;
+    }
+    return unused;
 }
 
 QString estimateText(const QString& line)

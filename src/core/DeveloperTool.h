@@ -4,13 +4,15 @@
 #include "ShellRunner.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
 
-// The four developer tools: two whose own cleanup commands Dustoria runs, two it only
-// recommends as command lines to copy. Declaration order is the screen's order.
-enum class DeveloperTool { docker, homebrew, npkill, cargoSweep };
+// The developer and system tools: those whose own cleanup commands Dustoria runs, and those it
+// only recommends as command lines to copy. Declaration order is the screen's order; the Linux
+// system's own tools come last.
+enum class DeveloperTool { docker, homebrew, npkill, cargoSweep, flatpak, aptCache, journal };
 
 enum class ToolStatus { unknown, checking, installed, notInstalled, running, idle };
 
@@ -23,18 +25,22 @@ struct ToolState {
     QString output; // transcript of the last command: the command line and what it printed
     std::optional<QString> lastReclaimable; // the report line stating the reclaimable space
     std::optional<QString> error;           // "Exit N" after a command that failed
+    QStringList removable; // what the last check found to remove, one "<name> (<size>)" each
     friend bool operator==(const ToolState&, const ToolState&) = default;
 };
 
 namespace DeveloperTools {
 
-inline constexpr int toolCount = 4;
+inline constexpr int toolCount = 7;
 
 const std::array<DeveloperTool, toolCount>& allCases();
 // The automated tools, in catalogue order.
-const std::array<DeveloperTool, 2>& automated();
+const std::array<DeveloperTool, 3>& automated();
+// The tools whose program is looked for on the search path, in catalogue order: the automated
+// ones and those shown only where their program exists.
+const std::array<DeveloperTool, 5>& probed();
 
-// Identity: "docker", "homebrew", "npkill", "cargoSweep".
+// Identity: "docker", "homebrew", "npkill", "cargoSweep", "flatpak", "aptCache", "journal".
 QString rawValue(DeveloperTool tool);
 std::optional<DeveloperTool> fromRawValue(const QString& rawValue);
 
@@ -60,6 +66,15 @@ bool asksBeforeCleaning(DeveloperTool tool, CleanupFront front);
 
 // Recommended tools only (empty for the automated ones).
 QString manualCommand(DeveloperTool tool);
+// Why Dustoria leaves a recommended tool to the user (empty for the automated ones).
+QString manualNote(DeveloperTool tool);
+
+// The program whose presence decides whether the tool is offered at all (a card, a line of the
+// listing), or empty when it is offered everywhere (docker, Homebrew: their cards say "Not
+// installed").
+QString requiredProgram(DeveloperTool tool);
+// The name looked for on the search path: probeName(), else requiredProgram().
+QString probedProgram(DeveloperTool tool);
 
 // "Unknown", "Checking…", "Installed", "Not installed", "Running…", "Ready".
 QString displayName(ToolStatus status);
@@ -77,6 +92,40 @@ QString transcript(const QString& command, const ShellResult& result);
 // RECLAIMABLE column of `docker system df`: "Total reclaimable space: <sum>".
 // homebrew: the last line mentioning "would free" or "removed". Others: none.
 std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text);
+
+// What a finished check found: the reclaimable-space line (as parseReclaimable) and, for Flatpak,
+// what would be removed. Flatpak's estimate is made from listings that must all be read, so a
+// failed check gives none.
+struct ToolReport {
+    std::optional<QString> reclaimable;
+    QStringList removable;
+};
+ToolReport readReport(DeveloperTool tool, const ShellResult& result);
+
+// Flatpak's unused runtimes and extensions of the user installation, worked out from the check's
+// listings: the user installation's runtimes with the runtime each names (empty for an
+// extension) and their installed size (`ref<TAB>runtime<TAB>size`), every installation's
+// applications with the runtime each uses (`application<TAB>runtime`), and the user
+// installation's pinned patterns (indented). Unused: a runtime no application uses and no pin
+// matches, with its locale, debug and source parts. Other extensions are counted as kept, since
+// the listings do not tell what they serve: the estimate errs low, never high. None when any
+// line is not of those shapes: a misread application line could hide a runtime in use.
+struct FlatpakRef {
+    QString ref; // id/arch/branch
+    double bytes = 0;
+    friend bool operator==(const FlatpakRef&, const FlatpakRef&) = default;
+};
+struct FlatpakUnused {
+    QList<FlatpakRef> refs; // in listing order
+    double bytes = 0;
+    friend bool operator==(const FlatpakUnused&, const FlatpakUnused&) = default;
+};
+std::optional<FlatpakUnused> unusedFlatpakRefs(const QString& listing);
+// A size as GLib writes it ("1.2 GB", "999 bytes", "1 byte"; decimal units) in bytes.
+std::optional<double> parseFlatpakSize(QStringView text);
+// Whether a pin pattern of `flatpak pin` ("org.gnome.Sdk", "runtime/org.kde.*//5.15") matches
+// the runtime `ref` (id/arch/branch).
+bool flatpakPatternMatches(const QString& pattern, const QString& ref);
 
 // An estimate line as shown to the user: without the label "Total reclaimable space:", trimmed.
 QString estimateText(const QString& line);

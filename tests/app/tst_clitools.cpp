@@ -30,6 +30,20 @@ const char fakeBrew[] = "echo \"$*\" >> \"$HOME/calls\"\n"
                         "echo 'Error: Permission denied @ rb_sysopen' >&2\n"
                         "exit 3";
 
+// A stand-in flatpak answering the check's three listings; uninstall says what it removed.
+const char fakeFlatpak[] =
+    "echo \"$*\" >> \"$HOME/calls\"\n"
+    "case \"$1\" in\n"
+    "list) case \"$2\" in\n"
+    "  --user) printf 'org.gnome.Platform.Locale/x86_64/44\\t\\t17.1 kB\\n"
+    "org.gnome.Platform/x86_64/44\\torg.gnome.Platform/x86_64/44\\t372.9 MB\\n"
+    "org.gnome.Platform/x86_64/45\\torg.gnome.Platform/x86_64/45\\t386.2 MB\\n' ;;\n"
+    "  *) printf 'org.gnome.Maps\\torg.gnome.Platform/x86_64/45\\n' ;;\n"
+    "  esac ;;\n"
+    "pin) ;;\n"
+    "uninstall) echo 'Uninstalling org.gnome.Platform/x86_64/44' ;;\n"
+    "esac";
+
 struct Run {
     int status;
     QString out;
@@ -162,6 +176,102 @@ private slots:
             QCOMPARE(run.out, out);
         }
         QCOMPARE(run.err, err);
+    }
+
+    // Flatpak, apt-get and journalctl are named only where the search path holds them: the
+    // login shell's search path here is ~/fakebin and a folder with `env` alone, so the
+    // machine's own programs stay out of reach.
+    void systemToolsListedWhereTheyAre_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("flatpak") << QStringList{"flatpak"};
+        QTest::newRow("apt-get and journalctl") << QStringList{"apt-get", "journalctl"};
+    }
+    void systemToolsListedWhereTheyAre()
+    {
+        QFETCH(QStringList, present);
+        ToolHome home;
+        home.folder("sysbin");
+        QVERIFY(QFile::link(QStringLiteral("/usr/bin/env"),
+                            QFile::decodeName(home.path("sysbin/env"))));
+        home.profileLines("PATH=\"$HOME/fakebin:$HOME/sysbin\"; export PATH\n");
+        home.shell().setSearchPathPrefix({QFile::decodeName(home.path("fakebin"))});
+        for (const QString& program : present)
+            home.tool(program.toUtf8(), "echo \"$*\" >> \"$HOME/calls\"");
+        const Run run = runTools(home, {}, false);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains(QString::fromUtf8("Docker \u2014 Not installed\n")));
+        QCOMPARE(run.out.contains(QString::fromUtf8("Flatpak \u2014 Installed\n")),
+                 present.contains("flatpak"));
+        QCOMPARE(run.out.contains(QStringLiteral("Cleanup: dustoria tools clean flatpak   (runs "
+                                                 "flatpak uninstall --user --unused -y)\n")),
+                 present.contains("flatpak"));
+        QVERIFY(!run.out.contains(QString::fromUtf8("Flatpak \u2014 Not installed")));
+        QCOMPARE(run.out.contains(QStringLiteral("Run it yourself: sudo apt-get clean\n")),
+                 present.contains("apt-get"));
+        QCOMPARE(run.out.contains(
+                     QStringLiteral("Run it yourself: sudo journalctl --vacuum-size=500M\n")),
+                 present.contains("journalctl"));
+        QVERIFY(!run.out.contains(QStringLiteral("\n\n\n")));
+        QCOMPARE(calls(home), QByteArray());
+    }
+
+    void flatpak_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("called");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("check lists what would go, then the estimate")
+            << QStringList{"check", "flatpak"} << false << "" << 0
+            << QByteArray("list --user --runtime --all --columns=ref,runtime,size\n"
+                          "list --app --columns=application,runtime\npin --user\n")
+            << "\nWould remove:\n  org.gnome.Platform.Locale/x86_64/44 (17.1 kB)\n"
+               "  org.gnome.Platform/x86_64/44 (373 MB)\n\nEstimate: about 373 MB (2 unused)\n";
+        QTest::newRow("clean without a terminal and without --yes: refused, nothing run")
+            << QStringList{"clean", "flatpak"} << false << "y\n"
+            << 2 << QByteArray() << "";
+        QTest::newRow("clean on a terminal, declined")
+            << QStringList{"clean", "flatpak"} << true << "n\n"
+            << 1 << QByteArray() << "[y/N] Nothing was run.\n";
+        QTest::newRow("clean on a terminal, confirmed")
+            << QStringList{"clean", "flatpak"} << true << "y\n"
+            << 0 << QByteArray("uninstall --user --unused -y\n")
+            << QString::fromUtf8("now? [y/N] $ flatpak uninstall --user --unused -y\n\n"
+                                 "Uninstalling org.gnome.Platform/x86_64/44\n");
+        QTest::newRow("clean --yes") << QStringList{"clean", "flatpak", "--yes"} << false << "" << 0
+                                     << QByteArray("uninstall --user --unused -y\n")
+                                     << "$ flatpak uninstall --user --unused -y\n\nUninstalling "
+                                        "org.gnome.Platform/x86_64/44\n";
+        QTest::newRow("the recommended system tools are never run")
+            << QStringList{"clean", "aptCache", "--yes"} << false << "" << 2 << QByteArray() << "";
+    }
+    void flatpak()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, interactive);
+        QFETCH(QString, input);
+        QFETCH(int, status);
+        QFETCH(QByteArray, called);
+        QFETCH(QString, tail);
+        ToolHome home;
+        home.tool("flatpak", fakeFlatpak);
+        const Run run = runTools(home, args, interactive, input);
+        QCOMPARE(run.status, status);
+        QCOMPARE(calls(home), called);
+        if (tail.isEmpty())
+            QCOMPARE(run.out, QString());
+        else
+            QVERIFY2(run.out.endsWith(tail), qPrintable(run.out));
+        if (args.first() == QLatin1String("check"))
+            QVERIFY(run.out.startsWith(QStringLiteral("$ export LC_ALL=C; flatpak list ")));
+        if (status == 2)
+            QVERIFY(run.err.startsWith(QStringLiteral("dustoria: ")));
+        else
+            QCOMPARE(run.err, QString());
     }
 
     // Nothing from the command line reaches the shell: anything but the exact tool names is

@@ -13,6 +13,40 @@ namespace {
 using toolOutput::brewDryRun;
 using toolOutput::dockerDf;
 
+// The Flatpak check's three listings as flatpak prints them to a pipe.
+const char flatpakRuntimes[] =
+    "org.freedesktop.Platform.GL.default/x86_64/23.08\t\t450.9 MB\n"
+    "org.freedesktop.Platform/x86_64/22.08\torg.freedesktop.Platform/x86_64/22.08\t203.7 MB\n"
+    "org.freedesktop.Platform/x86_64/23.08\torg.freedesktop.Platform/x86_64/23.08\t210.5 MB\n"
+    "org.freedesktop.Sdk/x86_64/23.08\torg.freedesktop.Sdk/x86_64/23.08\t694.3 MB\n"
+    "org.gnome.Platform.Locale/x86_64/44\t\t17.1 kB\n"
+    "org.gnome.Platform/x86_64/44\torg.gnome.Platform/x86_64/44\t372.9 MB\n";
+const char flatpakApps[] = "org.mozilla.firefox\torg.freedesktop.Platform/x86_64/23.08\n";
+const char flatpakPins[] = "  runtime/org.freedesktop.Sdk/x86_64/23.08\n";
+
+// A stand-in flatpak: logs each call's arguments to ~/calls and its LC_ALL to ~/locales, answers
+// the check's three listings (the second one failing with `appsStatus`) and fails anything else
+// it does not know; `uninstall` prints what flatpak prints.
+QByteArray fakeFlatpak(int appsStatus = 0)
+{
+    return "echo \"$*\" >> \"$HOME/calls\"\n"
+           "echo \"${LC_ALL-unset}\" >> \"$HOME/locales\"\n"
+           "case \"$*\" in\n"
+           "'list --user --runtime --all --columns=ref,runtime,size') printf '" +
+           QByteArray(flatpakRuntimes).replace("\t", "\\t").replace("\n", "\\n") +
+           "' ;;\n"
+           "'list --app --columns=application,runtime') printf '" +
+           QByteArray(flatpakApps).replace("\t", "\\t").replace("\n", "\\n") + "'; exit " +
+           QByteArray::number(appsStatus) +
+           " ;;\n"
+           "'pin --user') printf '" +
+           QByteArray(flatpakPins).replace("\n", "\\n") +
+           "' ;;\n"
+           "'uninstall --user --unused -y') echo 'Uninstalling\u2026'; echo 'Done.' ;;\n"
+           "*) echo \"unknown: $*\" >&2; exit 9 ;;\n"
+           "esac";
+}
+
 // A fake that logs its arguments to ~/calls, then prints `out` and `err` and exits.
 QByteArray fake(const QByteArray& out, const QByteArray& err = {}, int status = 0)
 {
@@ -52,7 +86,8 @@ private slots:
         QStringList order;
         for (const QVariant& t : tools)
             order << t.toMap().value("rawValue").toString();
-        QCOMPARE(order, (QStringList{"docker", "homebrew", "npkill", "cargoSweep"}));
+        QCOMPARE(order, (QStringList{"docker", "homebrew", "npkill", "cargoSweep", "flatpak",
+                                     "aptCache", "journal"}));
         const QVariantMap npkill = tools[2].toMap();
         QCOMPARE(npkill.value("isAutomated").toBool(), false);
         QCOMPARE(npkill.value("manualCommand").toString(), QStringLiteral("npx npkill"));
@@ -62,7 +97,8 @@ private slots:
         QCOMPARE(tools[1].toMap().value("asksFirst").toBool(), false);
     }
 
-    // docker first, then Homebrew; each shows "checking" only while its own probe runs.
+    // docker first, then Homebrew, then the system's tools; each shows "checking" only while its
+    // own probe runs.
     void probesInOrder()
     {
         ToolHome home;
@@ -77,12 +113,15 @@ private slots:
         QFuture<void> done = store.refreshInstallStatusAsync();
         QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
         using S = ToolStatus;
-        const QList<QPair<S, S>> expected = {{S::checking, S::unknown},
-                                             {S::installed, S::unknown},
-                                             {S::installed, S::checking},
-                                             {S::installed, S::notInstalled}};
+        QList<QPair<S, S>> expected = {{S::checking, S::unknown},
+                                       {S::installed, S::unknown},
+                                       {S::installed, S::checking},
+                                       {S::installed, S::notInstalled}};
+        // Then Flatpak, apt-get and journalctl, each checking, then found or not.
+        for (int change = 0; change < 6; ++change)
+            expected.append({S::installed, S::notInstalled});
         QCOMPARE(seen, expected);
-        QCOMPARE(changes.count(), 4);
+        QCOMPARE(changes.count(), 10);
     }
 
     void commands_data()
@@ -241,6 +280,143 @@ private slots:
         QCOMPARE(store.state(DeveloperTool::docker).status, ToolStatus::idle);
         QCOMPARE(store.state(DeveloperTool::docker).error, std::nullopt);
         QCOMPARE(store.state(DeveloperTool::docker).lastReclaimable, estimate);
+    }
+
+    // The check only lists, with LC_ALL=C so that sizes come in the units it reads; what would
+    // be removed and the estimate come from all three listings.
+    void flatpakCheck()
+    {
+        ToolHome home;
+        home.tool("flatpak", fakeFlatpak());
+        DevToolsStore store(home.shell());
+        QFuture<void> done = store.check(DeveloperTool::flatpak);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QCOMPARE(calls(home), QByteArray("list --user --runtime --all --columns=ref,runtime,size\n"
+                                         "list --app --columns=application,runtime\n"
+                                         "pin --user\n"));
+        QFile locales(QFile::decodeName(home.path("locales")));
+        QVERIFY(locales.open(QIODevice::ReadOnly));
+        QCOMPARE(locales.readAll(), QByteArray("C\nC\nC\n"));
+
+        const ToolState state = store.state(DeveloperTool::flatpak);
+        QCOMPARE(state.status, ToolStatus::idle);
+        QCOMPARE(state.error, std::nullopt);
+        QCOMPARE(state.lastReclaimable,
+                 QStringLiteral("Total reclaimable space: about 577 MB (3 unused)"));
+        QCOMPARE(state.removable, (QStringList{"org.freedesktop.Platform/x86_64/22.08 (204 MB)",
+                                               "org.gnome.Platform.Locale/x86_64/44 (17.1 kB)",
+                                               "org.gnome.Platform/x86_64/44 (373 MB)"}));
+        QVERIFY(state.output.startsWith(QStringLiteral("$ export LC_ALL=C; flatpak list ")));
+        const QVariantMap shown = store.state(QStringLiteral("flatpak"));
+        QCOMPARE(shown.value("estimate").toString(), QStringLiteral("about 577 MB (3 unused)"));
+        QCOMPARE(shown.value("removable").toStringList(), state.removable);
+    }
+
+    // A listing that failed or cannot be read gives no estimate and nothing to remove: an
+    // application list that is missing would make every runtime look unused.
+    void flatpakCheckWithoutAnEstimate_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<ToolStatus>("status");
+        QTest::addColumn<std::optional<QString>>("error");
+        QTest::newRow("the application listing fails")
+            << fakeFlatpak(1) << ToolStatus::installed << std::optional<QString>("Exit 1");
+        QTest::newRow("garbage") << QByteArray("echo 'flatpak: cannot open the repository'")
+                                 << ToolStatus::idle << std::optional<QString>();
+        QTest::newRow("an older flatpak without --columns")
+            << QByteArray("echo 'error: Unknown option --columns' >&2; exit 1")
+            << ToolStatus::installed << std::optional<QString>("Exit 1");
+        QTest::newRow("killed half-way")
+            << QByteArray("printf 'org.gnome.Platform/x86_64/44'; "
+                          "kill -9 $$")
+            << ToolStatus::installed << std::optional<QString>("Exit 137");
+    }
+    void flatpakCheckWithoutAnEstimate()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(ToolStatus, status);
+        QFETCH(std::optional<QString>, error);
+        ToolHome home;
+        home.tool("flatpak", script);
+        DevToolsStore store(home.shell());
+        QFuture<void> done = store.check(DeveloperTool::flatpak);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        const ToolState state = store.state(DeveloperTool::flatpak);
+        QCOMPARE(state.status, status);
+        QCOMPARE(state.error, error);
+        QCOMPARE(state.lastReclaimable, std::nullopt);
+        QCOMPARE(state.removable, QStringList());
+        QCOMPARE(store.state(QStringLiteral("flatpak")).value("estimate").toString(), QString());
+    }
+
+    // The cleanup runs flatpak's own removal of unused refs in the user installation, and
+    // clears what the check found.
+    void flatpakCleanup()
+    {
+        ToolHome home;
+        home.tool("flatpak", fakeFlatpak());
+        DevToolsStore store(home.shell());
+        QFuture<void> done = store.check(DeveloperTool::flatpak);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QVERIFY(!store.state(DeveloperTool::flatpak).removable.isEmpty());
+        QFile::remove(QFile::decodeName(home.path("calls")));
+        done = store.clean(DeveloperTool::flatpak);
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        QCOMPARE(calls(home), QByteArray("uninstall --user --unused -y\n"));
+        const ToolState state = store.state(DeveloperTool::flatpak);
+        QCOMPARE(state.status, ToolStatus::idle);
+        QCOMPARE(state.output, QString::fromUtf8("$ flatpak uninstall --user --unused -y\n\n"
+                                                 "Uninstalling\u2026\nDone.\n"));
+        QCOMPARE(state.lastReclaimable, std::nullopt);
+        QCOMPARE(state.removable, QStringList());
+        // In the window too, it asks first: it uninstalls software.
+        const QVariantList tools = store.tools();
+        for (const QVariant& t : tools) {
+            const QVariantMap tool = t.toMap();
+            if (tool.value("rawValue") == QStringLiteral("flatpak"))
+                QCOMPARE(tool.value("asksFirst").toBool(), true);
+        }
+    }
+
+    // Flatpak, apt-get and journalctl are looked for like docker; only what the search path
+    // holds is found. The machine's own programs are kept out of reach: the login shell's
+    // search path is ~/fakebin and a folder with `env` alone.
+    void systemToolsFoundWhereTheyAre_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("flatpak only") << QStringList{"flatpak"};
+        QTest::newRow("apt-get and journalctl") << QStringList{"apt-get", "journalctl"};
+        QTest::newRow("all three") << QStringList{"flatpak", "apt-get", "journalctl"};
+    }
+    void systemToolsFoundWhereTheyAre()
+    {
+        QFETCH(QStringList, present);
+        ToolHome home;
+        home.folder("sysbin");
+        QVERIFY(QFile::link(QStringLiteral("/usr/bin/env"),
+                            QFile::decodeName(home.path("sysbin/env"))));
+        home.profileLines("PATH=\"$HOME/fakebin:$HOME/sysbin\"; export PATH\n");
+        home.shell().setSearchPathPrefix({QFile::decodeName(home.path("fakebin"))});
+        for (const QString& program : present)
+            home.tool(program.toUtf8(), "exit 0");
+        DevToolsStore store(home.shell());
+        QFuture<void> done = store.refreshInstallStatusAsync();
+        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 30000);
+        for (DeveloperTool tool :
+             {DeveloperTool::flatpak, DeveloperTool::aptCache, DeveloperTool::journal}) {
+            const bool found = present.contains(DeveloperTools::requiredProgram(tool));
+            QCOMPARE(store.state(tool).status,
+                     found ? ToolStatus::installed : ToolStatus::notInstalled);
+        }
+        // Nothing but the probes ran: no stand-in was called.
+        QCOMPARE(calls(home), QByteArray());
+        QVariantList shownOnlyWhereInstalled;
+        for (const QVariant& t : store.tools()) {
+            if (t.toMap().value("onlyWhereInstalled").toBool())
+                shownOnlyWhereInstalled << t.toMap().value("rawValue");
+        }
+        QCOMPARE(shownOnlyWhereInstalled, (QVariantList{"flatpak", "aptCache", "journal"}));
     }
 
     void recommendedToolsAndUnknownNamesChangeNothing()

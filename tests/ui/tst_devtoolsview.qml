@@ -41,6 +41,12 @@ Item {
     readonly property string brewDryRun: 'echo "Would remove: /home/u/.cache/Homebrew/wget--1.21.bottle.tar.gz (1.2MB)"\n'
         + 'echo "==> This operation would free approximately 1.2MB of disk space."'
 
+    // flatpak's listings to a pipe: one user runtime that no application uses.
+    readonly property string flatpakTool: 'case "$1" in\n'
+        + 'list) [ "$2" = --user ] && printf "org.gnome.Platform/x86_64/44\\torg.gnome.Platform/x86_64/44\\t372.9 MB\\n" ;;\n'
+        + 'uninstall) echo "$*" > "$HOME/uninstalled"; echo "Uninstalling" ;;\n'
+        + 'esac\nexit 0'
+
     TestCase {
         name: "DevToolsView"
         when: windowShown
@@ -55,7 +61,7 @@ Item {
             fixtures.touch("release");
         }
 
-        // Installs the stand-ins ({name: script}) and shows the screen; waits for the probes.
+        // Installs the stand-ins ({name: script}) and shows the screen; waits for all the probes.
         function open(tools, settle) {
             fixtures.installTools(tools);
             view = createTemporaryObject(screen, top, { scanStore: home.scanStore,
@@ -66,6 +72,7 @@ Item {
                           && card("docker").status !== "unknown"
                           && card("homebrew").status !== "checking"
                           && card("homebrew").status !== "unknown", 20000);
+                settleSystemTools();
             }
             return view;
         }
@@ -155,6 +162,63 @@ Item {
             tryCompare(inCard(data.tool, "outputArea"), "visible", true);
             const lines = inCard(data.tool, "outputLines");
             compare(lines.count, output.replace(/\n$/, "").split("\n").length);
+        }
+
+        // Waits until every tool's program was looked for (journalctl is the last).
+        function settleSystemTools() {
+            tryVerify(() => ["installed", "notInstalled"].indexOf(
+                          view.store.state("journal").status) >= 0, 20000);
+        }
+
+        function test_systemToolsShownWhereInstalled_data() {
+            return [
+                { tag: "without flatpak", tools: { docker: "exit 0" }, flatpak: false },
+                { tag: "with flatpak", tools: { flatpak: "exit 0" }, flatpak: true }
+            ];
+        }
+        // Flatpak's card, and the package cache's and the journal's, show only where their
+        // program is found; docker's shows either way.
+        function test_systemToolsShownWhereInstalled(data) {
+            open(data.tools);
+            compare(findChild(view, "toolSlot_flatpak").visible, data.flatpak);
+            compare(card("flatpak").visible, data.flatpak);
+            verify(findChild(view, "toolSlot_docker").visible);
+            for (const tool of ["aptCache", "journal"]) {
+                const found = view.store.state(tool).status === "installed";
+                compare(findChild(view, "toolSlot_" + tool).visible, found, tool);
+            }
+            // The copy cards carry their whole command line.
+            compare(inCard("aptCache", "manualCommand").text, "sudo apt-get clean");
+            compare(inCard("journal", "manualCommand").text, "sudo journalctl --vacuum-size=500M");
+        }
+
+        // Flatpak's check lists what would go with an estimate; its cleanup uninstalls software,
+        // so it asks first, and runs only on "Run cleanup".
+        function test_flatpakCheckAndCleanup() {
+            open({ flatpak: top.flatpakTool });
+            verify(!inCard("flatpak", "removableText").visible);
+            mouseClick(inCard("flatpak", "checkButton"));
+            tryCompare(inCard("flatpak", "pillText"), "text", "READY", 20000);
+            compare(inCard("flatpak", "estimateText").text, "about 373 MB (1 unused)");
+            verify(inCard("flatpak", "removableText").visible);
+            compare(inCard("flatpak", "removableText").text,
+                    "Would remove:\norg.gnome.Platform/x86_64/44 (373 MB)");
+
+            mouseClick(inCard("flatpak", "cleanButton"));
+            const dialog = findChild(card("flatpak"), "confirmDialog");
+            tryCompare(dialog, "opened", true);
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            wait(300);
+            verify(!home.exists("uninstalled"), "nothing runs without a yes");
+
+            mouseClick(inCard("flatpak", "cleanButton"));
+            tryCompare(dialog, "opened", true);
+            mouseClick(findChild(dialog.footer, "confirmRun"));
+            tryCompare(inCard("flatpak", "pillText"), "text", "READY", 20000);
+            verify(home.exists("uninstalled"));
+            verify(card("flatpak").output.startsWith("$ flatpak uninstall --user --unused -y\n\n"));
+            verify(!inCard("flatpak", "removableText").visible);
         }
 
         // While a command runs the pill says so, a spinner shows, both buttons are disabled and

@@ -149,6 +149,20 @@ CardFrame {
         }
     }
 
+    Text {
+        objectName: "removableText"
+        readonly property var lines: card.toolState.removable || []
+        Layout.fillWidth: true
+        visible: lines.length > 0
+        text: "Would remove:\n" + lines.join("\n")
+        font.pixelSize: Theme.textFootnote
+        font.family: "monospace"
+        color: Theme.textSecondary
+        wrapMode: Text.WrapAnywhere
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     RowLayout {
         objectName: "actionRow"
         Layout.fillWidth: true

@@ -94,6 +94,18 @@ Item {
                 delegate: Loader {
                     id: slot
                     required property var modelData
+                    readonly property string status: tools.toolStates[slot.modelData.rawValue].status
+                    // A system tool's card shows once its program was found, and stays through
+                    // a later re-detection until that finds it gone.
+                    property bool found: false
+                    onStatusChanged: {
+                        if (slot.status === "notInstalled")
+                            slot.found = false;
+                        else if (slot.status !== "unknown" && slot.status !== "checking")
+                            slot.found = true;
+                    }
+                    objectName: "toolSlot_" + slot.modelData.rawValue
+                    visible: !slot.modelData.onlyWhereInstalled || slot.found
                     Layout.fillWidth: true
                     sourceComponent: slot.modelData.isAutomated ? automated : recommended
                     Component {

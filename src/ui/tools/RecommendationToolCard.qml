@@ -121,7 +121,7 @@ CardFrame {
             }
             Text {
                 Layout.fillWidth: true
-                text: "Dustoria doesn't auto-run this — it requires choosing which projects to clean."
+                text: card.tool.manualNote
                 font.pixelSize: Theme.textFootnote
                 color: Theme.textSecondary
                 wrapMode: Text.WordWrap
