@@ -213,18 +213,21 @@ Item {
             const wasIn = before.indexOf(data.title) >= 0;
             const row = child("categoryRow_" + data.title);
             const count = child("includedCount");
-            compare(count.value, before.length);
+            // The count is of the categories this system shows; the default also stores
+            // Xcode's, which Linux does not show.
+            const shown = (list) => list.filter(t => Catalogue.shownTitles.indexOf(t) >= 0).length;
+            compare(count.value, shown(before));
 
             mouseClick(row);
             const once = Array.from(store.config.includedCategories);
             compare(once.indexOf(data.title) >= 0, !wasIn);
             compare(once.length, before.length + (wasIn ? -1 : 1));
-            compare(count.value, once.length);
+            compare(count.value, shown(once));
             compare(row.checked, !wasIn);
 
             mouseClick(row);
             compare(Array.from(store.config.includedCategories).sort(), before);
-            compare(count.value, before.length);
+            compare(count.value, shown(before));
             compare(row.checked, wasIn);
         }
 

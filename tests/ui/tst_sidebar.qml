@@ -94,12 +94,12 @@ TestCase {
 
     function test_anotherCategoryReplacesTheScreen() {
         const root = makeRoot()
-        clickRow(root, row(root, 1))
+        clickRow(root, row(root, 3))
         const first = root.currentScreen
-        compare(first.category, 1)
-        clickRow(root, row(root, 2))
+        compare(first.category, 3)
+        clickRow(root, row(root, 4))
         verify(root.currentScreen !== first)
-        compare(root.currentScreen.category, 2)
+        compare(root.currentScreen.category, 4)
     }
 
     function test_permissionDot_data() {
