@@ -30,6 +30,7 @@ struct Candidate {
 struct Gathered {
     std::vector<Candidate> candidates;
     QSet<host::FileId> seen;
+    QList<QByteArray> unreadable;
 };
 
 QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupCategory category,
@@ -69,6 +70,10 @@ void collect(const host::FileSystem& fs, const QByteArray& dir, const ScanFilter
     std::vector<QByteArray> children;
     if (!fs.list(dir, children)) {
         qCDebug(lcScan) << "cannot list" << dir;
+        // A folder that vanished since the roots were listed hides nothing.
+        const std::optional<host::FileStatus> st = fs.fileStatus(dir, true);
+        if (!st || st->kind != host::FileKind::none)
+            out.unreadable.append(dir);
         return;
     }
     for (QByteArray& child : children) {
@@ -103,15 +108,17 @@ DiskScanner::~DiskScanner()
     m_worker.waitForDone();
 }
 
-QFuture<QList<ScanItem>> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
+QFuture<ScanOutcome> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
 {
     return QtConcurrent::run(&m_worker, [access = m_access, category, downloadAgeDays] {
-        return scanNow(access, category, downloadAgeDays);
+        ScanOutcome outcome;
+        outcome.items = scanNow(access, category, downloadAgeDays, &outcome.unreadable);
+        return outcome;
     });
 }
 
 QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory category,
-                                     int downloadAgeDays)
+                                     int downloadAgeDays, QList<QByteArray>* unreadable)
 {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     const ScanFilter filter = ScanFilter::forCategory(access, category);
@@ -121,6 +128,8 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     Gathered gathered;
     for (const QByteArray& folder : CategoryRoots::listed(access, category))
         collect(access.files, folder, filter, cutoff, gathered);
+    if (unreadable)
+        *unreadable = gathered.unreadable;
     QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
