@@ -28,7 +28,8 @@ std::int64_t totalSize(const QList<ScanItem>& items)
     return total;
 }
 
-QByteArray jsonCategory(CleanupCategory category, const QList<ScanItem>& items)
+QByteArray jsonCategory(CleanupCategory category, const QList<ScanItem>& items,
+                        const QList<QByteArray>& unreadable)
 {
     QByteArray out = "{\"title\": " + jsonString(Catalogue::title(category).toUtf8()) +
                      ", \"size\": " + QByteArray::number(qint64(totalSize(items))) +
@@ -39,6 +40,9 @@ QByteArray jsonCategory(CleanupCategory category, const QList<ScanItem>& items)
         out += "{\"path\": " + jsonString(items[i].path) +
                ", \"size\": " + QByteArray::number(qint64(items[i].size)) + '}';
     }
+    out += "], \"unreadable\": [";
+    for (qsizetype i = 0; i < unreadable.size(); ++i)
+        out += (i > 0 ? ", " : "") + jsonString(unreadable[i]);
     out += "]}";
     return out;
 }
@@ -96,10 +100,15 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
             continue;
         scanThroughStore(store, {c}, console);
         const QList<ScanItem> items = store.items(c);
+        const QList<QByteArray> unreadable = store.results()->unreadable(c);
         store.setItemsByCategory({});
+        // Said as soon as known, on standard error, so a report on standard output stays whole.
+        for (const QByteArray& folder : unreadable)
+            console.write(console.err, QStringLiteral("Could not read %1 (%2): not counted\n")
+                                           .arg(terminalPath(folder), Catalogue::title(c)));
         if (json) {
             console.write(console.out, QString::fromUtf8((first ? QByteArray() : ", ") +
-                                                         jsonCategory(c, items)));
+                                                         jsonCategory(c, items, unreadable)));
         } else {
             reports.append({c, items.first(std::min(items.size(), itemsShown)), items.size(),
                             totalSize(items)});

@@ -167,3 +167,34 @@ void ScanResults::recountOverall()
         overall += totals;
     m_overall = overall;
 }
+
+QList<QByteArray> ScanResults::unreadable(CleanupCategory category) const
+{
+    const auto found = m_unreadable.find(category);
+    return found == m_unreadable.end() ? QList<QByteArray>{} : found->second;
+}
+
+QList<QByteArray> ScanResults::allUnreadable() const
+{
+    QList<QByteArray> all;
+    for (const auto& [category, folders] : m_unreadable) {
+        if (!hasEntry(category))
+            continue;
+        for (const QByteArray& folder : folders) {
+            if (!all.contains(folder))
+                all.append(folder);
+        }
+    }
+    return all;
+}
+
+void ScanResults::setUnreadable(CleanupCategory category, const QList<QByteArray>& folders)
+{
+    if (unreadable(category) == folders)
+        return;
+    if (folders.isEmpty())
+        m_unreadable.erase(category);
+    else
+        m_unreadable[category] = folders;
+    emit unreadableChanged();
+}

@@ -44,6 +44,14 @@ public:
     QList<ScanItem> allItems() const;
     QList<ScanItem> selectedItems() const;
 
+    // The folders the category's latest scan could not open (raw paths); empty when none or
+    // never scanned. Kept apart from the items: a scan sets its own categories only.
+    QList<QByteArray> unreadable(CleanupCategory category) const;
+    // Those of every category with an entry, each folder once, in catalogue order.
+    QList<QByteArray> allUnreadable() const;
+    // Records a category's folders; `unreadableChanged` when they differ from before.
+    void setUnreadable(CleanupCategory category, const QList<QByteArray>& folders);
+
     // Replaces the whole map as one change: `replaced` for every category whose list is not
     // the very same, then `changed` once.
     void replace(ItemsMap next);
@@ -61,6 +69,8 @@ signals:
     void selectionChanged(CleanupCategory category, int first, int last);
     // After every change, once, when the totals are up to date.
     void changed();
+    // The folders recorded as unreadable changed.
+    void unreadableChanged();
 
 private:
     void recount(CleanupCategory category);
@@ -68,6 +78,7 @@ private:
     void setRow(CleanupCategory category, int row, bool selected);
 
     ItemsMap m_items;
+    std::map<CleanupCategory, QList<QByteArray>> m_unreadable;
     std::array<Totals, Catalogue::categoryCount> m_totals{};
     Totals m_overall;
 };

@@ -105,8 +105,9 @@ void ScanStore::step(const std::shared_ptr<Run>& run)
     // The walk runs on the scanner's worker; the rest continues here on the main thread. If
     // the store goes away first, the continuation is dropped and the run's future cancelled.
     futures::then(this, m_scanner.scan(category, run->downloadAgeDays),
-                  [this, run, category](const QList<ScanItem>& found) {
-                      run->working[category] = found;
+                  [this, run, category](const ScanOutcome& found) {
+                      run->working[category] = found.items;
+                      m_results->setUnreadable(category, found.unreadable);
                       keepUserChanges(*run, category);
                       publish(run->working);
                       ++run->next;

@@ -31,6 +31,7 @@ struct Candidate {
 struct Gathered {
     std::vector<Candidate> candidates;
     QSet<host::FileId> seen;
+    QList<QByteArray> unreadable;
 };
 
 QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupCategory category,
@@ -91,6 +92,10 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
         children.push_back(listing.folder + '/' + listing.name);
     } else if (!fs.list(listing.folder, children)) {
         qCDebug(lcScan) << "cannot list" << listing.folder;
+        // A folder that vanished since the roots were listed hides nothing.
+        const std::optional<host::FileStatus> st = fs.fileStatus(listing.folder, true);
+        if (!st || st->kind != host::FileKind::none)
+            out.unreadable.append(listing.folder);
         return;
     }
     for (QByteArray& child : children) {
@@ -122,15 +127,17 @@ DiskScanner::~DiskScanner()
     m_worker.waitForDone();
 }
 
-QFuture<QList<ScanItem>> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
+QFuture<ScanOutcome> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
 {
     return QtConcurrent::run(&m_worker, [access = m_access, category, downloadAgeDays] {
-        return scanNow(access, category, downloadAgeDays);
+        ScanOutcome outcome;
+        outcome.items = scanNow(access, category, downloadAgeDays, &outcome.unreadable);
+        return outcome;
     });
 }
 
 QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory category,
-                                     int downloadAgeDays)
+                                     int downloadAgeDays, QList<QByteArray>* unreadable)
 {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     const ScanFilter filter = ScanFilter::forCategory(access, category);
@@ -141,6 +148,8 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     Gathered gathered;
     for (const CategoryRoots::Listing& listing : CategoryRoots::listed(access, category, filter))
         collect(access.files, listing, filter, cutoff, gathered);
+    if (unreadable)
+        *unreadable = gathered.unreadable;
     QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });

@@ -12,6 +12,13 @@
 // Finds and measures the reclaimable items of one category. Scans are serialized on the
 // scanner's own worker thread; the caller continues when the future resolves. Nothing is kept
 // between scans: every call reads the file system afresh.
+// One category's scan: its items, and the folders it could not open (raw paths, in the order
+// met), which make the items an incomplete picture.
+struct ScanOutcome {
+    QList<ScanItem> items;
+    QList<QByteArray> unreadable;
+};
+
 class DiskScanner {
 public:
     // `access` refers to services that must outlive the scanner and its scans.
@@ -27,12 +34,14 @@ public:
     // twice (by identity) is listed once. Only what was last modified strictly before the
     // category's quiet period (Catalogue::quietPeriodMs, Old Downloads' `downloadAgeDays` whole
     // 86400-second days) is kept; a folder is judged by its own date. Largest first, stable for
-    // equal sizes. Never fails: whatever cannot be read yields no items.
-    QFuture<QList<ScanItem>> scan(CleanupCategory category, int downloadAgeDays);
+    // equal sizes. Never fails: whatever cannot be read yields no items, and a listed folder
+    // that exists but cannot be opened is named in `unreadable`.
+    QFuture<ScanOutcome> scan(CleanupCategory category, int downloadAgeDays);
 
-    // The same scan, run on the calling thread.
+    // The same scan, run on the calling thread; `unreadable`, when given, receives the folders
+    // that could not be opened.
     static QList<ScanItem> scanNow(const HostAccess& access, CleanupCategory category,
-                                   int downloadAgeDays);
+                                   int downloadAgeDays, QList<QByteArray>* unreadable = nullptr);
 
 private:
     HostAccess m_access;

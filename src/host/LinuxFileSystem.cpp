@@ -167,14 +167,17 @@ std::optional<FileStatus> LinuxFileSystem::fileStatus(const QByteArray& path,
     struct statx sx;
     const int flags = AT_NO_AUTOMOUNT | (followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
     FileStatus st;
-    if (path.isEmpty() || ::statx(AT_FDCWD, path.constData(), flags,
-                                  STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME, &sx) != 0) {
+    if (path.isEmpty() ||
+        ::statx(AT_FDCWD, path.constData(), flags,
+                STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_UID, &sx) != 0) {
         if (path.isEmpty() || errno == ENOENT || errno == ENOTDIR)
             return st;
         return std::nullopt;
     }
     st.kind = kindOf(sx.stx_mode);
     st.id = FileId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
+    if (sx.stx_mask & STATX_UID)
+        st.owner = sx.stx_uid;
     st.size = std::int64_t(sx.stx_size);
     st.modifiedMs = std::int64_t(sx.stx_mtime.tv_sec) * 1000 + sx.stx_mtime.tv_nsec / 1000000;
     if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {

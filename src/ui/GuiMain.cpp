@@ -49,7 +49,7 @@ int runGui(int& argc, char** argv)
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
     ScanStore scanStore(HostAccess{files, trash});
-    PermissionState permissions(files);
+    PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;

@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "OllamaModelsFixture.h"
 #include "TempHome.h"
+#include "Unreadable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,16 +43,28 @@ struct Run {
 class TestCliScan : public QObject {
     Q_OBJECT
 
-    Run dustoria(const QStringList& args, const QByteArray& home)
+    Run dustoria(const QStringList& args, const QByteArray& home, const Unreadable* lock = nullptr,
+                 const QByteArray& cacheHome = {})
     {
         QProcess process;
+        // Through this process's own environment, which keeps the bytes of a name that is
+        // not UTF-8.
+        if (!cacheHome.isEmpty())
+            qputenv("XDG_CACHE_HOME", cacheHome);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        qunsetenv("XDG_CACHE_HOME");
         env.insert(QStringLiteral("HOME"), QFile::decodeName(home));
-        for (const char* v : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            env.remove(QString::fromLatin1(v));
+        for (const char* v : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            if (cacheHome.isEmpty() || qstrcmp(v, "XDG_CACHE_HOME") != 0)
+                env.remove(QString::fromLatin1(v));
+        }
         process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria"),
-                      QStringList{QStringLiteral("scan")} + args);
+        const QString program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria");
+        QStringList command = QStringList{program, QStringLiteral("scan")} + args;
+        if (lock)
+            command = lock->asUser(program, QStringList{QStringLiteral("scan")} + args);
+        process.start(command.takeFirst(), command);
         if (!process.waitForFinished(60'000))
             qFatal("dustoria did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -175,6 +188,52 @@ private slots:
         QCOMPARE(categories[shown.indexOf(CleanupCategory::pipCache)][QStringLiteral("size")]
                      .toInteger(),
                  50);
+    }
+
+    // A folder that cannot be opened is said on standard error, one line each, and named in
+    // its category of the JSON report, escaped as item paths are; other categories name none.
+    void unreadableFoldersAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("locked");
+        QTest::addColumn<bool>("relocated"); // the cache folder is moved to `locked`
+        QTest::addColumn<bool>("json");
+        QTest::newRow("npm cache, json") << QByteArray(".npm/_cacache") << false << true;
+        QTest::newRow("npm cache, text") << QByteArray(".npm/_cacache") << false << false;
+        QTest::newRow("odd cache folder, json") << QByteArray("caf\xe9\nc") << true << true;
+    }
+    void unreadableFoldersAreReported()
+    {
+        QFETCH(QByteArray, locked);
+        QFETCH(bool, relocated);
+        QFETCH(bool, json);
+        TempHome home;
+        home.file(".cache/big/blob", 3000);
+        home.file(locked + "/index/entry", 500);
+        const Unreadable lock(home.root, home.path(locked), Unreadable::Who::programs);
+        const Run run = dustoria(json ? QStringList{QStringLiteral("--json")} : QStringList{},
+                                 home.root, &lock, relocated ? home.path(locked) : QByteArray());
+        QCOMPARE(run.status, 0);
+        const QString err = QString::fromUtf8(run.err);
+        QCOMPARE(err.count(QLatin1Char('\n')), 1); // a name's own line break is escaped
+        QVERIFY2(err.startsWith(QStringLiteral("Could not read")), qPrintable(err));
+        QVERIFY2(err.contains(Catalogue::title(CleanupCategory::userCaches)), qPrintable(err));
+        if (!json) {
+            QVERIFY2(err.contains(QFile::decodeName(home.path(locked))), qPrintable(err));
+            return;
+        }
+        const QJsonArray categories =
+            QJsonDocument::fromJson(run.out).object()[QStringLiteral("categories")].toArray();
+        QCOMPARE(categories.size(), Catalogue::categoryCount);
+        for (int i = 0; i < categories.size(); ++i) {
+            QVERIFY(categories[i].toObject().contains(QStringLiteral("unreadable")));
+            const QJsonArray unreadable = categories[i][QStringLiteral("unreadable")].toArray();
+            if (Catalogue::allCases()[size_t(i)] != CleanupCategory::userCaches) {
+                QVERIFY(unreadable.isEmpty());
+                continue;
+            }
+            QCOMPARE(unreadable.size(), 1);
+            QCOMPARE(restoreBytes(unreadable[0].toString()), home.path(locked));
+        }
     }
 
     void chosenCategoriesComeInCatalogueOrder()

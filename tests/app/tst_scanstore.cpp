@@ -5,6 +5,7 @@
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "Unreadable.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -116,6 +117,39 @@ class TestScanStore : public QObject {
     HostAccess access() { return machine.with(CatalogueProfile::linuxDesktop); }
 
 private slots:
+    // Each category keeps the folders its latest scan could not open; a scan of other
+    // categories leaves them as they are, a new scan of the category replaces them.
+    void unreadableFoldersBelongToTheirCategory()
+    {
+        TempHome home;
+        home.file(".cache/thumbnails/t.png", 50);
+        home.file(".npm/_cacache/index-v5/00/entry", 70);
+        home.file(".local/state/app/log.txt", 30);
+        const QByteArray npm = home.path(".npm/_cacache");
+        Unreadable lock(home.root, npm);
+        ScanStore store(access());
+        QSignalSpy changed(store.results(), &ScanResults::unreadableChanged);
+        waitFor(store.scanAll());
+        QCOMPARE(store.results()->unreadable(CleanupCategory::userCaches), QList<QByteArray>{npm});
+        QCOMPARE(store.results()->allUnreadable(), QList<QByteArray>{npm});
+        QCOMPARE(changed.count(), 1);
+        for (CleanupCategory c : Catalogue::allCases()) {
+            if (c != CleanupCategory::userCaches)
+                QVERIFY(store.results()->unreadable(c).isEmpty());
+        }
+
+        lock.giveBack();
+        waitFor(store.scan({CleanupCategory::logs, CleanupCategory::trash}));
+        QCOMPARE(store.results()->unreadable(CleanupCategory::userCaches), QList<QByteArray>{npm});
+        // Only scanned categories are shown now, and none of them lacks a folder.
+        QVERIFY(store.results()->allUnreadable().isEmpty());
+
+        waitFor(store.scan({CleanupCategory::userCaches}));
+        QVERIFY(store.results()->unreadable(CleanupCategory::userCaches).isEmpty());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(store.results()->items(CleanupCategory::userCaches).size(), 2);
+    }
+
     void freshStoreHoldsNothing()
     {
         ScanStore store(access());

@@ -5,6 +5,7 @@
 #include "MountView.h"
 #include "OllamaModelsFixture.h"
 #include "TempHome.h"
+#include "Unreadable.h"
 
 #include <QtTest>
 
@@ -459,6 +460,49 @@ private slots:
         QCOMPARE(items[0].size, 33);
     }
 
+    // A folder the user cannot open (left root-owned by a command run with sudo) is named, and
+    // the rest of the category is still scanned; a folder that is simply absent is not named.
+    void namesTheFoldersItCannotOpen_data()
+    {
+        QTest::addColumn<QByteArray>("locked"); // "" for none
+        QTest::addColumn<QList<QByteArray>>("unreadable");
+        QTest::addColumn<QList<QByteArray>>("items");
+        QTest::newRow("npm cache left by sudo")
+            << QByteArray(".npm/_cacache") << QList<QByteArray>{".npm/_cacache"}
+            << QList<QByteArray>{".cache/thumbnails"};
+        QTest::newRow("the whole cache folder")
+            << QByteArray(".cache") << QList<QByteArray>{".cache"}
+            << QList<QByteArray>{".npm/_cacache/index-v5"};
+        QTest::newRow("everything readable")
+            << QByteArray() << QList<QByteArray>{}
+            << QList<QByteArray>{".cache/thumbnails", ".npm/_cacache/index-v5"};
+    }
+    void namesTheFoldersItCannotOpen()
+    {
+        QFETCH(QByteArray, locked);
+        QFETCH(QList<QByteArray>, unreadable);
+        QFETCH(QList<QByteArray>, items);
+        TempHome home;
+        home.file(".cache/thumbnails/t.png", 50);
+        home.file(".npm/_cacache/index-v5/00/entry", 70);
+        std::optional<Unreadable> lock;
+        if (!locked.isEmpty())
+            lock.emplace(home.root, home.path(locked));
+        QList<QByteArray> found{"not cleared"};
+        const QList<ScanItem> scannedItems =
+            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30, &found);
+        QList<QByteArray> expected;
+        for (const QByteArray& rel : unreadable)
+            expected.append(home.path(rel));
+        QCOMPARE(found, expected);
+        QCOMPARE(sortedPaths(scannedItems, home), items);
+
+        DiskScanner scanner(access());
+        const ScanOutcome outcome = scanner.scan(CleanupCategory::userCaches, 30).result();
+        QCOMPARE(outcome.unreadable, expected);
+        QCOMPARE(sortedPaths(outcome.items, home), items);
+    }
+
     void scansRunOnTheWorkerOneAtATime()
     {
         TempHome home;
@@ -466,10 +510,10 @@ private slots:
         home.age("Library/Logs/a");
         home.file(".cache/b", 4);
         DiskScanner scanner(access());
-        QFuture<QList<ScanItem>> logs = scanner.scan(CleanupCategory::logs, 30);
-        QFuture<QList<ScanItem>> caches = scanner.scan(CleanupCategory::userCaches, 30);
-        QCOMPARE(relativePaths(logs.result(), home), QList<QByteArray>{"Library/Logs/a"});
-        QCOMPARE(relativePaths(caches.result(), home), QList<QByteArray>{".cache/b"});
+        QFuture<ScanOutcome> logs = scanner.scan(CleanupCategory::logs, 30);
+        QFuture<ScanOutcome> caches = scanner.scan(CleanupCategory::userCaches, 30);
+        QCOMPARE(relativePaths(logs.result().items, home), QList<QByteArray>{"Library/Logs/a"});
+        QCOMPARE(relativePaths(caches.result().items, home), QList<QByteArray>{".cache/b"});
     }
     // A relocated cache, config, state or download folder that would make the user's own
     // folders a cache is ignored for its default. Each row relocates one folder; the scan must

@@ -60,6 +60,8 @@ struct FileStatus {
     FileId id;
     // The top folder of a mounted file system (a bind mount included).
     bool mountPoint = false;
+    // The owner's user id; -1 when not known.
+    std::int64_t owner = -1;
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
 };

@@ -115,7 +115,10 @@ Item {
                 WarningChip {
                     objectName: "fdaChip"
                     visible: view.permissions.fullDiskAccess === "denied"
-                    text: "FDA"
+                    text: view.permissions.platform === "macOS" ? "FDA" : "Unread"
+                    tooltip: view.permissions.platform === "macOS"
+                             ? "Full Disk Access not granted \u2014 open Permissions"
+                             : "Some folders could not be read \u2014 open Permissions"
                     color: Theme.systemOrange
                     symbol: "exclamationmark.shield.fill"
                     onClicked: view.show("permissions")

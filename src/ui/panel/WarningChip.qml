@@ -8,7 +8,7 @@ RowBase {
 
     property color color: Theme.systemOrange
     property string symbol: "exclamationmark.shield.fill"
-    readonly property string tooltip: "Full Disk Access not granted \u2014 open Permissions"
+    property string tooltip: "Full Disk Access not granted \u2014 open Permissions"
 
     leftPadding: 7
     rightPadding: 7

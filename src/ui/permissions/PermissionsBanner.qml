@@ -8,6 +8,12 @@ Item {
     required property Navigation navigation
     required property PermissionState permissions
     readonly property bool shown: permissions.fullDiskAccess === "denied"
+    readonly property bool macOS: permissions.platform === "macOS"
+    readonly property string title: macOS ? "Full Disk Access not granted"
+                                          : permissions.sandboxed ? "Dustoria cannot see your home folder"
+                                                                  : "Some folders could not be read"
+    readonly property string detail: macOS ? "Some caches won't be detected. Click to fix."
+                                           : "Results are incomplete. Click to see why."
 
     implicitHeight: shown ? button.implicitHeight : 0
     clip: true
@@ -23,7 +29,7 @@ Item {
         y: banner.shown ? 0 : -height
         Behavior on y { Spring { spring: Theme.smooth } }
         Behavior on opacity { NumberAnimation { duration: 250 } }
-        Accessible.name: "Full Disk Access not granted. Some caches won't be detected. Click to fix."
+        Accessible.name: banner.title + ". " + banner.detail
         leftPadding: 14
         rightPadding: 14
         topPadding: 10
@@ -40,8 +46,8 @@ Item {
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
-                Text { text: "Full Disk Access not granted"; font.pixelSize: Theme.textBody; font.weight: Font.DemiBold; color: Theme.textPrimary }
-                Text { text: "Some caches won't be detected. Click to fix."; font.pixelSize: Theme.textFootnote; color: Theme.textSecondary }
+                Text { objectName: "bannerTitle"; text: banner.title; font.pixelSize: Theme.textBody; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                Text { text: banner.detail; font.pixelSize: Theme.textFootnote; color: Theme.textSecondary }
             }
             SymbolIcon {
                 name: "chevron.right"

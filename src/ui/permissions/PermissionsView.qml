@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
-// Full Disk Access: what it is for, whether it is granted, how to grant it, and re-checks.
+// What Dustoria may read. On macOS: Full Disk Access, whether it is granted, how to grant it.
+// On Linux: the folders the scans could not open, how to take them back, or how to let a
+// sandbox see the home. Both re-check on request.
 Flickable {
     id: screen
     required property ScanStore scanStore
@@ -12,6 +14,8 @@ Flickable {
     readonly property string status: permissions.fullDiskAccess
     readonly property color statusColor: FullDiskAccess.color(status)
     readonly property string settingsUrl: "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles"
+    readonly property bool macOS: permissions.platform === "macOS"
+    readonly property var folders: permissions.unreadableFolders
 
     contentWidth: width
     contentHeight: column.implicitHeight
@@ -32,7 +36,7 @@ Flickable {
         id: pill
         required property string status
         readonly property color pillColor: FullDiskAccess.pillColor(status)
-        readonly property string text: FullDiskAccess.text(status)
+        property string text: FullDiskAccess.text(status)
         implicitWidth: pillRow.implicitWidth + 16
         implicitHeight: pillRow.implicitHeight + 6
         radius: height / 2
@@ -130,7 +134,9 @@ Flickable {
                 Layout.fillWidth: true
                 Text { text: "Permissions"; font.pixelSize: Theme.textLargeTitle; font.bold: true; color: Theme.textPrimary }
                 Text {
-                    text: "Grant access so Dustoria can find every reclaimable cache."
+                    objectName: "subtitle"
+                    text: screen.macOS ? "Grant access so Dustoria can find every reclaimable cache."
+                                       : "Folders Dustoria cannot read leave its results incomplete."
                     font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
@@ -154,6 +160,7 @@ Flickable {
         CardFrame {
             id: fdaCard
             objectName: "fdaCard"
+            visible: screen.macOS
             Layout.fillWidth: true
             stroke: fdaCard.hovered ? Theme.withAlpha(screen.statusColor, 0.5) : Qt.rgba(1, 1, 1, 0.05)
             shadowColor: screen.status === "denied" ? Theme.withAlpha(screen.statusColor, 0.18) : Qt.rgba(0, 0, 0, 0.15)
@@ -244,7 +251,142 @@ Flickable {
             }
         }
 
+        // Linux: the folders the latest scans could not open.
+        CardFrame {
+            id: foldersCard
+            objectName: "foldersCard"
+            visible: !screen.macOS
+            Layout.fillWidth: true
+            stroke: foldersCard.hovered ? Theme.withAlpha(screen.statusColor, 0.5) : Qt.rgba(1, 1, 1, 0.05)
+            shadowColor: screen.status === "denied" ? Theme.withAlpha(screen.statusColor, 0.18) : Qt.rgba(0, 0, 0, 0.15)
+            shadowOffset: 4
+            spacing: 14
+            RowLayout {
+                spacing: 14
+                Layout.fillWidth: true
+                Rectangle {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
+                    radius: Theme.radiusL
+                    color: Theme.withAlpha(screen.statusColor, 0.22)
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "externaldrive.fill.badge.checkmark"
+                        size: 18
+                        bold: true
+                        color: screen.statusColor
+                    }
+                }
+                ColumnLayout {
+                    spacing: 4
+                    Layout.fillWidth: true
+                    RowLayout {
+                        spacing: 8
+                        Text { text: "Readable folders"; font.pixelSize: Theme.textSubtitle; font.weight: Font.DemiBold; color: Theme.textPrimary }
+                        StatusPill {
+                            objectName: "linuxStatusPill"
+                            status: screen.status
+                            text: status === "granted" ? "All read" : status === "denied" ? "Incomplete" : "Not scanned yet"
+                        }
+                    }
+                    Text {
+                        objectName: "foldersSummary"
+                        text: screen.permissions.sandboxed
+                              ? "Dustoria runs in a sandbox that cannot see your home folder, so it finds nothing there. Give it access with this command, then start Dustoria again:"
+                              : screen.folders.length > 0
+                                ? "Some folders could not be read, so the results are incomplete: what they hold is not counted or offered."
+                                : screen.status === "granted"
+                                  ? "Every folder of the latest scan could be read."
+                                  : "Scan first: Dustoria then lists any folder it could not read."
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.textBody
+                        color: Theme.textSecondary
+                        wrapMode: Text.WordWrap
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+            Text {
+                objectName: "sandboxCommand"
+                visible: screen.permissions.sandboxed
+                text: screen.permissions.sandboxGrantCommand
+                textFormat: Text.PlainText
+                font.family: "monospace"
+                font.pixelSize: Theme.textBody
+                color: Theme.textPrimary
+                wrapMode: Text.WrapAnywhere
+                Layout.fillWidth: true
+            }
+            Repeater {
+                model: screen.folders
+                delegate: Text {
+                    required property string modelData
+                    required property int index
+                    objectName: "unreadableFolder" + index
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    font.pixelSize: Theme.textBody
+                    color: Theme.textPrimary
+                    elide: Text.ElideMiddle
+                    Layout.fillWidth: true
+                }
+            }
+            Text {
+                objectName: "takeBackText"
+                visible: screen.permissions.takeBackCommand !== ""
+                text: "Folders owned by the administrator (root) are usually left by a command run with sudo. This command gives them back to you:"
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.textBody
+                color: Theme.textSecondary
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            Text {
+                objectName: "takeBackCommand"
+                visible: screen.permissions.takeBackCommand !== ""
+                text: screen.permissions.takeBackCommand
+                textFormat: Text.PlainText
+                font.family: "monospace"
+                font.pixelSize: Theme.textBody
+                color: Theme.textPrimary
+                wrapMode: Text.WrapAnywhere
+                Layout.fillWidth: true
+            }
+            RowLayout {
+                spacing: 10
+                SecondaryButton {
+                    objectName: "showFolderButton"
+                    visible: screen.folders.length > 0
+                    text: "Show in Files"
+                    fill: Qt.rgba(1, 1, 1, 0.08)
+                    symbol: "arrow.up.forward.app"
+                    onClicked: Desktop.reveal(screen.permissions.rawUnreadablePath(0))
+                }
+                SecondaryButton {
+                    objectName: "copyCommandButton"
+                    visible: screen.permissions.sandboxed || screen.permissions.takeBackCommand !== ""
+                    text: "Copy Command"
+                    fill: Qt.rgba(1, 1, 1, 0.08)
+                    symbol: "doc.on.doc"
+                    onClicked: Desktop.copyText(screen.permissions.sandboxed
+                                                ? screen.permissions.sandboxGrantCommand
+                                                : screen.permissions.takeBackCommand)
+                }
+                SecondaryButton {
+                    objectName: "checkAgainButton"
+                    text: "Check Again"
+                    fill: Qt.rgba(1, 1, 1, 0.08)
+                    symbol: "arrow.clockwise"
+                    onClicked: screen.permissions.recheck()
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+
         BulletCard {
+            visible: screen.macOS
             Layout.fillWidth: true
             symbol: "info.circle.fill"
             title: "What this enables"
@@ -265,7 +407,8 @@ Flickable {
                 "Read-only scanning to compute sizes — no file contents are inspected.",
                 Catalogue.permissionsNote,
                 "Safety guard blocks system paths, your work directories, .git, .env, .ssh, credentials, and node_modules.",
-                "No network connections. Nothing leaves your computer."
+                screen.macOS ? "No network connections. Nothing leaves your Mac."
+                             : "No network connections. Nothing leaves your computer."
             ]
         }
         Item { Layout.preferredHeight: 120 }

@@ -61,7 +61,11 @@ void TestHome::reset()
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
-    m_permissions = new PermissionState(*m_fileSystem, this);
+    m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),
+                                        m_permissionsPlatform == QStringLiteral("linux")
+                                            ? CatalogueProfile::linuxDesktop
+                                            : CatalogueProfile::macOS,
+                                        this);
     m_navigation = new Navigation(*m_scanStore, this);
     m_trayHost = new TrayHost({m_scanStore, m_scheduleStore, m_navigation, m_permissions}, this);
     m_trayHost->setEngine(m_engine);
@@ -153,6 +157,14 @@ void TestHome::clearDesktop()
     m_desktop.revealedPaths.clear();
     m_desktop.copiedTexts.clear();
     emit desktopChanged();
+}
+
+void TestHome::recordUnreadable(const QStringList& relatives)
+{
+    QList<QByteArray> folders;
+    for (const QString& relative : relatives)
+        folders.append(absolute(relative));
+    m_scanStore->results()->setUnreadable(CleanupCategory::userCaches, folders);
 }
 
 void TestHome::setFullDiskAccess(const QString& status, bool refresh)

@@ -82,6 +82,9 @@ class TestHome : public QObject, public QQmlParserStatus {
     // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
     Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
     Q_PROPERTY(QStringList copiedTexts READ copiedTexts NOTIFY desktopChanged)
+    // Which platform's permission the next reset() makes: "macOS" (the probe, as
+    // setFullDiskAccess sets it; the default) or "linux" (derived from the scans).
+    Q_PROPERTY(QString permissionsPlatform MEMBER m_permissionsPlatform)
 
 public:
     explicit TestHome(QObject* parent = nullptr);
@@ -129,6 +132,9 @@ public:
     // re-runs it as the window does on activation (unless `refresh` is
     // false: then only the next probe sees it).
     Q_INVOKABLE void setFullDiskAccess(const QString& status, bool refresh = true);
+    // Records home-relative folders (percent-decoded) as those the latest scan of User Caches
+    // could not open.
+    Q_INVOKABLE void recordUnreadable(const QStringList& relatives);
 
 signals:
     void resetDone();
@@ -139,6 +145,7 @@ private:
     QByteArray absolute(const QString& relative) const;
 
     std::unique_ptr<TempHome> m_home;
+    QString m_permissionsPlatform = QStringLiteral("macOS");
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
     QPointer<Navigation> m_navigation;
