@@ -223,11 +223,12 @@ private slots:
         }
         const QJsonArray categories =
             QJsonDocument::fromJson(run.out).object()[QStringLiteral("categories")].toArray();
-        QCOMPARE(categories.size(), Catalogue::categoryCount);
+        const QList<CleanupCategory> shown = Catalogue::shown();
+        QCOMPARE(categories.size(), shown.size());
         for (int i = 0; i < categories.size(); ++i) {
             QVERIFY(categories[i].toObject().contains(QStringLiteral("unreadable")));
             const QJsonArray unreadable = categories[i][QStringLiteral("unreadable")].toArray();
-            if (Catalogue::allCases()[size_t(i)] != CleanupCategory::userCaches) {
+            if (shown[i] != CleanupCategory::userCaches) {
                 QVERIFY(unreadable.isEmpty());
                 continue;
             }
