@@ -5,12 +5,12 @@
 
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
-#include "MenuBarModel.h"
 #include "Navigation.h"
 #include "PermissionState.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "TrayPanelModel.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -81,6 +81,6 @@ struct ScanItemsModelForeign {
 // The tray panel's model, made by the panel itself (TrayPanel.qml).
 struct TrayPanelModelForeign {
     Q_GADGET
-    QML_FOREIGN(MenuBarModel)
+    QML_FOREIGN(TrayPanelModel)
     QML_NAMED_ELEMENT(TrayPanelModel)
 };

@@ -1,73 +1,12 @@
 #include "LinuxFileSystem.h"
 #include "PermissionState.h"
 #include "PermissionsService.h"
+#include "ProbeFileSystem.h"
 #include "ScanResults.h"
 #include "TempHome.h"
 
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-// The host's file services with a probe file that opens or not as the test says.
-class ProbeFileSystem final : public host::FileSystem {
-public:
-    // Whether the probe file exists, and whether it opens.
-    bool present = true;
-    bool granted = true;
-    // Folders that do not open; a sandbox marker and a home that cannot be listed.
-    QSet<QByteArray> closed;
-    bool sandbox = false;
-    bool homeHidden = false;
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory w) const override { return real.userDirectory(w); }
-    QByteArray personalFolder(host::PersonalFolder w) const override
-    {
-        return real.personalFolder(w);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& p) const override { return real.realPath(p); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& p, bool follow) const override
-    {
-        return real.fileStatus(p, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& p,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(p, rules);
-    }
-    QByteArray standardize(const QByteArray& p) const override { return real.standardize(p); }
-    host::FileKind kind(const QByteArray& p, bool follow) const override
-    {
-        if (p.startsWith("/Library/"))
-            return present ? host::FileKind::regular : host::FileKind::none;
-        if (p == PermissionsService::sandboxMarker)
-            return sandbox ? host::FileKind::regular : host::FileKind::none;
-        return real.kind(p, follow);
-    }
-    bool list(const QByteArray& d, std::vector<QByteArray>& c) const override
-    {
-        if (homeHidden && d == homeDirectory())
-            return false;
-        return real.list(d, c);
-    }
-    std::int64_t treeSize(const QByteArray& p) const override { return real.treeSize(p); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& p) const override
-    {
-        return real.modificationTimeMs(p);
-    }
-    bool canOpenForReading(const QByteArray& p) const override
-    {
-        if (closed.contains(p))
-            return false;
-        return p.startsWith("/Library/") ? present && granted : real.canOpenForReading(p);
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
-} // namespace
 
 class TestPermissionState : public QObject {
     Q_OBJECT
@@ -89,8 +28,8 @@ private slots:
         QFETCH(bool, granted);
         QFETCH(QString, name);
         ProbeFileSystem fs;
-        fs.present = present;
-        fs.granted = granted;
+        fs.probeExists = present;
+        fs.probeOpens = granted;
         const PermissionState state(fs, nullptr, CatalogueProfile::macOS);
         QCOMPARE(state.property("fullDiskAccess").toString(), name);
     }
@@ -104,7 +43,7 @@ private slots:
         QCOMPARE(state.fullDiskAccess(), PermissionStatus::granted);
         QCOMPARE(state.property("fullDiskAccess").toString(), QStringLiteral("granted"));
         QSignalSpy changed(&state, &PermissionState::changed);
-        fs.granted = false;
+        fs.probeOpens = false;
         state.recheck();
         QCOMPARE(state.fullDiskAccess(), PermissionStatus::denied);
         state.recheck();

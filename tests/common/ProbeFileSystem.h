@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -15,10 +16,11 @@
 #include <vector>
 
 // A file system that forwards to another (the host's unless given one), every call, treeSizes
-// too, so that scans over it measure in parallel as the users' scans do. Two things answer as
-// the test says: the disk-access probe file (whether it is there, whether it opens), and a
-// listing of the held folder, which waits until it is let go (a scan can be looked at under
-// way).
+// too, so that scans over it measure in parallel as the users' scans do. What answers as the
+// test says: the disk-access probe file (whether it is there, whether it opens), a listing of
+// the held folder, which waits until it is let go (a scan can be looked at under way), folders
+// that do not open, owners, mounts and devices of some paths, the sandbox marker and a home
+// that cannot be listed. Set these before any scan starts.
 class ProbeFileSystem final : public host::FileSystem {
 public:
     ProbeFileSystem() : m_base(m_host) {}
@@ -26,6 +28,16 @@ public:
 
     std::atomic<bool> probeExists = true;
     std::atomic<bool> probeOpens = true;
+    // Paths that do not open for reading.
+    QSet<QByteArray> closed;
+    // With `owners` set, root owns `rootOwned` and the user 1000 every other path.
+    bool owners = false;
+    QSet<QByteArray> rootOwned;
+    QSet<QByteArray> mounted;
+    QSet<QByteArray> otherDevice;
+    // The Flatpak sandbox marker is there; the home cannot be listed.
+    bool sandbox = false;
+    bool homeHidden = false;
     // With `recording` set (before any scan starts), every path the probe questions (kind,
     // canOpenForReading) were asked about, in order.
     bool recording = false;
@@ -60,7 +72,15 @@ public:
     QByteArray realPath(const QByteArray& path) const override { return m_base.realPath(path); }
     std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
     {
-        return m_base.fileStatus(path, follow);
+        std::optional<host::FileStatus> st = m_base.fileStatus(path, follow);
+        if (!st || st->kind == host::FileKind::none)
+            return st;
+        if (owners)
+            st->owner = rootOwned.contains(path) ? 0 : 1000;
+        st->mountPoint = st->mountPoint || mounted.contains(path);
+        if (otherDevice.contains(path))
+            st->id.device += 1;
+        return st;
     }
     std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
                                                 const host::WalkRules& rules) const override
@@ -76,6 +96,8 @@ public:
         record(path);
         if (isProbe(path))
             return probeExists ? host::FileKind::regular : host::FileKind::none;
+        if (path == PermissionsService::sandboxMarker)
+            return sandbox ? host::FileKind::regular : host::FileKind::none;
         return m_base.kind(path, followLinks);
     }
     bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
@@ -85,6 +107,8 @@ public:
             while (!m_held.isEmpty() && dir == m_held)
                 m_released.wait(&m_mutex);
         }
+        if (homeHidden && dir == homeDirectory())
+            return false;
         return m_base.list(dir, children);
     }
     std::int64_t treeSize(const QByteArray& path) const override { return m_base.treeSize(path); }
@@ -101,6 +125,8 @@ public:
         record(path);
         if (isProbe(path))
             return probeOpens;
+        if (closed.contains(path))
+            return false;
         return m_base.canOpenForReading(path);
     }
 

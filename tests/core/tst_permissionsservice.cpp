@@ -1,5 +1,5 @@
-#include "LinuxFileSystem.h"
 #include "PermissionsService.h"
+#include "ProbeFileSystem.h"
 #include "TempHome.h"
 
 #include <QProcess>
@@ -8,127 +8,6 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(PermissionStatus)
-
-namespace {
-
-// The host's file services, except that the probe file exists, opens or not as the test says.
-class ProbeFileSystem final : public host::FileSystem {
-public:
-    bool exists = false;
-    bool opens = false;
-    mutable QList<QByteArray> asked;
-
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory which) const override
-    {
-        return real.userDirectory(which);
-    }
-    QByteArray personalFolder(host::PersonalFolder which) const override
-    {
-        return real.personalFolder(which);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& path) const override { return real.realPath(path); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
-    {
-        return real.fileStatus(path, follow);
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(paths, rules);
-    }
-    QByteArray standardize(const QByteArray& path) const override { return real.standardize(path); }
-    host::FileKind kind(const QByteArray& path, bool) const override
-    {
-        asked.append(path);
-        return exists ? host::FileKind::regular : host::FileKind::none;
-    }
-    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
-    {
-        return real.list(dir, children);
-    }
-    std::int64_t treeSize(const QByteArray& path) const override { return real.treeSize(path); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
-    {
-        return real.modificationTimeMs(path);
-    }
-    bool canOpenForReading(const QByteArray& path) const override
-    {
-        asked.append(path);
-        return opens;
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
-// The host's file services, with the owner, mount and device of some paths as the test says.
-class OwnerFileSystem final : public host::FileSystem {
-public:
-    // Root owns these; the user (1000) everything else.
-    QSet<QByteArray> rootOwned;
-    QSet<QByteArray> mounted;
-    QSet<QByteArray> otherDevice;
-    // A sandbox marker, and a home that cannot be listed.
-    bool sandbox = false;
-    bool homeHidden = false;
-
-    QByteArray homeDirectory() const override { return real.homeDirectory(); }
-    QByteArray userDirectory(host::UserDirectory which) const override
-    {
-        return real.userDirectory(which);
-    }
-    QByteArray personalFolder(host::PersonalFolder which) const override
-    {
-        return real.personalFolder(which);
-    }
-    QList<QByteArray> mountPoints() const override { return real.mountPoints(); }
-    QByteArray realPath(const QByteArray& path) const override { return real.realPath(path); }
-    std::optional<host::FileStatus> fileStatus(const QByteArray& path, bool follow) const override
-    {
-        std::optional<host::FileStatus> st = real.fileStatus(path, follow);
-        if (!st || st->kind == host::FileKind::none)
-            return st;
-        st->owner = rootOwned.contains(path) ? 0 : 1000;
-        st->mountPoint = st->mountPoint || mounted.contains(path);
-        if (otherDevice.contains(path))
-            st->id.device += 1;
-        return st;
-    }
-    std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
-                                                const host::WalkRules& rules) const override
-    {
-        return real.measureTrees(paths, rules);
-    }
-    QByteArray standardize(const QByteArray& path) const override { return real.standardize(path); }
-    host::FileKind kind(const QByteArray& path, bool follow) const override
-    {
-        if (path == PermissionsService::sandboxMarker)
-            return sandbox ? host::FileKind::regular : host::FileKind::none;
-        return real.kind(path, follow);
-    }
-    bool list(const QByteArray& dir, std::vector<QByteArray>& children) const override
-    {
-        if (homeHidden && dir == homeDirectory())
-            return false;
-        return real.list(dir, children);
-    }
-    std::int64_t treeSize(const QByteArray& path) const override { return real.treeSize(path); }
-    std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override
-    {
-        return real.modificationTimeMs(path);
-    }
-    bool canOpenForReading(const QByteArray& path) const override
-    {
-        return real.canOpenForReading(path);
-    }
-
-private:
-    host::LinuxFileSystem real;
-};
-
-} // namespace
 
 class TestPermissionsService : public QObject {
     Q_OBJECT
@@ -150,13 +29,14 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(PermissionStatus, expected);
         ProbeFileSystem fs;
-        fs.exists = exists;
-        fs.opens = opens;
+        fs.recording = true;
+        fs.probeExists = exists;
+        fs.probeOpens = opens;
         QCOMPARE(PermissionsService::checkFullDiskAccess(fs), expected);
         // Only the system-wide database is ever looked at, never a file under the home folder.
-        for (const QByteArray& path : fs.asked)
+        for (const QByteArray& path : fs.asked())
             QCOMPARE(path, QByteArray("/Library/Application Support/com.apple.TCC/TCC.db"));
-        QVERIFY(!fs.asked.isEmpty());
+        QVERIFY(!fs.asked().isEmpty());
     }
 
     // Pasted into a shell, the quoted word is the path, byte for byte, whatever it holds.
@@ -215,7 +95,8 @@ private slots:
         QFETCH(QList<QByteArray>, folders);
         QFETCH(QList<QByteArray>, expected);
         TempHome home;
-        OwnerFileSystem fs;
+        ProbeFileSystem fs;
+        fs.owners = true;
         for (const char* rel : {".npm/_cacache", ".cache/it's", ".cache/mounted",
                                 ".cache/elsewhere", ".cache/caf\xe9"})
             fs.rootOwned.insert(home.folder(rel));
@@ -266,7 +147,8 @@ private slots:
         QFETCH(bool, homeHidden);
         QFETCH(bool, expected);
         TempHome home;
-        OwnerFileSystem fs;
+        ProbeFileSystem fs;
+        fs.owners = true;
         fs.sandbox = sandbox;
         fs.homeHidden = homeHidden;
         QCOMPARE(PermissionsService::sandboxedWithoutHome(fs), expected);

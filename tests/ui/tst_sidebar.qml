@@ -20,6 +20,7 @@ TestCase {
     }
 
     function init() {
+        home.permissionsPlatform = "macOS"
         home.reset()
     }
 
@@ -122,6 +123,17 @@ TestCase {
         // On the permissions screen the tint is green only when granted.
         home.navigation.selection = "permissions"
         compare(root.ambientAccent, data.status === "granted" ? Theme.successGreen : Theme.warningOrange)
+    }
+
+    // On Linux the entry says whether the scans could read every folder.
+    function test_linuxPermissionTip() {
+        home.permissionsPlatform = "linux"
+        home.reset()
+        const root = makeRoot()
+        const dot = findChild(row(root, "permissions"), "statusDot")
+        compare(dot.tip, "Not scanned yet")
+        verify(home.scanAndWait())
+        compare(dot.tip, "All read")
     }
 
     function test_scheduleDot() {

@@ -15,7 +15,10 @@ QtObject {
         return status === "granted" ? Theme.systemGreen
              : status === "denied" ? Theme.systemOrange : Theme.textSecondary
     }
-    function text(status) {
+    // In words; on Linux ("linux" platform) the status says whether every folder could be read.
+    function text(status, platform) {
+        if (platform === "linux")
+            return status === "granted" ? "All read" : status === "denied" ? "Incomplete" : "Not scanned yet"
         return status === "granted" ? "Granted" : status === "denied" ? "Not granted" : "Unknown"
     }
     function symbol(status) {

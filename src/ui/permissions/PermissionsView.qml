@@ -287,7 +287,7 @@ Flickable {
                         StatusPill {
                             objectName: "linuxStatusPill"
                             status: screen.status
-                            text: status === "granted" ? "All read" : status === "denied" ? "Incomplete" : "Not scanned yet"
+                            text: FullDiskAccess.text(status, "linux")
                         }
                     }
                     Text {

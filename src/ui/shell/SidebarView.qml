@@ -441,5 +441,5 @@ Rectangle {
         }
     }
 
-    readonly property string permissionTip: FullDiskAccess.text(fullDiskAccess)
+    readonly property string permissionTip: FullDiskAccess.text(fullDiskAccess, permissions.platform)
 }

@@ -1,10 +1,10 @@
-#include "MenuBarSummary.h"
+#include "TrayPanelSummary.h"
 
 #include "Formatting.h"
 
 #include <algorithm>
 
-namespace MenuBarSummary {
+namespace TrayPanelSummary {
 
 double gaugeProgress(std::int64_t foundBytes, std::int64_t selectedBytes)
 {
@@ -44,4 +44,4 @@ bool showScheduleStrip(bool enabled, bool hasLastRun)
     return enabled || hasLastRun;
 }
 
-} // namespace MenuBarSummary
+} // namespace TrayPanelSummary

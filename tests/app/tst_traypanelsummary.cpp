@@ -1,10 +1,10 @@
-#include "MenuBarSummary.h"
+#include "TrayPanelSummary.h"
 
 #include <QtTest>
 
-using namespace MenuBarSummary;
+using namespace TrayPanelSummary;
 
-class TestMenuBarSummary : public QObject {
+class TestTrayPanelSummary : public QObject {
     Q_OBJECT
 
 private slots:
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMenuBarSummary)
-#include "tst_menubarsummary.moc"
+QTEST_GUILESS_MAIN(TestTrayPanelSummary)
+#include "tst_traypanelsummary.moc"

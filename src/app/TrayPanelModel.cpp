@@ -1,20 +1,20 @@
-#include "MenuBarModel.h"
+#include "TrayPanelModel.h"
 
 #include "CleanupWords.h"
 #include "Formatting.h"
-#include "MenuBarSummary.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "TopCategoriesModel.h"
+#include "TrayPanelSummary.h"
 
 #include <QMetaMethod>
 
-MenuBarModel::MenuBarModel(QObject* parent)
+TrayPanelModel::TrayPanelModel(QObject* parent)
     : QObject(parent), m_top(new TopCategoriesModel(3, this))
 {
 }
 
-void MenuBarModel::connectStore(QObject* store)
+void TrayPanelModel::connectStore(QObject* store)
 {
     if (!store)
         return;
@@ -26,10 +26,10 @@ void MenuBarModel::connectStore(QObject* store)
         if (method.methodType() == QMetaMethod::Signal)
             connect(store, method, this, onChange);
     }
-    connect(store, &QObject::destroyed, this, &MenuBarModel::changed);
+    connect(store, &QObject::destroyed, this, &TrayPanelModel::changed);
 }
 
-void MenuBarModel::setScanStore(ScanStore* scan)
+void TrayPanelModel::setScanStore(ScanStore* scan)
 {
     if (scan == m_scan)
         return;
@@ -42,7 +42,7 @@ void MenuBarModel::setScanStore(ScanStore* scan)
     emit changed();
 }
 
-void MenuBarModel::setScheduleStore(ScheduleStore* schedule)
+void TrayPanelModel::setScheduleStore(ScheduleStore* schedule)
 {
     if (schedule == m_schedule)
         return;
@@ -54,107 +54,107 @@ void MenuBarModel::setScheduleStore(ScheduleStore* schedule)
     emit changed();
 }
 
-bool MenuBarModel::hasEntries() const
+bool TrayPanelModel::hasEntries() const
 {
     return m_scan && !m_scan->itemsByCategory().empty();
 }
 
-double MenuBarModel::foundBytes() const
+double TrayPanelModel::foundBytes() const
 {
     return m_scan ? double(m_scan->results()->overall().size) : 0.0;
 }
 
-double MenuBarModel::selectedBytes() const
+double TrayPanelModel::selectedBytes() const
 {
     return m_scan ? double(m_scan->results()->overall().selectedSize) : 0.0;
 }
 
-double MenuBarModel::gaugeProgress() const
+double TrayPanelModel::gaugeProgress() const
 {
     if (!m_scan)
         return 0.0;
     const ScanResults::Totals totals = m_scan->results()->overall();
-    return MenuBarSummary::gaugeProgress(totals.size, totals.selectedSize);
+    return TrayPanelSummary::gaugeProgress(totals.size, totals.selectedSize);
 }
 
-QString MenuBarModel::subtitle() const
+QString TrayPanelModel::subtitle() const
 {
     if (!m_scan)
-        return MenuBarSummary::subtitle(false, std::nullopt, std::nullopt, false);
+        return TrayPanelSummary::subtitle(false, std::nullopt, std::nullopt, false);
     std::optional<QDateTime> lastRun;
     if (m_schedule && m_schedule->lastRun())
         lastRun = m_schedule->lastRun()->dateTime();
-    return MenuBarSummary::subtitle(m_scan->isScanning(), m_scan->scanningCategory(), lastRun,
-                                    hasEntries());
+    return TrayPanelSummary::subtitle(m_scan->isScanning(), m_scan->scanningCategory(), lastRun,
+                                      hasEntries());
 }
 
-QString MenuBarModel::reclaimableText() const
+QString TrayPanelModel::reclaimableText() const
 {
     if (!hasEntries())
-        return QString(MenuBarSummary::noValue);
+        return QString(TrayPanelSummary::noValue);
     return formatting::byteCount(m_scan->results()->overall().selectedSize);
 }
 
-QString MenuBarModel::foundText() const
+QString TrayPanelModel::foundText() const
 {
     if (!hasEntries())
-        return QString(MenuBarSummary::noValue);
+        return QString(TrayPanelSummary::noValue);
     return formatting::byteCount(m_scan->results()->overall().size);
 }
 
-QString MenuBarModel::itemsText() const
+QString TrayPanelModel::itemsText() const
 {
     if (!m_scan)
-        return MenuBarSummary::itemsText(0, 0);
+        return TrayPanelSummary::itemsText(0, 0);
     const ScanResults::Totals totals = m_scan->results()->overall();
-    return MenuBarSummary::itemsText(totals.selectedCount, totals.count);
+    return TrayPanelSummary::itemsText(totals.selectedCount, totals.count);
 }
 
-QAbstractItemModel* MenuBarModel::topCategories() const
+QAbstractItemModel* TrayPanelModel::topCategories() const
 {
     return m_top;
 }
 
-double MenuBarModel::topMax() const
+double TrayPanelModel::topMax() const
 {
     return m_top->topSize();
 }
 
-bool MenuBarModel::isScanning() const
+bool TrayPanelModel::isScanning() const
 {
     return m_scan && m_scan->isScanning();
 }
 
-bool MenuBarModel::showScheduleStrip() const
+bool TrayPanelModel::showScheduleStrip() const
 {
-    return MenuBarSummary::showScheduleStrip(scheduleEnabled(),
-                                             m_schedule && m_schedule->lastRun().has_value());
+    return TrayPanelSummary::showScheduleStrip(scheduleEnabled(),
+                                               m_schedule && m_schedule->lastRun().has_value());
 }
 
-bool MenuBarModel::scheduleEnabled() const
+bool TrayPanelModel::scheduleEnabled() const
 {
     return m_schedule && m_schedule->config().enabled;
 }
 
-bool MenuBarModel::scheduleHasNext() const
+bool TrayPanelModel::scheduleHasNext() const
 {
     return scheduleEnabled() && m_schedule->nextRun().has_value();
 }
 
-QString MenuBarModel::scheduleLine() const
+QString TrayPanelModel::scheduleLine() const
 {
-    return MenuBarSummary::scheduleLine(scheduleEnabled(),
-                                        m_schedule ? m_schedule->nextRun() : std::nullopt);
+    return TrayPanelSummary::scheduleLine(scheduleEnabled(),
+                                          m_schedule ? m_schedule->nextRun() : std::nullopt);
 }
 
-QString MenuBarModel::lastRunText() const
+QString TrayPanelModel::lastRunText() const
 {
     if (!m_schedule || !m_schedule->lastRun())
         return {};
     return CleanupWords::lastRunLine(CleanupTotals::of(*m_schedule->lastRun()));
 }
 
-bool MenuBarModel::scheduleRunning() const
+bool TrayPanelModel::scheduleRunning() const
 {
     return m_schedule && m_schedule->isRunning();
 }

@@ -13,7 +13,7 @@ class TopCategoriesModel;
 // The tray panel's readouts, read from the stores' running totals (nothing is kept): whenever
 // either store publishes, `changed` tells the panel to read again. The largest categories are
 // a sorting view of the scan store's categories.
-class MenuBarModel : public QObject {
+class TrayPanelModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(ScanStore* scanStore READ scanStore WRITE setScanStore NOTIFY storesChanged)
     Q_PROPERTY(
@@ -39,7 +39,7 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(bool scheduleRunning READ scheduleRunning NOTIFY changed)
 
 public:
-    explicit MenuBarModel(QObject* parent = nullptr);
+    explicit TrayPanelModel(QObject* parent = nullptr);
 
     ScanStore* scanStore() const { return m_scan; }
     ScheduleStore* scheduleStore() const { return m_schedule; }

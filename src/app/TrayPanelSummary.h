@@ -14,7 +14,7 @@
 // What the tray panel derives from the scan and schedule state. Pure functions over plain
 // values, so every rule can be checked without a window; the panel recomputes them on every
 // change the stores publish and keeps nothing.
-namespace MenuBarSummary {
+namespace TrayPanelSummary {
 
 // Selected bytes over found bytes, 0 when nothing was found, never above 1 and never below 0.
 double gaugeProgress(std::int64_t foundBytes, std::int64_t selectedBytes);
@@ -40,4 +40,4 @@ bool showScheduleStrip(bool enabled, bool hasLastRun);
 // The placeholder for byte readouts before anything was scanned (U+2014).
 inline constexpr QChar noValue = QChar(0x2014);
 
-} // namespace MenuBarSummary
+} // namespace TrayPanelSummary
