@@ -434,6 +434,28 @@ ToolReport readReport(DeveloperTool tool, const ShellResult& result)
     return report;
 }
 
+namespace {
+
+// A size the tools print in decimal units: bytes ("B", "byte", "bytes") or kB ("KB" too) up to
+// EB, each a thousand times the one before.
+std::optional<double> scaledBytes(double value, const QString& unit)
+{
+    if (unit == QLatin1String("B") || unit.startsWith(QLatin1String("byte")))
+        return value;
+    if (unit == QLatin1String("KB"))
+        return value * 1000;
+    static const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    double factor = 1000;
+    for (const char* u : units) {
+        if (unit == QLatin1String(u))
+            return value * factor;
+        factor *= 1000;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<double> parseFlatpakSize(QStringView text)
 {
     // GLib's "%.1f %s"; the separator may be a no-break space, or "?" where the C locale could
@@ -447,17 +469,7 @@ std::optional<double> parseFlatpakSize(QStringView text)
     const double value = match.captured(1).toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    static const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-    const QString unit = match.captured(2);
-    if (unit.startsWith(QLatin1String("byte")))
-        return value;
-    double factor = 1000;
-    for (const char* u : units) {
-        if (unit == QLatin1String(u))
-            return value * factor;
-        factor *= 1000;
-    }
-    return std::nullopt;
+    return scaledBytes(value, match.captured(2));
 }
 
 bool flatpakPatternMatches(const QString& pattern, const QString& ref)
@@ -589,19 +601,7 @@ std::optional<double> parseDockerSize(QStringView text)
     const double value = match.captured(1).toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    static const QString units[] = {
-        QStringLiteral("B"),  QStringLiteral("kB"), QStringLiteral("MB"), QStringLiteral("GB"),
-        QStringLiteral("TB"), QStringLiteral("PB"), QStringLiteral("EB")};
-    QString unit = match.captured(2);
-    if (unit == QLatin1String("KB"))
-        unit = QStringLiteral("kB");
-    double factor = 1;
-    for (const QString& u : units) {
-        if (u == unit)
-            return value * factor;
-        factor *= 1000;
-    }
-    return std::nullopt;
+    return scaledBytes(value, match.captured(2));
 }
 
 QString dockerSize(double bytes)
