@@ -1,6 +1,7 @@
 #include "CategoryRoots.h"
 
 #include "FileSystem.h"
+#include "OllamaModels.h"
 #include "SafetyGuard.h"
 #include "Trash.h"
 
@@ -91,13 +92,20 @@ bool takes(const Listing& listing, const QByteArray& name, host::FileKind kind)
 
 namespace {
 
-// The directories directly in `folder` that are not links, in listing order.
-QList<QByteArray> subfolders(const host::FileSystem& fs, const QByteArray& folder)
+// The directories directly in `folder` that are not links, in listing order. A folder that is
+// there but cannot be listed is named in `unreadable`.
+QList<QByteArray> subfolders(const host::FileSystem& fs, const QByteArray& folder,
+                             QList<QByteArray>* unreadable)
 {
     std::vector<QByteArray> children;
     QList<QByteArray> out;
-    if (!isDirectory(fs, folder, true) || !fs.list(folder, children))
+    if (!isDirectory(fs, folder, true))
         return out;
+    if (!fs.list(folder, children)) {
+        if (unreadable && !unreadable->contains(folder))
+            unreadable->append(folder);
+        return out;
+    }
     for (const QByteArray& child : children) {
         if (fs.kind(child, false) == host::FileKind::directory)
             out.append(child);
@@ -116,8 +124,10 @@ Listing listing(const QByteArray& folder, Take take = Take::every, const QByteAr
     return Listing{folder, take, name, modelsRoot};
 }
 
-// The listings one place stands for.
-void expand(const host::FileSystem& fs, const CategoryRoot& root, QList<Listing>& out)
+// The listings one place stands for; the folders on the way that cannot be listed go to
+// `unreadable`.
+void expand(const host::FileSystem& fs, const CategoryRoot& root, QList<Listing>& out,
+            QList<QByteArray>* unreadable)
 {
     switch (root.shape) {
     case RootShape::children:
@@ -127,21 +137,21 @@ void expand(const host::FileSystem& fs, const CategoryRoot& root, QList<Listing>
         out.append(listing(root.path, Take::logs));
         break;
     case RootShape::applicationLogs:
-        for (const QByteArray& app : subfolders(fs, root.path))
+        for (const QByteArray& app : subfolders(fs, root.path, unreadable))
             out.append(listing(app, Take::logs));
         break;
     case RootShape::itself:
         out.append(listing(parentOf(root.path), Take::named, nameOf(root.path)));
         break;
     case RootShape::sandboxCaches:
-        for (const QByteArray& app : subfolders(fs, root.path)) {
+        for (const QByteArray& app : subfolders(fs, root.path, unreadable)) {
             if (fs.kind(app + "/cache", false) == host::FileKind::directory) {
                 // Flatpak: ~/.var/app/<id>/cache.
                 out.append(listing(app, Take::named, "cache"));
                 continue;
             }
             // Snap: the shared common/ and each revision; current is a link to one of them.
-            for (const QByteArray& inside : subfolders(fs, app)) {
+            for (const QByteArray& inside : subfolders(fs, app, unreadable)) {
                 const QByteArray name = nameOf(inside);
                 if (name == "common" || isDigits(name) ||
                     (name.startsWith('x') && isDigits(QByteArrayView(name).sliced(1))))
@@ -150,28 +160,20 @@ void expand(const host::FileSystem& fs, const CategoryRoot& root, QList<Listing>
         }
         break;
     case RootShape::containerCaches:
-        for (const QByteArray& container : subfolders(fs, root.path))
+        for (const QByteArray& container : subfolders(fs, root.path, unreadable))
             out.append(listing(container + "/Data/Library/Caches"));
         break;
-    case RootShape::ollamaModels: {
-        // manifests/<registry>/<namespace>/<model>/<tag>: the tags' folders, at any depth.
-        QList<QByteArray> pending = subfolders(fs, root.path + "/manifests");
-        for (int depth = 0; depth < 6 && !pending.isEmpty(); ++depth) {
-            QList<QByteArray> next;
-            for (const QByteArray& folder : pending) {
-                out.append(listing(folder, Take::modelManifests, {}, root.path));
-                next += subfolders(fs, folder);
-            }
-            pending = next;
-        }
+    case RootShape::ollamaModels:
+        for (const QByteArray& folder : OllamaModels::manifestFolders(fs, root.path, unreadable))
+            out.append(listing(folder, Take::modelManifests, {}, root.path));
         break;
-    }
     }
 }
 
 } // namespace
 
-QList<Listing> listed(const HostAccess& access, CleanupCategory category, const ScanFilter& filter)
+QList<Listing> listed(const HostAccess& access, CleanupCategory category, const ScanFilter& filter,
+                      QList<QByteArray>* unreadable)
 {
     const host::FileSystem& fs = access.files;
     QList<CategoryRoot> roots = Catalogue::places(fs, category, access.profile);
@@ -189,7 +191,7 @@ QList<Listing> listed(const HostAccess& access, CleanupCategory category, const 
 
     QList<Listing> listings;
     for (const CategoryRoot& root : roots)
-        expand(fs, root, listings);
+        expand(fs, root, listings, unreadable);
 
     const SafetyGuard::RootJudge judge(fs, category == CleanupCategory::oldDownloads
                                                ? std::optional(host::PersonalFolder::downloads)

@@ -44,8 +44,11 @@ bool takes(const Listing& listing, const QByteArray& name, host::FileKind kind);
 // the spelling without the link. A folder whose every child is offered must pass the safety
 // guard's root judge; a link is never followed below a root. For the Trash, also the trash cans
 // of the file systems mounted below the home. Root order.
-// A folder `filter` leaves out (the program's own, another category's) is not listed.
-QList<Listing> listed(const HostAccess& access, CleanupCategory category, const ScanFilter& filter);
+// A folder `filter` leaves out (the program's own, another category's) is not listed. Folders
+// on the way to the listings (a sandbox's application folder, say) that are there but cannot
+// be listed go to `unreadable`, when given.
+QList<Listing> listed(const HostAccess& access, CleanupCategory category, const ScanFilter& filter,
+                      QList<QByteArray>* unreadable = nullptr);
 
 // The listing of `listings` that `path` lies directly in and that takes it (`kind` is its own
 // kind, links not followed); nullptr when none.

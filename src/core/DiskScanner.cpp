@@ -64,6 +64,12 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
     }
     QList<ScanItem> items;
     for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
+        // A folder inside that could not be read hides what it holds, whether or not the rest
+        // is offered.
+        for (const QByteArray& folder : measures[i].unreadable) {
+            if (!gathered.unreadable.contains(folder))
+                gathered.unreadable.append(folder);
+        }
         // An item holding what the guard protects (a repository, a key) is not offered.
         if (measures[i].marked) {
             qCDebug(lcScan) << "left out, it holds what the guard protects:"
@@ -94,13 +100,20 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
         qCDebug(lcScan) << "cannot list" << listing.folder;
         // A folder that vanished since the roots were listed hides nothing.
         const std::optional<host::FileStatus> st = fs.fileStatus(listing.folder, true);
-        if (!st || st->kind != host::FileKind::none)
+        if ((!st || st->kind != host::FileKind::none) && !out.unreadable.contains(listing.folder))
             out.unreadable.append(listing.folder);
         return;
     }
     for (QByteArray& child : children) {
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
-        if (!st || st->kind == host::FileKind::none)
+        if (!st) {
+            // A named entry is looked up without listing its folder, which may not let us in.
+            if (listing.take == CategoryRoots::Take::named &&
+                !out.unreadable.contains(listing.folder))
+                out.unreadable.append(listing.folder);
+            continue;
+        }
+        if (st->kind == host::FileKind::none)
             continue;
         if (!CategoryRoots::takes(listing, child.mid(child.lastIndexOf('/') + 1), st->kind))
             continue;
@@ -146,11 +159,12 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     const std::int64_t cutoff = quiet ? nowMs - *quiet : noCutoff;
     // Every candidate of every folder first, then one parallel measuring pass over all of them.
     Gathered gathered;
-    for (const CategoryRoots::Listing& listing : CategoryRoots::listed(access, category, filter))
+    for (const CategoryRoots::Listing& listing :
+         CategoryRoots::listed(access, category, filter, &gathered.unreadable))
         collect(access.files, listing, filter, cutoff, gathered);
+    QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     if (unreadable)
         *unreadable = gathered.unreadable;
-    QList<ScanItem> items = toItems(access.files, gathered, category, filter);
     std::stable_sort(items.begin(), items.end(),
                      [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
     qCDebug(lcScan) << Catalogue::title(category) << "found" << items.size() << "items in"

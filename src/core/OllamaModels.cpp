@@ -49,7 +49,8 @@ QByteArray modelsFolderOf(const QByteArray& manifest)
     return at <= 0 ? QByteArray() : manifest.left(at);
 }
 
-QList<QByteArray> manifests(const host::FileSystem& fs, const QByteArray& modelsFolder)
+QList<QByteArray> manifestFolders(const host::FileSystem& fs, const QByteArray& modelsFolder,
+                                  QList<QByteArray>* unreadable)
 {
     QList<QByteArray> found;
     QList<QByteArray> pending{modelsFolder + "/manifests"};
@@ -58,17 +59,37 @@ QList<QByteArray> manifests(const host::FileSystem& fs, const QByteArray& models
         QList<QByteArray> next;
         for (const QByteArray& folder : std::as_const(pending)) {
             std::vector<QByteArray> children;
-            if (!fs.list(folder, children))
+            if (!fs.list(folder, children)) {
+                if (unreadable && fs.kind(folder, false) == host::FileKind::directory &&
+                    !unreadable->contains(folder))
+                    unreadable->append(folder);
                 continue;
+            }
             for (QByteArray& child : children) {
-                const host::FileKind kind = fs.kind(child, false);
-                if (kind == host::FileKind::directory)
+                if (fs.kind(child, false) == host::FileKind::directory)
                     next.append(std::move(child));
-                else if (kind == host::FileKind::regular)
-                    found.append(std::move(child));
             }
         }
+        found += next;
         pending = std::move(next);
+    }
+    return found;
+}
+
+QList<QByteArray> manifests(const host::FileSystem& fs, const QByteArray& modelsFolder)
+{
+    QList<QByteArray> found;
+    // A stray file directly in manifests/ still keeps the blobs it names.
+    QList<QByteArray> folders{modelsFolder + "/manifests"};
+    folders += manifestFolders(fs, modelsFolder);
+    for (const QByteArray& folder : std::as_const(folders)) {
+        std::vector<QByteArray> children;
+        if (!fs.list(folder, children))
+            continue;
+        for (QByteArray& child : children) {
+            if (fs.kind(child, false) == host::FileKind::regular)
+                found.append(std::move(child));
+        }
     }
     return found;
 }

@@ -17,7 +17,13 @@ namespace OllamaModels {
 // path does not lie under one.
 QByteArray modelsFolderOf(const QByteArray& manifest);
 
-// The manifests under `modelsFolder`/manifests, links not followed, in listing order.
+// The folders at any depth below `modelsFolder`/manifests (where the tags' manifests lie),
+// links not followed, level by level; folders that are there but cannot be listed go to
+// `unreadable`, when given.
+QList<QByteArray> manifestFolders(const host::FileSystem& fs, const QByteArray& modelsFolder,
+                                  QList<QByteArray>* unreadable = nullptr);
+
+// The manifests under `modelsFolder`/manifests, links not followed, folder by folder.
 QList<QByteArray> manifests(const host::FileSystem& fs, const QByteArray& modelsFolder);
 
 // The blob files a manifest names (its config and layers), each once; empty when it cannot be

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -34,6 +37,7 @@ struct Frame {
     off_t resume = 0; // position after the last entry taken from the buffer
     int length = 0;   // bytes of dirent records in the buffer
     int offset = 0;   // next record in the buffer
+    bool unsearchable = false; // reported as a folder whose entries cannot be looked at
 };
 
 // Whether the folder `name` in `dirFd`, listed with inode `ino`, is one the rules leave out by
@@ -126,8 +130,14 @@ public:
             unsigned char type = entry->d_type;
             if (type == DT_REG || type == DT_UNKNOWN) {
                 struct stat st;
-                if (::fstatat(f.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                if (::fstatat(f.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    // A folder that can be listed but not entered hides the sizes it lists.
+                    if (errno == EACCES && scope && scope->unreadable && !f.unsearchable) {
+                        f.unsearchable = true;
+                        scope->unreadable->unreadable(f.fd, nullptr);
+                    }
                     continue; // vanished or unreadable
+                }
                 if (S_ISREG(st.st_mode)) {
                     total += st.st_size;
                     continue;
@@ -144,8 +154,12 @@ public:
                 scope && scope->rules->oneFileSystem
                     ? openOnSameMount(f.fd, name, scope->device)
                     : ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0)
+            if (child < 0) {
+                // Left unread: what a folder owned by another user (sudo's leftovers) holds.
+                if ((errno == EACCES || errno == EPERM) && scope && scope->unreadable)
+                    scope->unreadable->unreadable(f.fd, name);
                 continue;
+            }
             if (sharing && depth < maxShareDepth && sharing->wantsWork()) {
                 sharing->share(child);
                 continue;
@@ -256,8 +270,11 @@ std::int64_t pathTreeSizeIn(const QByteArray& path, WalkSharing* sharing, WalkSc
     if (!S_ISDIR(st.st_mode))
         return 0; // links are not followed; FIFOs, sockets and devices are never opened
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if ((errno == EACCES || errno == EPERM) && scope && scope->unreadable)
+            scope->unreadable->unreadable(AT_FDCWD, path.constData());
         return 0;
+    }
     if (scope)
         scope->device = st.st_dev;
     return walkTreeSize(fd, sharing, scope);
@@ -276,7 +293,7 @@ namespace {
 // however late they finish.
 struct Measure {
     Measure(const std::vector<QByteArray>& p, const WalkRules* r)
-        : paths(p), rules(r), totals(p.size()), marked(p.size())
+        : paths(p), rules(r), totals(p.size()), marked(p.size()), unreadable(p.size())
     {
     }
 
@@ -285,6 +302,9 @@ struct Measure {
     const WalkRules* rules;
     std::vector<std::atomic<std::int64_t>> totals;
     std::vector<std::atomic<bool>> marked;
+    // Per path, under unreadableMutex (rarely taken).
+    std::vector<QList<QByteArray>> unreadable;
+    std::mutex unreadableMutex;
     std::atomic<size_t> nextPath{0};
 
     std::mutex mutex;
@@ -327,6 +347,50 @@ private:
     const WalkScope& scope_;
 };
 
+// Names an unreadable folder met while measuring one path in that path's spelling: the folder
+// it lies in is known only by descriptor, whose name the kernel gives with every link resolved.
+class PathUnreadable final : public UnreadableSink {
+public:
+    PathUnreadable(Measure& m, size_t index) : m_(m), index_(index) {}
+    void unreadable(int parentFd, const char* name) override
+    {
+        const QByteArray& start = m_.paths[index_];
+        QByteArray path = parentFd == AT_FDCWD ? QByteArray(name) : pathOf(parentFd, name);
+        // Without /proc the folder cannot be named: the item it lies in stands for it.
+        if (path.isEmpty())
+            path = start;
+        std::lock_guard lock(m_.unreadableMutex);
+        if (!m_.unreadable[index_].contains(path))
+            m_.unreadable[index_].append(path);
+    }
+
+private:
+    // `name` in the open folder, or the folder itself for no name.
+    QByteArray pathOf(int parentFd, const char* name) const
+    {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", parentFd);
+        QByteArray parent(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(link, parent.data(), parent.size());
+        if (n <= 0 || n >= parent.size())
+            return {};
+        parent.truncate(n);
+        const QByteArray& start = m_.paths[index_];
+        char real[PATH_MAX];
+        if (::realpath(start.constData(), real)) {
+            const QByteArray realStart(real);
+            if (parent == realStart)
+                parent = start;
+            else if (parent.startsWith(realStart + '/'))
+                parent = start + parent.mid(realStart.size());
+        }
+        return name ? parent + '/' + name : parent;
+    }
+
+    Measure& m_;
+    size_t index_;
+};
+
 // Takes paths until none are left, then handed-over folders until no worker can hand over
 // more. Each worker was counted busy before it started.
 void work(Measure& m)
@@ -334,7 +398,8 @@ void work(Measure& m)
     for (;;) {
         const size_t i = m.nextPath.fetch_add(1, std::memory_order_relaxed);
         if (i < m.paths.size()) {
-            WalkScope scope{m.rules, 0, &m.marked[i]};
+            PathUnreadable unreadable(m, i);
+            WalkScope scope{m.rules, 0, &m.marked[i], &unreadable};
             PathSharing sharing(m, i, scope);
             const std::int64_t size =
                 pathTreeSizeIn(m.paths[i], &sharing, m.rules ? &scope : nullptr);
@@ -358,7 +423,8 @@ void work(Measure& m)
         m.queued.fetch_sub(1, std::memory_order_relaxed);
         ++m.busy;
         lock.unlock();
-        WalkScope scope{m.rules, job.device, &m.marked[job.index]};
+        PathUnreadable unreadable(m, job.index);
+        WalkScope scope{m.rules, job.device, &m.marked[job.index], &unreadable};
         PathSharing sharing(m, job.index, scope);
         m.totals[job.index].fetch_add(walkTreeSize(job.fd, &sharing, m.rules ? &scope : nullptr),
                                       std::memory_order_relaxed);
@@ -413,9 +479,10 @@ std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int 
     const std::shared_ptr<Measure> m = measureAll(paths, threads, &rules);
     std::vector<TreeMeasure> out;
     out.reserve(paths.size());
+    std::lock_guard lock(m->unreadableMutex);
     for (size_t i = 0; i < paths.size(); ++i)
         out.push_back({m->totals[i].load(std::memory_order_relaxed),
-                       m->marked[i].load(std::memory_order_relaxed)});
+                       m->marked[i].load(std::memory_order_relaxed), m->unreadable[i]});
     return out;
 }
 

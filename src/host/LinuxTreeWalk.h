@@ -24,12 +24,24 @@ protected:
     ~WalkSharing() = default;
 };
 
-// The rules one walk follows, and where it reports a marked name.
+// Receives the folders a walk could not open for lack of permission. Rare: it may allocate.
+class UnreadableSink {
+public:
+    // `name` in the open folder `parentFd` (AT_FDCWD: `name` is a path); with no name, that
+    // folder itself (it can be listed, not entered).
+    virtual void unreadable(int parentFd, const char* name) = 0;
+
+protected:
+    ~UnreadableSink() = default;
+};
+
+// The rules one walk follows, and where it reports a marked name and unreadable folders.
 struct WalkScope {
     const WalkRules* rules = nullptr;
     // The device of the entry the walk started from (for WalkRules::oneFileSystem).
     dev_t device = 0;
     std::atomic<bool>* marked = nullptr;
+    UnreadableSink* unreadable = nullptr;
 };
 
 // Logical size of everything under an open directory: the sum of st_size of every regular file
@@ -39,7 +51,8 @@ struct WalkScope {
 // Per thread, the walker reuses its buffers between calls: nothing is allocated per file.
 // With `sharing`, subfolders near the top of the walk may be handed over instead of walked;
 // their sizes are then not part of the returned value. With a scope, folders its rules leave
-// out are not entered, and a marked name sets *scope->marked.
+// out are not entered, a marked name sets *scope->marked, and a folder that cannot be opened for
+// lack of permission is reported to scope->unreadable.
 std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing = nullptr,
                           const WalkScope* scope = nullptr);
 
@@ -52,7 +65,7 @@ std::int64_t pathTreeSize(const QByteArray& path, WalkSharing* sharing = nullptr
 std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads);
 
 // The same under `rules`: what they leave out is not measured, and each path says whether a
-// marked name was met inside it.
+// marked name was met inside it and which of its folders could not be opened.
 std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
                                       const WalkRules& rules);
 

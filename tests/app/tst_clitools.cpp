@@ -30,20 +30,6 @@ const char fakeBrew[] = "echo \"$*\" >> \"$HOME/calls\"\n"
                         "echo 'Error: Permission denied @ rb_sysopen' >&2\n"
                         "exit 3";
 
-// A stand-in flatpak answering the check's three listings; uninstall says what it removed.
-const char fakeFlatpak[] =
-    "echo \"$*\" >> \"$HOME/calls\"\n"
-    "case \"$1\" in\n"
-    "list) case \"$2\" in\n"
-    "  --user) printf 'org.gnome.Platform.Locale/x86_64/44\\t\\t17.1 kB\\n"
-    "org.gnome.Platform/x86_64/44\\torg.gnome.Platform/x86_64/44\\t372.9 MB\\n"
-    "org.gnome.Platform/x86_64/45\\torg.gnome.Platform/x86_64/45\\t386.2 MB\\n' ;;\n"
-    "  *) printf 'org.gnome.Maps\\torg.gnome.Platform/x86_64/45\\n' ;;\n"
-    "  esac ;;\n"
-    "pin) ;;\n"
-    "uninstall) echo 'Uninstalling org.gnome.Platform/x86_64/44' ;;\n"
-    "esac";
-
 struct Run {
     int status;
     QString out;
@@ -229,8 +215,9 @@ private slots:
             << QStringList{"check", "flatpak"} << false << "" << 0
             << QByteArray("list --user --runtime --all --columns=ref,runtime,size\n"
                           "list --app --columns=application,runtime\npin --user\n")
-            << "\nWould remove:\n  org.gnome.Platform.Locale/x86_64/44 (17.1 kB)\n"
-               "  org.gnome.Platform/x86_64/44 (373 MB)\n\nEstimate: about 373 MB (2 unused)\n";
+            << "\nWould remove:\n  org.freedesktop.Platform/x86_64/22.08 (204 MB)\n"
+               "  org.gnome.Platform.Locale/x86_64/44 (17.1 kB)\n"
+               "  org.gnome.Platform/x86_64/44 (373 MB)\n\nEstimate: about 577 MB (3 unused)\n";
         QTest::newRow("clean without a terminal and without --yes: refused, nothing run")
             << QStringList{"clean", "flatpak"} << false << "y\n"
             << 2 << QByteArray() << "";
@@ -241,11 +228,11 @@ private slots:
             << QStringList{"clean", "flatpak"} << true << "y\n"
             << 0 << QByteArray("uninstall --user --unused -y\n")
             << QString::fromUtf8("now? [y/N] $ flatpak uninstall --user --unused -y\n\n"
-                                 "Uninstalling org.gnome.Platform/x86_64/44\n");
+                                 "Uninstalling\u2026\nDone.\n");
         QTest::newRow("clean --yes") << QStringList{"clean", "flatpak", "--yes"} << false << "" << 0
                                      << QByteArray("uninstall --user --unused -y\n")
-                                     << "$ flatpak uninstall --user --unused -y\n\nUninstalling "
-                                        "org.gnome.Platform/x86_64/44\n";
+                                     << QString::fromUtf8("$ flatpak uninstall --user --unused "
+                                                          "-y\n\nUninstalling\u2026\nDone.\n");
         QTest::newRow("the recommended system tools are never run")
             << QStringList{"clean", "aptCache", "--yes"} << false << "" << 2 << QByteArray() << "";
     }
@@ -258,7 +245,7 @@ private slots:
         QFETCH(QByteArray, called);
         QFETCH(QString, tail);
         ToolHome home;
-        home.tool("flatpak", fakeFlatpak);
+        home.tool("flatpak", toolOutput::fakeFlatpak());
         const Run run = runTools(home, args, interactive, input);
         QCOMPARE(run.status, status);
         QCOMPARE(calls(home), called);

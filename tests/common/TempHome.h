@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,11 +64,18 @@ public:
     // Sets the modification time of `relative` back a day (a log no longer being written).
     void age(const QByteArray& relative)
     {
+        setModified(path(relative), (std::int64_t(::time(nullptr)) - 86'400) * 1000);
+    }
+
+    // Sets the access and modification times of the entry at the absolute `path` (a link
+    // itself, not its target) to `ms` since the epoch.
+    static void setModified(const QByteArray& path, std::int64_t ms)
+    {
         timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 86'400;
-        times[0].tv_nsec = times[1].tv_nsec = 0;
-        if (::utimensat(AT_FDCWD, path(relative).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
-            qFatal("cannot set the date of %s", path(relative).constData());
+        times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
+        times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1'000'000;
+        if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            qFatal("cannot set the date of %s", path.constData());
     }
 
     // Creates a folder (and its parents).

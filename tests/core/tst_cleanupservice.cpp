@@ -61,15 +61,6 @@ public:
     }
 };
 
-void setModified(const QByteArray& path, std::int64_t ms)
-{
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
-    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1'000'000;
-    if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
-        qFatal("cannot set the date of %s", path.constData());
-}
-
 QStringList entries(const QByteArray& dir)
 {
     return QDir(QFile::decodeName(dir))
@@ -260,19 +251,19 @@ private slots:
             home.file("Documents/Projects/old-project/main.c", 40);
             QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
             item = home.path(relative);
-            setModified(item, longAgo);
+            TempHome::setModified(item, longAgo);
         } else {
             item = home.file(relative + "/data", 40);
             item.chop(5);
-            setModified(item, longAgo);
+            TempHome::setModified(item, longAgo);
         }
         if (setup == "cache-is-home") {
             // The scan that offered ~/Pictures ran while XDG_CACHE_HOME was the home.
             qputenv("XDG_CACHE_HOME", home.root);
         } else if (setup == "fresh-download") {
-            setModified(item, QDateTime::currentMSecsSinceEpoch() - 86'400'000);
+            TempHome::setModified(item, QDateTime::currentMSecsSinceEpoch() - 86'400'000);
         } else if (setup == "fresh-log") {
-            setModified(item, QDateTime::currentMSecsSinceEpoch() - 600'000);
+            TempHome::setModified(item, QDateTime::currentMSecsSinceEpoch() - 600'000);
         } else if (setup == "git-inside") {
             home.file(relative + "/checkout/.git/HEAD", 20);
         }
@@ -337,10 +328,10 @@ private slots:
         const QByteArray emptyFolder = home.folder(".local/share/Trash/files/empty-folder");
         const QByteArray noInfo = home.file(".local/share/Trash/files/no-info.bin", 7);
         const QByteArray oldOrphan = home.file(".local/share/Trash/info/lost.trashinfo", 60);
-        setModified(oldOrphan, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
+        TempHome::setModified(oldOrphan, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
         const QByteArray freshOrphan = home.file(".local/share/Trash/info/arriving.trashinfo", 60);
         const QByteArray keptInfo = home.file(".local/share/Trash/info/kept.bin.trashinfo", 60);
-        setModified(keptInfo, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
+        TempHome::setModified(keptInfo, QDateTime::currentMSecsSinceEpoch() - 2LL * 3'600'000);
         home.file(".local/share/Trash/files/kept.bin", 9);
 
         const auto inTrash = [](const QByteArray& path, std::int64_t size) {

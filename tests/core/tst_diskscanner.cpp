@@ -14,15 +14,6 @@
 
 namespace {
 
-void setModified(const QByteArray& path, std::int64_t ms)
-{
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
-    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1'000'000;
-    if (::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
-        qFatal("cannot set the date of %s", path.constData());
-}
-
 // Home-relative paths of the items, in result order.
 QList<QByteArray> relativePaths(const QList<ScanItem>& items, const TempHome& home)
 {
@@ -261,10 +252,11 @@ private slots:
             ".config/busy/now.log",
         };
         for (const QByteArray& f : files)
-            setModified(home.file(f, 10), twoHoursAgo);
+            TempHome::setModified(home.file(f, 10), twoHoursAgo);
         for (const char* folder : {".config/Slack/logs", ".config/Code/logs"})
-            setModified(home.path(folder), twoHoursAgo);
-        setModified(home.path(".config/busy/now.log"), QDateTime::currentMSecsSinceEpoch());
+            TempHome::setModified(home.path(folder), twoHoursAgo);
+        TempHome::setModified(home.path(".config/busy/now.log"),
+                              QDateTime::currentMSecsSinceEpoch());
 
         QCOMPARE(
             scanned(access(), CleanupCategory::logs, home),
@@ -353,15 +345,15 @@ private slots:
         // minute short of the limit is still too young.
         const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
         const std::int64_t cutoff = now - 30LL * 86'400'000;
-        setModified(home.file("Downloads/minute-short", 10), cutoff + 60'000);
-        setModified(home.file("Downloads/second-before", 10), cutoff - 1000);
-        setModified(home.file("Downloads/recent", 10), now - 1000);
-        setModified(home.file("Downloads/old-empty", 0), cutoff - 1000);
+        TempHome::setModified(home.file("Downloads/minute-short", 10), cutoff + 60'000);
+        TempHome::setModified(home.file("Downloads/second-before", 10), cutoff - 1000);
+        TempHome::setModified(home.file("Downloads/recent", 10), now - 1000);
+        TempHome::setModified(home.file("Downloads/old-empty", 0), cutoff - 1000);
         // A folder is judged by its own date, not by its contents.
         home.file("Downloads/old-folder/new-file", 20);
-        setModified(home.path("Downloads/old-folder"), cutoff - 86'400'000);
-        setModified(home.file("Downloads/new-folder/old-file", 20), cutoff - 86'400'000);
-        setModified(home.path("Downloads/new-folder"), now);
+        TempHome::setModified(home.path("Downloads/old-folder"), cutoff - 86'400'000);
+        TempHome::setModified(home.file("Downloads/new-folder/old-file", 20), cutoff - 86'400'000);
+        TempHome::setModified(home.path("Downloads/new-folder"), now);
         const QList<ScanItem> items =
             DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 30);
         QCOMPARE(sortedPaths(items, home),
@@ -372,10 +364,10 @@ private slots:
     {
         TempHome home;
         const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
-        setModified(home.file("Downloads/a", 10), now - 5000);
-        setModified(home.file("Downloads/b/c", 10), now - 60'000);
-        setModified(home.path("Downloads/b"), now - 60'000);
-        setModified(home.file("Downloads/from-the-future", 10), now + 3'600'000);
+        TempHome::setModified(home.file("Downloads/a", 10), now - 5000);
+        TempHome::setModified(home.file("Downloads/b/c", 10), now - 60'000);
+        TempHome::setModified(home.path("Downloads/b"), now - 60'000);
+        TempHome::setModified(home.file("Downloads/from-the-future", 10), now + 3'600'000);
         const QList<ScanItem> items =
             DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 0);
         QCOMPARE(sortedPaths(items, home), (QList<QByteArray>{"Downloads/a", "Downloads/b"}));
@@ -462,43 +454,83 @@ private slots:
 
     // A folder the user cannot open (left root-owned by a command run with sudo) is named, and
     // the rest of the category is still scanned; a folder that is simply absent is not named.
+    // Wherever it lies: a root, an item, deep inside an item (the rest of the item is still
+    // offered), or on the way to a sandbox's cache.
     void namesTheFoldersItCannotOpen_data()
     {
+        QTest::addColumn<int>("categoryNumber");
         QTest::addColumn<QByteArray>("locked"); // "" for none
         QTest::addColumn<QList<QByteArray>>("unreadable");
         QTest::addColumn<QList<QByteArray>>("items");
+        const int caches = int(CleanupCategory::userCaches);
+        const int sandboxes = int(CleanupCategory::appContainerCaches);
         QTest::newRow("npm cache left by sudo")
-            << QByteArray(".npm/_cacache") << QList<QByteArray>{".npm/_cacache"}
+            << caches << QByteArray(".npm/_cacache") << QList<QByteArray>{".npm/_cacache"}
             << QList<QByteArray>{".cache/thumbnails"};
         QTest::newRow("the whole cache folder")
-            << QByteArray(".cache") << QList<QByteArray>{".cache"}
+            << caches << QByteArray(".cache") << QList<QByteArray>{".cache"}
             << QList<QByteArray>{".npm/_cacache/index-v5"};
-        QTest::newRow("everything readable")
-            << QByteArray() << QList<QByteArray>{}
+        QTest::newRow("an item") << caches << QByteArray(".npm/_cacache/index-v5")
+                                 << QList<QByteArray>{".npm/_cacache/index-v5"}
+                                 << QList<QByteArray>{".cache/thumbnails"};
+        QTest::newRow("deep inside an item")
+            << caches << QByteArray(".cache/thumbnails/large/cached")
+            << QList<QByteArray>{".cache/thumbnails/large/cached"}
             << QList<QByteArray>{".cache/thumbnails", ".npm/_cacache/index-v5"};
+        QTest::newRow("everything readable")
+            << caches << QByteArray() << QList<QByteArray>{}
+            << QList<QByteArray>{".cache/thumbnails", ".npm/_cacache/index-v5"};
+        QTest::newRow("a snap") << sandboxes << QByteArray("snap/firefox")
+                                << QList<QByteArray>{"snap/firefox"}
+                                << QList<QByteArray>{".var/app/org.gimp.GIMP/cache"};
+        QTest::newRow("a snap's shared folder")
+            << sandboxes << QByteArray("snap/firefox/common")
+            << QList<QByteArray>{"snap/firefox/common"}
+            << QList<QByteArray>{".var/app/org.gimp.GIMP/cache", "snap/firefox/4259/.cache"};
+        QTest::newRow("a flatpak")
+            << sandboxes << QByteArray(".var/app/org.gimp.GIMP")
+            << QList<QByteArray>{".var/app/org.gimp.GIMP"}
+            << QList<QByteArray>{"snap/firefox/4259/.cache", "snap/firefox/common/.cache"};
+        QTest::newRow("all flatpaks")
+            << sandboxes << QByteArray(".var/app") << QList<QByteArray>{".var/app"}
+            << QList<QByteArray>{"snap/firefox/4259/.cache", "snap/firefox/common/.cache"};
     }
     void namesTheFoldersItCannotOpen()
     {
+        QFETCH(int, categoryNumber);
+        const auto category = CleanupCategory(categoryNumber);
         QFETCH(QByteArray, locked);
         QFETCH(QList<QByteArray>, unreadable);
         QFETCH(QList<QByteArray>, items);
         TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
         home.file(".cache/thumbnails/t.png", 50);
+        home.file(".cache/thumbnails/large/cached/big.png", 5000);
         home.file(".npm/_cacache/index-v5/00/entry", 70);
+        home.file(".var/app/org.gimp.GIMP/cache/fontconfig/f", 8);
+        home.file("snap/firefox/common/.cache/x", 5);
+        home.file("snap/firefox/4259/.cache/y", 6);
         std::optional<Unreadable> lock;
         if (!locked.isEmpty())
             lock.emplace(home.root, home.path(locked));
         QList<QByteArray> found{"not cleared"};
-        const QList<ScanItem> scannedItems =
-            DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30, &found);
+        const QList<ScanItem> scannedItems = DiskScanner::scanNow(access(), category, 30, &found);
         QList<QByteArray> expected;
         for (const QByteArray& rel : unreadable)
             expected.append(home.path(rel));
         QCOMPARE(found, expected);
         QCOMPARE(sortedPaths(scannedItems, home), items);
+        if (locked.endsWith("large/cached")) {
+            // What could be read is offered, and only that.
+            const auto thumbnails =
+                std::find_if(scannedItems.begin(), scannedItems.end(), [&](const ScanItem& item) {
+                    return item.path == home.path(".cache/thumbnails");
+                });
+            QCOMPARE(thumbnails->size, 50);
+        }
 
         DiskScanner scanner(access());
-        const ScanOutcome outcome = scanner.scan(CleanupCategory::userCaches, 30).result();
+        const ScanOutcome outcome = scanner.scan(category, 30).result();
         QCOMPARE(outcome.unreadable, expected);
         QCOMPARE(sortedPaths(outcome.items, home), items);
     }
@@ -563,7 +595,7 @@ private slots:
         const std::int64_t longAgo = QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000;
         for (const char* old : {"Downloads/old.iso", "Pictures/holiday.jpg", "Music/song.ogg",
                                 "Documents", "Pictures", "Music", ".ssh", "media"})
-            setModified(home.path(old), longAgo);
+            TempHome::setModified(home.path(old), longAgo);
         if (value.startsWith('~'))
             value = home.root + value.mid(1);
         // The pictures folder lives in ~/media/pics.
@@ -604,8 +636,8 @@ private slots:
                  QList<QByteArray>{".cache/plain"});
 
         home.file("Documents/Projects/old-app/main.c", 40);
-        setModified(home.path("Documents/Projects/old-app"),
-                    QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
+        TempHome::setModified(home.path("Documents/Projects/old-app"),
+                              QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
         QCOMPARE(::symlink("Documents/Projects", home.path("Downloads").constData()), 0);
         QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::oldDownloads, 30).isEmpty());
     }
@@ -626,8 +658,8 @@ private slots:
 
         // Downloads set to the Trash itself: what is there is not an old download.
         home.file(".local/share/Trash/files/old.iso", 70);
-        setModified(home.path(".local/share/Trash/files/old.iso"),
-                    QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
+        TempHome::setModified(home.path(".local/share/Trash/files/old.iso"),
+                              QDateTime::currentMSecsSinceEpoch() - 90LL * 86'400'000);
         home.file(".config/user-dirs.dirs", 0);
         QFile dirs(QFile::decodeName(home.path(".config/user-dirs.dirs")));
         QVERIFY(dirs.open(QIODevice::WriteOnly));

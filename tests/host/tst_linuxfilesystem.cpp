@@ -207,6 +207,42 @@ private slots:
         QVERIFY(!listed);
     }
 
+    // Measuring under rules names what it could not read, in the spelling it was given (here
+    // through a link), whichever thread met it; the size is what could be read.
+    void unreadableFoldersAreNamed()
+    {
+        TempHome home;
+        home.file("real/item/readable", 10);
+        home.file("real/item/locked/secret", 1000);
+        home.file("real/item/open/locked-deeper/more", 1000);
+        home.file("real/item/no-search/file", 500);
+        home.file("real/locked-item/x", 5);
+        for (const char* locked :
+             {"real/item/locked", "real/item/open/locked-deeper", "real/locked-item"})
+            ::chmod(home.path(locked).constData(), 0);
+        ::chmod(home.path("real/item/no-search").constData(), 0444);
+        QCOMPARE(::symlink("real", home.path("link").constData()), 0);
+        const host::WalkRules rules;
+        for (int threads : {1, 2, 6}) {
+            std::vector<host::TreeMeasure> measured;
+            {
+                WithoutDacOverride asUser;
+                measured = host::measureTrees(
+                    {home.path("link/item"), home.path("link/locked-item")}, threads, rules);
+            }
+            QCOMPARE(measured[0].size, 10);
+            QList<QByteArray> names = measured[0].unreadable;
+            std::sort(names.begin(), names.end());
+            QCOMPARE(names, (QList<QByteArray>{home.path("link/item/locked"),
+                                               home.path("link/item/no-search"),
+                                               home.path("link/item/open/locked-deeper")}));
+            QCOMPARE(measured[1].unreadable, QList<QByteArray>{home.path("link/locked-item")});
+        }
+        for (const char* locked : {"real/item/locked", "real/item/open/locked-deeper",
+                                   "real/locked-item", "real/item/no-search"})
+            ::chmod(home.path(locked).constData(), 0755);
+    }
+
     void parallelMeasuringMatchesOneByOne_data()
     {
         QTest::addColumn<int>("threads");
@@ -334,7 +370,7 @@ private slots:
             QCOMPARE(measured[0].marked, size < 0);
             if (size >= 0)
                 QCOMPARE(measured[0].size, size);
-            QCOMPARE(measured[1], (host::TreeMeasure{1, false}));
+            QCOMPARE(measured[1], (host::TreeMeasure{1, false, {}}));
         }
     }
 
@@ -354,10 +390,10 @@ private slots:
 
         host::WalkRules rules;
         QCOMPARE(fs.measureTrees({home.path("item")}, rules).front(),
-                 (host::TreeMeasure{35, false}));
+                 (host::TreeMeasure{35, false, {}}));
         rules.oneFileSystem = false;
         QCOMPARE(fs.measureTrees({home.path("item")}, rules).front(),
-                 (host::TreeMeasure{35 + 7000 + 30, false}));
+                 (host::TreeMeasure{35 + 7000 + 30, false, {}}));
         for (const char* mount : {"item", "item/other", "item/view"})
             QVERIFY2(fs.fileStatus(home.path(mount), false)->mountPoint, mount);
         QVERIFY(!fs.fileStatus(home.path("item/source"), false)->mountPoint);

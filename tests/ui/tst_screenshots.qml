@@ -44,6 +44,8 @@ Item {
         when: windowShown
 
         function init() {
+            // The permission this system has: on Linux, the folders the scans could not read.
+            home.permissionsPlatform = Qt.platform.os === "linux" ? "linux" : "macOS";
             home.reset();
         }
         function cleanup() {
@@ -154,6 +156,11 @@ Item {
                 return shootWindow(openWindow(data, "User Caches"), data, "CategoryDetailView");
             case "permissions":
                 verify(home.scanAndWait());
+                if (home.permissionsPlatform === "linux") {
+                    // What a command run with sudo leaves behind.
+                    home.folder(".npm/_cacache");
+                    home.recordUnreadable([".npm/_cacache"]);
+                }
                 return shootWindow(openWindow(data, "permissions"), data, "PermissionsView");
             case "selection":
             case "completion": {

@@ -85,6 +85,9 @@ struct TreeMeasure {
     std::int64_t size = 0;
     // An entry named in markNames was met somewhere inside the tree.
     bool marked = false;
+    // The folders in the tree (the tree itself included) that could not be opened for lack of
+    // permission: the size leaves out what they hold.
+    QList<QByteArray> unreadable;
     friend bool operator==(const TreeMeasure&, const TreeMeasure&) = default;
 };
 
