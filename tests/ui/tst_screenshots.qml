@@ -70,6 +70,10 @@ Item {
             home.file(".cache/JetBrains/IntelliJIdea2024.1/caches/content.dat", 1400000000);
             home.file(".config/Code/CachedData/abc/chrome/js", 180000000);
             home.file(".ollama/models/manifests/registry.ollama.ai/library/llama3/latest", 4100000000);
+            home.file(".var/app/org.mozilla.firefox/cache/mozilla/firefox/cache2/0", 640000000);
+            home.file("snap/spotify/common/.cache/data", 290000000);
+            home.file(".local/share/xorg/Xorg.0.log", 2300000, 2);
+            home.file(".npm/_logs/2026-12-01T10_00_00_000Z-debug-0.log", 180000, 2);
             home.file(".local/share/Trash/files/old-project.zip", 740000000);
             home.file(".local/share/Trash/files/notes.txt", 12000);
             home.folder(".local/share/Trash/info");
