@@ -10,10 +10,12 @@
 #include "LinuxUserSession.h"
 #include "Navigation.h"
 #include "PermissionState.h"
+#include "PermissionsService.h"
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "SessionInstance.h"
 #include "ShellRunner.h"
 #include "SupportLink.h"
 #include "TrayHost.h"
@@ -24,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
@@ -35,8 +38,22 @@ int runGui(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Dustoria"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dustoria"));
     // Wayland compositors and docks match the window to its desktop entry by this id.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dustoria.Dustoria"));
+    const QString applicationId = QLatin1String(PermissionsService::applicationId);
+    QGuiApplication::setDesktopFileName(applicationId);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // One window per session: a later launch shows the running one and ends here, before it
+    // makes any store (so only the running instance keeps the schedule's timer).
+    host::SessionInstance instance(applicationId);
+    switch (instance.claim()) {
+    case host::AppInstance::Claim::handedOver:
+        return 0;
+    case host::AppInstance::Claim::alreadyRunning:
+        QTextStream(stdout) << "Dustoria is already running\n";
+        return 0;
+    case host::AppInstance::Claim::first:
+        break;
+    }
 
     // The window's composition root: the host's services and the stores, made once and shared
     // by every view until the process ends.
@@ -88,5 +105,6 @@ int runGui(int& argc, char** argv)
         tray.setMainWindow(window);
         window->show();
     }
+    instance.onActivate([&tray] { tray.openMainWindow(); });
     return app.exec();
 }
