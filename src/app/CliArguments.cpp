@@ -281,8 +281,10 @@ QString usage()
         "                [--weekday 1-7|sun..sat] [--categories \"Title,Title,...\"]\n"
         "            The scheduled cleanup: its settings, the next run, a run now.\n"
         "\n"
-        "  --help     Show this help.\n"
-        "  --version  Show the version.\n");
+        "  --background  Start without a window (in the tray, or hidden without one).\n"
+        "                Launching Dustoria again opens the window.\n"
+        "  --help        Show this help.\n"
+        "  --version     Show the version.\n");
 }
 
 QString toolsUsage()

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,7 +49,8 @@ int runWindow(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    // The window, also when started in the background (at login).
+    if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--background") == 0))
         return runWindow(argc, argv);
 
     QCoreApplication app(argc, argv);

@@ -74,7 +74,11 @@ int runGui(int& argc, char** argv)
 
     // The tray icon and its panel, following the desktop's tray host. Made before the engine
     // so that it outlives it.
-    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions});
+    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions}, &notifications);
+    // Started at login: in the tray where there is one, else with no window at all until
+    // Dustoria is launched again.
+    const bool background = QCoreApplication::arguments().contains(QStringLiteral("--background"));
+    tray.setStartedInBackground(background);
     host::TrayPresence trayPresence;
     QObject::connect(&trayPresence, &host::TrayPresence::appeared, &tray,
                      &TrayHost::trayHostAppeared);
@@ -103,8 +107,12 @@ int runGui(int& argc, char** argv)
         hand->setServices(&desktop);
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
-        window->show();
+        if (!background)
+            window->show();
     }
+    // The window ties the schedule to the scans when it is shown; unseen, it is tied here.
+    if (background)
+        scheduleStore.attach(&scanStore);
     instance.onActivate([&tray] { tray.openMainWindow(); });
     return app.exec();
 }

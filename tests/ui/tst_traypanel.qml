@@ -88,6 +88,14 @@ TestCase {
         const clicks = signalSpy.createObject(row, { target: row, signalName: "clicked" })
         mouseClick(row)
         compare(clicks.count, 1)
+        // From the keyboard: Return and Enter open the row as Space does.
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(clicks.count, 2)
+        keyClick(Qt.Key_Enter)
+        compare(clicks.count, 3)
+        keyClick(Qt.Key_Space)
+        compare(clicks.count, 4)
     }
 
     Component {

@@ -40,6 +40,25 @@ ApplicationWindow {
         trayHost: window.trayHost
     }
 
+    // Ctrl+Q quits wherever Dustoria has focus (the panel has its own); Ctrl+W closes the
+    // window by the same rules as its close button; F5 scans again.
+    Shortcut {
+        objectName: "quitShortcut"
+        sequence: "Ctrl+Q"
+        onActivated: window.trayHost.quit()
+    }
+    Shortcut {
+        objectName: "closeShortcut"
+        sequence: "Ctrl+W"
+        onActivated: window.close()
+    }
+    Shortcut {
+        objectName: "rescanShortcut"
+        sequence: "F5"
+        enabled: !window.scanStore.isScanning
+        onActivated: window.scanStore.startScan()
+    }
+
     // Each time the content is shown, link the schedule to the scan state (it plans the next
     // run and catches up on a missed one).
     function attachSchedule() {
