@@ -6,10 +6,12 @@
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
+#include "PermissionsService.h"
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ShellRunner.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,7 +70,9 @@ int main(int argc, char** argv)
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     host::LinuxInterrupts interrupts;
-    const cli::Services services{{files, trash}, session, shell, settings,
-                                 notifications,  clock,   locks, interrupts};
+    host::XdgAutostart loginItems(QLatin1String(PermissionsService::applicationId),
+                                  QCoreApplication::applicationFilePath());
+    const cli::Services services{{files, trash}, session, shell,      settings,  notifications,
+                                 clock,          locks,   interrupts, loginItems};
     return cli::run(app.arguments().mid(1), services);
 }

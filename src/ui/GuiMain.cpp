@@ -17,10 +17,12 @@
 #include "ScheduleStore.h"
 #include "SessionInstance.h"
 #include "ShellRunner.h"
+#include "StartAtLogin.h"
 #include "SupportLink.h"
 #include "TrayHost.h"
 #include "TrayPresence.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -71,6 +73,8 @@ int runGui(int& argc, char** argv)
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     ScheduleStore scheduleStore(settings, notifications, clock, locks);
+    host::XdgAutostart loginItems(applicationId, QCoreApplication::applicationFilePath());
+    StartAtLogin startAtLogin(loginItems);
 
     // The tray icon and its panel, following the desktop's tray host. Made before the engine
     // so that it outlives it.
@@ -95,6 +99,7 @@ int runGui(int& argc, char** argv)
     engine.setInitialProperties(
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
          {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
+         {QStringLiteral("startAtLogin"), QVariant::fromValue(&startAtLogin)},
          {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)},
          {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},

@@ -276,6 +276,7 @@ TestCase {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                             startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()
@@ -311,6 +312,7 @@ TestCase {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                             startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()

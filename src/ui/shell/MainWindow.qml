@@ -7,6 +7,7 @@ ApplicationWindow {
     id: window
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property StartAtLogin startAtLogin
     required property ToolShell toolShell
     required property Navigation navigation
     required property PermissionState permissions
@@ -34,6 +35,7 @@ ApplicationWindow {
         anchors.fill: parent
         scanStore: window.scanStore
         scheduleStore: window.scheduleStore
+        startAtLogin: window.startAtLogin
         toolShell: window.toolShell
         navigation: window.navigation
         permissions: window.permissions
