@@ -16,6 +16,7 @@ class ShellRunner;
 
 namespace host {
 class Interrupts;
+class LoginItems;
 class Notifications;
 class RunLocks;
 class Settings;
@@ -38,6 +39,7 @@ struct Services {
     host::WallClock& clock;
     host::RunLocks& locks;
     host::Interrupts& interrupts;
+    host::LoginItems& loginItems;
 };
 
 // Where a command talks to the user.

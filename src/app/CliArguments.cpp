@@ -28,11 +28,9 @@ const QList<OptionSpec> cleanOptions{
     categoryOption, {"dry-run", "", false}, yesOption, jsonOption, helpOption};
 const QList<OptionSpec> toolsOptions{yesOption, helpOption};
 const QList<OptionSpec> scheduleShowOptions{jsonOption};
-const QList<OptionSpec> scheduleSetOptions{{"enabled", "", true},
-                                           {"frequency", "", true},
-                                           {"time", "", true},
-                                           {"weekday", "", true},
-                                           {"categories", "", true}};
+const QList<OptionSpec> scheduleSetOptions{{"enabled", "", true},    {"frequency", "", true},
+                                           {"time", "", true},       {"weekday", "", true},
+                                           {"categories", "", true}, {"start-at-login", "", true}};
 const QList<OptionSpec> scheduleNextOptions{{"after", "", true}};
 
 const char* const scheduleUsage =
@@ -41,6 +39,7 @@ const char* const scheduleUsage =
     "  dustoria schedule set [--enabled true|false] [--frequency daily|weekly]\n"
     "                        [--time HH:MM] [--weekday 1-7|sun..sat]\n"
     "                        [--categories \"Title,Title,...\"]\n"
+    "                        [--start-at-login true|false]\n"
     "  dustoria schedule next [--after ISO-8601]\n"
     "  dustoria schedule run\n";
 
@@ -279,10 +278,14 @@ QString usage()
         "  schedule  show [--json] | next [--after ISO-8601] | run\n"
         "            set [--enabled true|false] [--frequency daily|weekly] [--time HH:MM]\n"
         "                [--weekday 1-7|sun..sat] [--categories \"Title,Title,...\"]\n"
+        "                [--start-at-login true|false]\n"
         "            The scheduled cleanup: its settings, the next run, a run now.\n"
+        "            Start at login starts Dustoria in the background when you log in.\n"
         "\n"
-        "  --help     Show this help.\n"
-        "  --version  Show the version.\n");
+        "  --background  Start without a window (in the tray, or hidden without one).\n"
+        "                Launching Dustoria again opens the window.\n"
+        "  --help        Show this help.\n"
+        "  --version     Show the version.\n");
 }
 
 QString toolsUsage()

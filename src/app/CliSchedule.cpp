@@ -4,10 +4,12 @@
 #include "CleanupWords.h"
 #include "Formatting.h"
 #include "LocalTime.h"
+#include "LoginItems.h"
 #include "Notifications.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "Settings.h"
+#include "StartAtLogin.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -61,7 +63,7 @@ QString runSummary(const ScheduleRun& run)
     return parts.join(QStringLiteral(", "));
 }
 
-void printShow(const ScheduleStore& store, bool json, QTextStream& out)
+void printShow(const ScheduleStore& store, bool startsAtLogin, bool json, QTextStream& out)
 {
     const ScheduleConfig& config = store.config();
     const QDateTime now = QDateTime::currentDateTime();
@@ -80,6 +82,7 @@ void printShow(const ScheduleStore& store, bool json, QTextStream& out)
         } else {
             object.insert(QStringLiteral("lastRun"), QJsonValue(QJsonValue::Null));
         }
+        object.insert(QStringLiteral("startAtLogin"), startsAtLogin);
         out << QJsonDocument(object).toJson(QJsonDocument::Indented);
         return;
     }
@@ -112,13 +115,15 @@ void printShow(const ScheduleStore& store, bool json, QTextStream& out)
     } else {
         out << "never\n";
     }
+    out << "Start at login: " << (startsAtLogin ? "yes" : "no") << '\n';
 }
 
 int runShow(const Invocation& invocation, Console& console, const Services& services)
 {
     const ScheduleStore store(services.settings, services.notifications, services.clock,
                               services.locks);
-    printShow(store, invocation.isSet(QStringLiteral("json")), console.out);
+    printShow(store, services.loginItems.startsAtLogin(), invocation.isSet(QStringLiteral("json")),
+              console.out);
     console.out.flush();
     return 0;
 }
@@ -133,6 +138,7 @@ int runSet(const Invocation& invocation, Console& console, const Services& servi
                 .arg(option, value, QString::fromUtf8(expected)));
     };
 
+    std::optional<bool> startAtLogin;
     // Everything is checked before anything is saved.
     for (const auto& [name, value] : invocation.options) {
         if (name == QLatin1String("enabled")) {
@@ -188,6 +194,13 @@ int runSet(const Invocation& invocation, Console& console, const Services& servi
                 titles.insert(title);
             }
             config.includedCategories = titles;
+        } else if (name == QLatin1String("start-at-login")) {
+            if (value == QLatin1String("true"))
+                startAtLogin = true;
+            else if (value == QLatin1String("false"))
+                startAtLogin = false;
+            else
+                return bad(name, value, "true or false");
         }
     }
 
@@ -199,7 +212,23 @@ int runSet(const Invocation& invocation, Console& console, const Services& servi
                           .arg(services.settings.fileName()));
         return 1;
     }
-    printShow(store, false, console.out);
+    host::LoginItems& login = services.loginItems;
+    if (startAtLogin) {
+        QString error = login.setStartsAtLogin(*startAtLogin);
+        if (error.isEmpty() && login.startsAtLogin() != *startAtLogin)
+            error = QStringLiteral("the autostart entry %1 did not change").arg(login.location());
+        if (!error.isEmpty()) {
+            console.write(console.err, QStringLiteral("dustoria schedule set: %1\n").arg(error));
+            return 1;
+        }
+    }
+    const bool startsAtLogin = login.startsAtLogin();
+    printShow(store, startsAtLogin, false, console.out);
+    if (config.enabled && !startsAtLogin)
+        console.out << '\n'
+                    << StartAtLogin::scheduleNeedsItText()
+                    << " To start Dustoria in the background at login:\n"
+                       "  dustoria schedule set --start-at-login true\n";
     console.out.flush();
     return 0;
 }

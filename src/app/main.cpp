@@ -6,10 +6,12 @@
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
+#include "PermissionsService.h"
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ShellRunner.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,7 +51,8 @@ int runWindow(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    // The window, also when started in the background (at login).
+    if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--background") == 0))
         return runWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
@@ -66,7 +70,9 @@ int main(int argc, char** argv)
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     host::LinuxInterrupts interrupts;
-    const cli::Services services{{files, trash}, session, shell, settings,
-                                 notifications,  clock,   locks, interrupts};
+    host::XdgAutostart loginItems(QLatin1String(PermissionsService::applicationId),
+                                  QCoreApplication::applicationFilePath());
+    const cli::Services services{{files, trash}, session, shell,      settings,  notifications,
+                                 clock,          locks,   interrupts, loginItems};
     return cli::run(app.arguments().mid(1), services);
 }

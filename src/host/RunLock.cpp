@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,11 +86,15 @@ RunLock::~RunLock()
         ::close(m_fd);
 }
 
-QByteArray RunLock::scheduledRunPath()
+namespace {
+
+// The runtime folder when it is private to the user, else the state folder (made when
+// missing), and whether it is the runtime folder.
+std::pair<QByteArray, bool> lockFolder()
 {
     const QByteArray runtime = absoluteVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return runtime + "/dustoria-schedule.lock";
+        return {runtime, true};
     QByteArray state = absoluteVariable("XDG_STATE_HOME");
     if (state.isEmpty())
         state = home() + "/.local/state";
@@ -97,7 +103,21 @@ QByteArray RunLock::scheduledRunPath()
         QDir().mkpath(QFile::decodeName(folder));
         ::chmod(folder.constData(), 0700);
     }
-    return folder + "/schedule.lock";
+    return {folder, false};
+}
+
+} // namespace
+
+QByteArray RunLock::scheduledRunPath()
+{
+    const auto [folder, runtime] = lockFolder();
+    return folder + (runtime ? "/dustoria-schedule.lock" : "/schedule.lock");
+}
+
+QByteArray RunLock::instancePath()
+{
+    const auto [folder, runtime] = lockFolder();
+    return folder + (runtime ? "/dustoria-instance.lock" : "/instance.lock");
 }
 
 } // namespace host

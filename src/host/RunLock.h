@@ -26,6 +26,9 @@ public:
     // ($XDG_STATE_HOME/Dustoria, or ~/.local/state/Dustoria when that is unset or not absolute),
     // which is made when missing.
     static QByteArray scheduledRunPath();
+    // The lock file of the window's one instance when there is no session bus, in the same
+    // folder.
+    static QByteArray instancePath();
 
 private:
     int m_fd = -1;

@@ -10,6 +10,7 @@
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "StartAtLogin.h"
 #include "TrayPanelModel.h"
 
 #include <QObject>
@@ -27,6 +28,13 @@ struct ScheduleStoreForeign {
     QML_FOREIGN(ScheduleStore)
     QML_NAMED_ELEMENT(ScheduleStore)
     QML_UNCREATABLE("The schedule store is created once by the application.")
+};
+
+struct StartAtLoginForeign {
+    Q_GADGET
+    QML_FOREIGN(StartAtLogin)
+    QML_NAMED_ELEMENT(StartAtLogin)
+    QML_UNCREATABLE("Start at login is made once by the application.")
 };
 
 struct NavigationForeign {

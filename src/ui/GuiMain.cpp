@@ -10,20 +10,25 @@
 #include "LinuxUserSession.h"
 #include "Navigation.h"
 #include "PermissionState.h"
+#include "PermissionsService.h"
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
+#include "SessionInstance.h"
 #include "ShellRunner.h"
+#include "StartAtLogin.h"
 #include "SupportLink.h"
 #include "TrayHost.h"
 #include "TrayPresence.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
@@ -35,8 +40,22 @@ int runGui(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Dustoria"));
     QApplication::setApplicationDisplayName(QStringLiteral("Dustoria"));
     // Wayland compositors and docks match the window to its desktop entry by this id.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.dustoria.Dustoria"));
+    const QString applicationId = QLatin1String(PermissionsService::applicationId);
+    QGuiApplication::setDesktopFileName(applicationId);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // One window per session: a later launch shows the running one and ends here, before it
+    // makes any store (so only the running instance keeps the schedule's timer).
+    host::SessionInstance instance(applicationId);
+    switch (instance.claim()) {
+    case host::AppInstance::Claim::handedOver:
+        return 0;
+    case host::AppInstance::Claim::alreadyRunning:
+        QTextStream(stdout) << "Dustoria is already running\n";
+        return 0;
+    case host::AppInstance::Claim::first:
+        break;
+    }
 
     // The window's composition root: the host's services and the stores, made once and shared
     // by every view until the process ends.
@@ -54,10 +73,16 @@ int runGui(int& argc, char** argv)
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     ScheduleStore scheduleStore(settings, notifications, clock, locks);
+    host::XdgAutostart loginItems(applicationId, QCoreApplication::applicationFilePath());
+    StartAtLogin startAtLogin(loginItems);
 
     // The tray icon and its panel, following the desktop's tray host. Made before the engine
     // so that it outlives it.
-    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions});
+    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions}, &notifications);
+    // Started at login: in the tray where there is one, else with no window at all until
+    // Dustoria is launched again.
+    const bool background = QCoreApplication::arguments().contains(QStringLiteral("--background"));
+    tray.setStartedInBackground(background);
     host::TrayPresence trayPresence;
     QObject::connect(&trayPresence, &host::TrayPresence::appeared, &tray,
                      &TrayHost::trayHostAppeared);
@@ -74,6 +99,7 @@ int runGui(int& argc, char** argv)
     engine.setInitialProperties(
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
          {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
+         {QStringLiteral("startAtLogin"), QVariant::fromValue(&startAtLogin)},
          {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)},
          {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
@@ -86,7 +112,12 @@ int runGui(int& argc, char** argv)
         hand->setServices(&desktop);
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
-        window->show();
+        if (!background)
+            window->show();
     }
+    // The window ties the schedule to the scans when it is shown; unseen, it is tied here.
+    if (background)
+        scheduleStore.attach(&scanStore);
+    instance.onActivate([&tray] { tray.openMainWindow(); });
     return app.exec();
 }

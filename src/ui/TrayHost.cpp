@@ -1,6 +1,7 @@
 #include "TrayHost.h"
 
 #include "Navigation.h"
+#include "Notifications.h"
 #include "PanelPlacement.h"
 #include "PermissionState.h"
 #include "ScanStore.h"
@@ -29,7 +30,13 @@ constexpr qint64 reopenGuardMs = 300;
 } // namespace
 
 TrayHost::TrayHost(const TrayPanelStores& stores, QObject* parent)
-    : QObject(parent), m_stores(stores)
+    : TrayHost(stores, nullptr, parent)
+{
+}
+
+TrayHost::TrayHost(const TrayPanelStores& stores, host::Notifications* notifications,
+                   QObject* parent)
+    : QObject(parent), m_stores(stores), m_notifications(notifications)
 {
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // The panel is a QML object: it goes before its engine does.
@@ -216,12 +223,34 @@ void TrayHost::quit()
     emit quitRequested();
 }
 
+QString TrayHost::keepsRunningText()
+{
+    return QStringLiteral(
+        "Dustoria keeps running to run your schedule. Open it again from the applications menu.");
+}
+
+bool TrayHost::keepsRunningWithoutWindow() const
+{
+    return m_startedInBackground ||
+           (m_stores.scheduleStore && m_stores.scheduleStore->config().enabled);
+}
+
 bool TrayHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::Close && !m_trayAvailable) {
-        // No tray to live in: closing the window ends the application, even while the panel
-        // stand-in is open.
-        QMetaObject::invokeMethod(this, &TrayHost::quit, Qt::QueuedConnection);
+        if (keepsRunningWithoutWindow()) {
+            // Decided before the window goes, so its closing is not taken for the last one.
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            if (!m_saidKeepsRunning && m_notifications) {
+                m_saidKeepsRunning = true;
+                m_notifications->post(QStringLiteral("Dustoria"), keepsRunningText(), QString());
+            }
+        } else {
+            // No tray to live in and nothing to wait for: closing the window ends the
+            // application, even while the panel stand-in is open.
+            QGuiApplication::setQuitOnLastWindowClosed(true);
+            QMetaObject::invokeMethod(this, &TrayHost::quit, Qt::QueuedConnection);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -13,6 +13,10 @@ class QQmlEngine;
 class QSystemTrayIcon;
 class QWindow;
 
+namespace host {
+class Notifications;
+}
+
 class Navigation;
 class PermissionState;
 class ScanStore;
@@ -27,9 +31,11 @@ struct TrayPanelStores {
 };
 
 // The tray side of the application: the tray icon, the drop-down panel window and the rules
-// that tie them to the main window. Without a tray (no indicator host, or Xvfb) the panel is
-// still reachable from the main window and the application behaves as a plain windowed one:
-// closing the main window quits. With a tray, closing only hides the main window.
+// that tie them to the main window. With a tray, closing only hides the main window. Without a
+// tray (no indicator host, or Xvfb) the panel is still reachable from the main window; closing
+// the main window quits, unless the schedule is on or the application was started in the
+// background: then it keeps running without a window (launching it again shows the window) and
+// says so once per run.
 //
 // Made once by the application and handed to the views that open the panel or the window.
 class TrayHost : public QObject {
@@ -44,6 +50,10 @@ public:
     // Starts without a tray: checkTray() asks the desktop (tests drive availability by hand).
     // Without all the stores the panel is never made.
     explicit TrayHost(const TrayPanelStores& stores, QObject* parent = nullptr);
+    // With the desktop's notifications, where it says once that it keeps running without a
+    // window (not owned; it outlives the tray host).
+    TrayHost(const TrayPanelStores& stores, host::Notifications* notifications,
+             QObject* parent = nullptr);
     ~TrayHost() override;
 
     bool trayAvailable() const { return m_trayAvailable; }
@@ -59,6 +69,10 @@ public:
     void setTrayAvailable(bool available);
     // Asks the desktop whether it has a tray now.
     void checkTray();
+    // Started with --background: closing the window never quits, tray or not.
+    void setStartedInBackground(bool background) { m_startedInBackground = background; }
+    // The words said, once, when the window closes and the application keeps running.
+    static QString keepsRunningText();
     // The desktop's tray host came (back) onto the bus, after a shell restart: the icon
     // registers again with it.
     void trayHostAppeared();
@@ -93,6 +107,8 @@ private:
     void ensurePanel();
     void showPanelAt(const QRect& anchor);
     static bool canBecomeMain(const QWindow* window);
+    // Without a tray: whether closing the main window leaves the application running.
+    bool keepsRunningWithoutWindow() const;
 
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
@@ -101,5 +117,8 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     bool m_trayAvailable = false;
+    host::Notifications* m_notifications = nullptr;
+    bool m_startedInBackground = false;
+    bool m_saidKeepsRunning = false;
     QElapsedTimer m_sinceAutoHide;
 };

@@ -10,7 +10,9 @@
 #include "ScheduleRun.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "Unreadable.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,8 +49,11 @@ class TestCliSchedule : public QObject {
             host::LinuxWallClock clock;
             host::LinuxRunLocks locks;
             host::LinuxInterrupts interrupts;
-            const cli::Services services{machine.access, session, shell, settings,
-                                         notifications,  clock,   locks, interrupts};
+            host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
+                                          QStringLiteral("/opt/Dustoria Apps/bin/dustoria"));
+            const cli::Services services{machine.access, session,       shell,
+                                         settings,       notifications, clock,
+                                         locks,          interrupts,    loginItems};
             QTextStream in(&input);
             cli::Console console{out, err, in};
             r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console, services);
@@ -142,6 +147,79 @@ private slots:
         QCOMPARE(run({"set", "--categories", ""}).status, 0);
         expected.includedCategories.clear();
         QCOMPARE(ScheduleConfig::load(host::QtSettings(configFile())), expected);
+    }
+
+    QString autostartEntry() const
+    {
+        return QFile::decodeName(
+            m_home->path(".config/autostart/io.github.dustoria.Dustoria.desktop"));
+    }
+
+    // On and off again from the command line, as shown and in JSON.
+    void startAtLoginRoundTrip()
+    {
+        Result r = run({"set", "--start-at-login", "true"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QVERIFY2(r.out.contains("Start at login: yes\n"), qPrintable(r.out));
+        QFile entry(autostartEntry());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(
+            entry.readAll().contains("\nExec=\"/opt/Dustoria Apps/bin/dustoria\" --background\n"));
+        entry.close();
+        r = run({"show", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("startAtLogin"),
+                 QJsonValue(true));
+        // The schedule's settings are not touched by it.
+        QCOMPARE(ScheduleConfig::load(host::QtSettings(configFile())), ScheduleConfig());
+
+        r = run({"set", "--start-at-login", "false"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(!QFile::exists(autostartEntry()));
+        r = run({"show"});
+        QVERIFY2(r.out.contains("Start at login: no\n"), qPrintable(r.out));
+        r = run({"show", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("startAtLogin"),
+                 QJsonValue(false));
+
+        r = run({"set", "--start-at-login", "yes"});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("--start-at-login 'yes'"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(autostartEntry()));
+    }
+
+    void scheduleOnWithoutStartAtLoginSaysSo_data()
+    {
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<bool>("says");
+        QTest::newRow("schedule on, no start at login") << QStringList{"--enabled", "true"} << true;
+        QTest::newRow("schedule on with start at login")
+            << QStringList{"--enabled", "true", "--start-at-login", "true"} << false;
+        QTest::newRow("schedule off") << QStringList{"--enabled", "false"} << false;
+    }
+    void scheduleOnWithoutStartAtLoginSaysSo()
+    {
+        QFETCH(QStringList, set);
+        QFETCH(bool, says);
+        const Result r = run(QStringList{"set"} + set);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.contains("The schedule runs only while Dustoria runs."), says);
+        QCOMPARE(r.out.contains("dustoria schedule set --start-at-login true"), says);
+    }
+
+    // An autostart folder the user cannot write: a message, a failed status, the state as it is.
+    void startAtLoginInAnUnwritableFolder()
+    {
+        m_home->folder(".config/autostart");
+        Unreadable locked(m_home->root, m_home->path(".config/autostart"));
+        Result r = run({"set", "--start-at-login", "true"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("dustoria schedule set: Cannot write the autostart entry " +
+                                  autostartEntry()),
+                 qPrintable(r.err));
+        locked.giveBack();
+        r = run({"show"});
+        QVERIFY2(r.out.contains("Start at login: no\n"), qPrintable(r.out));
     }
 
     void next_data()

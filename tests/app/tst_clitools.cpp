@@ -8,6 +8,7 @@
 #include "ToolHome.h"
 #include "ToolOutputs.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QtTest>
 
@@ -53,8 +54,10 @@ Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     host::LinuxInterrupts interrupts;
-    const cli::Services services{machine.access, session, home.shell(), settings,
-                                 notifications,  clock,   locks,        interrupts};
+    host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
+                                  QStringLiteral("/usr/bin/dustoria"));
+    const cli::Services services{machine.access, session, home.shell(), settings,  notifications,
+                                 clock,          locks,   interrupts,   loginItems};
     const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
     return {status, out, err};
 }

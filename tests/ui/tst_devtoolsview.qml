@@ -359,6 +359,7 @@ Item {
             const root = createTemporaryObject(window, top, {
                 scanStore: home.scanStore,
                 scheduleStore: home.scheduleStore,
+                startAtLogin: home.startAtLogin,
                 toolShell: fixtures.toolShell,
                 navigation: home.navigation,
                 permissions: home.permissions,

@@ -103,6 +103,7 @@ TestCase {
         home.reset()
         const root = createTemporaryObject(rootView, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                             startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
         verify(root)

@@ -41,7 +41,8 @@ Item {
             store.attach(home.scanStore);
             view = createTemporaryObject(screen, top, {
                 scanStore: home.scanStore,
-                scheduleStore: store
+                scheduleStore: store,
+                startAtLogin: home.startAtLogin
             });
             verify(view);
             return view;
@@ -63,6 +64,61 @@ Item {
                     tiles.push(c.label + "=" + c.value);
             }
             return tiles;
+        }
+
+        readonly property string autostartEntry: ".config/autostart/io.github.dustoria.Dustoria.desktop"
+
+        function test_startAtLogin_data() {
+            return [
+                { tag: "switched on", blocked: false, from: false, to: true },
+                { tag: "switched off", blocked: false, from: true, to: false },
+                // A file where the autostart folder goes: the folder cannot be made.
+                { tag: "folder cannot be made", blocked: true, from: false, to: false,
+                  error: "Cannot write the autostart entry " }
+            ];
+        }
+        // The switch writes or removes the entry, and shows what is really there.
+        function test_startAtLogin(data) {
+            if (data.blocked)
+                home.file(".config/autostart", 0);
+            if (data.from)
+                verify(home.startAtLogin.setEnabled(true));
+            open();
+            const toggle = child("startAtLoginSwitch");
+            compare(toggle.checked, data.from);
+            mouseClick(toggle);
+            compare(home.startAtLogin.enabled, data.to);
+            compare(toggle.checked, data.to);
+            compare(home.exists(autostartEntry), data.to);
+            const error = child("startAtLoginError");
+            compare(error.visible, data.error !== undefined);
+            if (data.error !== undefined)
+                verify(error.text.startsWith(data.error + home.path + "/" + autostartEntry), error.text);
+        }
+
+        function test_startAtLoginHint_data() {
+            return [
+                { tag: "schedule on, not at login", schedule: true, login: false, hint: true },
+                { tag: "schedule on, at login", schedule: true, login: true, hint: false },
+                { tag: "schedule off", schedule: false, login: false, hint: false }
+            ];
+        }
+        // A schedule that can only run while Dustoria runs says so, and its button fixes it.
+        function test_startAtLoginHint(data) {
+            if (data.login)
+                verify(home.startAtLogin.setEnabled(true));
+            open();
+            edit({ enabled: data.schedule });
+            const hint = child("startAtLoginHint");
+            compare(hint.visible, data.hint);
+            if (!data.hint)
+                return;
+            compare(child("startAtLoginHintLine").text, "The schedule runs only while Dustoria runs.");
+            mouseClick(child("startAtLoginHintButton"));
+            verify(home.startAtLogin.enabled);
+            verify(home.exists(autostartEntry));
+            compare(child("startAtLoginSwitch").checked, true);
+            compare(hint.visible, false);
         }
 
         function test_switch_data() {

@@ -85,6 +85,7 @@ Item {
             const window = createTemporaryObject(windowComponent, top, {
                 scanStore: home.scanStore,
                 scheduleStore: schedule || home.scheduleStore,
+                startAtLogin: home.startAtLogin,
                 toolShell: fixtures.toolShell,
                 navigation: home.navigation,
                 permissions: home.permissions,

@@ -27,6 +27,7 @@ TestCase {
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
     }

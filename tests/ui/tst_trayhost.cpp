@@ -1,4 +1,9 @@
+#include "Notifications.h"
+#include "QtSettings.h"
+#include "ScheduleFakes.h"
+#include "ScheduleStore.h"
 #include "Symbols.h"
+#include "TempHome.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -6,6 +11,21 @@
 #include <QFontMetrics>
 #include <QWindow>
 #include <QtTest>
+
+namespace {
+
+class RecordingNotifications final : public host::Notifications {
+public:
+    QStringList bodies;
+    void post(const QString& title, const QString& body, const QString& subtitle) override
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(subtitle);
+        bodies.append(body);
+    }
+};
+
+} // namespace
 
 // The tray host's window rules on plain windows; the panel itself is covered by the Quick
 // tests. Runs without a tray (Xvfb has none), availability is driven by hand.
@@ -75,15 +95,40 @@ private slots:
     void closingTheMainWindow_data()
     {
         QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("schedule");
+        QTest::addColumn<bool>("background");
         QTest::addColumn<bool>("quits");
-        QTest::newRow("without a tray the application quits") << false << true;
-        QTest::newRow("with a tray it keeps running") << true << false;
+        QTest::addColumn<bool>("says");
+        QTest::newRow("without a tray the application quits")
+            << false << false << false << true << false;
+        QTest::newRow("with a tray it keeps running") << true << false << false << false << false;
+        QTest::newRow("with a tray and a schedule, to the tray without a word")
+            << true << true << false << false << false;
+        QTest::newRow("without a tray, a schedule on keeps it running")
+            << false << true << false << false << true;
+        QTest::newRow("without a tray, started in the background")
+            << false << false << true << false << true;
     }
+    // Closed twice (shown again in between): the notice is said once per run.
     void closingTheMainWindow()
     {
         QFETCH(bool, tray);
+        QFETCH(bool, schedule);
+        QFETCH(bool, background);
         QFETCH(bool, quits);
-        TrayHost host({});
+        QFETCH(bool, says);
+        TempHome home;
+        host::QtSettings settings;
+        RecordingNotifications notifications;
+        FakeWallClock clock;
+        FakeRunLocks locks;
+        ScheduleStore scheduleStore(settings, notifications, clock, locks);
+        ScheduleConfig config = scheduleStore.config();
+        config.enabled = schedule;
+        scheduleStore.applyConfig(config);
+
+        TrayHost host({nullptr, &scheduleStore, nullptr, nullptr}, &notifications);
+        host.setStartedInBackground(background);
         if (tray) {
             host.setTrayAvailable(true);
         }
@@ -92,13 +137,22 @@ private slots:
         QWindow main;
         main.resize(200, 200);
         host.setMainWindow(&main);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.close();
-        QVERIFY(!main.isVisible());
-        QCoreApplication::processEvents();
-        QCOMPARE(quit.size(), quits ? 1 : 0);
+        for (int round = 0; round < 2; ++round) {
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.close();
+            QVERIFY(!main.isVisible());
+            QCoreApplication::processEvents();
+            QCOMPARE(quit.size(), quits ? 1 : 0);
+            // Qt itself quits on the last window only where the rules say so.
+            QCOMPARE(QGuiApplication::quitOnLastWindowClosed(), quits);
+            if (quits)
+                break;
+        }
+        QCOMPARE(notifications.bodies,
+                 says ? QStringList{TrayHost::keepsRunningText()} : QStringList());
         host.setTrayAvailable(false);
+        QGuiApplication::setQuitOnLastWindowClosed(true);
     }
 
     void trayVanishingBringsTheHiddenWindowBack()

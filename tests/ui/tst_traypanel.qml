@@ -88,6 +88,14 @@ TestCase {
         const clicks = signalSpy.createObject(row, { target: row, signalName: "clicked" })
         mouseClick(row)
         compare(clicks.count, 1)
+        // From the keyboard: Return and Enter open the row as Space does.
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(clicks.count, 2)
+        keyClick(Qt.Key_Enter)
+        compare(clicks.count, 3)
+        keyClick(Qt.Key_Space)
+        compare(clicks.count, 4)
     }
 
     Component {
@@ -268,6 +276,7 @@ TestCase {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                             startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()
@@ -303,6 +312,7 @@ TestCase {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                             startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost })
         const panel = makePanel()

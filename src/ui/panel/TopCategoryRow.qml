@@ -22,6 +22,9 @@ RowBase {
     bottomPadding: 5
     radius: Theme.radiusM
     Accessible.name: row.info.title + ", " + Format.byteCount(row.size)
+    // A row is a link to its category: Return opens it as a click does (Space already does).
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 
     contentItem: RowLayout {
         spacing: 8

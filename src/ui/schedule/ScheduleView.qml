@@ -10,6 +10,7 @@ Item {
 
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property StartAtLogin startAtLogin
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -20,6 +21,9 @@ Item {
         repeat: true
         onTriggered: view.clockTick++
     }
+
+    // The user may have changed it in the desktop's startup settings meanwhile.
+    Component.onCompleted: view.startAtLogin.refresh()
 
     objectName: "scheduleView"
     Accessible.role: Accessible.Pane
@@ -80,6 +84,11 @@ Item {
                 Layout.fillWidth: true
                 schedule: view.scheduleStore
                 clockTick: view.clockTick
+            }
+            LoginCard {
+                Layout.fillWidth: true
+                schedule: view.scheduleStore
+                startAtLogin: view.startAtLogin
             }
             FrequencyCard {
                 Layout.fillWidth: true

@@ -7,6 +7,7 @@ ApplicationWindow {
     id: window
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property StartAtLogin startAtLogin
     required property ToolShell toolShell
     required property Navigation navigation
     required property PermissionState permissions
@@ -34,10 +35,30 @@ ApplicationWindow {
         anchors.fill: parent
         scanStore: window.scanStore
         scheduleStore: window.scheduleStore
+        startAtLogin: window.startAtLogin
         toolShell: window.toolShell
         navigation: window.navigation
         permissions: window.permissions
         trayHost: window.trayHost
+    }
+
+    // Ctrl+Q quits wherever Dustoria has focus (the panel has its own); Ctrl+W closes the
+    // window by the same rules as its close button; F5 scans again.
+    Shortcut {
+        objectName: "quitShortcut"
+        sequence: "Ctrl+Q"
+        onActivated: window.trayHost.quit()
+    }
+    Shortcut {
+        objectName: "closeShortcut"
+        sequence: "Ctrl+W"
+        onActivated: window.close()
+    }
+    Shortcut {
+        objectName: "rescanShortcut"
+        sequence: "F5"
+        enabled: !window.scanStore.isScanning
+        onActivated: window.scanStore.startScan()
     }
 
     // Each time the content is shown, link the schedule to the scan state (it plans the next

@@ -8,7 +8,8 @@ import Dustoria
 //
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
-// ScheduleView also `required property ScheduleStore scheduleStore`; DevToolsView also
+// ScheduleView also `required property ScheduleStore scheduleStore` and
+// `required property StartAtLogin startAtLogin`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`;
 // DashboardView also `navigation` and `permissions`, PermissionsView `permissions`. A screen
 // that fails to load shows nothing.
@@ -16,6 +17,7 @@ Item {
     id: root
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
+    required property StartAtLogin startAtLogin
     required property ToolShell toolShell
     required property Navigation navigation
     required property PermissionState permissions
@@ -156,7 +158,8 @@ Item {
                 case "devTools": return { key: "devTools", file: "DevToolsView", leading: false,
                                           props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
-                                          props: { scheduleStore: root.scheduleStore } }
+                                          props: { scheduleStore: root.scheduleStore,
+                                                   startAtLogin: root.startAtLogin } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
                 default: return { key: "overview", file: "DashboardView", leading: true,

@@ -45,6 +45,7 @@ void TestHome::destroyStores()
     delete m_navigation.data();
     delete m_permissions.data();
     delete m_scheduleStore.data();
+    delete m_startAtLogin.data();
     delete m_scanStore.data();
 }
 
@@ -61,6 +62,7 @@ void TestHome::reset()
     m_settings = std::make_unique<host::QtSettings>();
     m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
+    m_startAtLogin = new StartAtLogin(m_loginItems, this);
     m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),
                                         m_permissionsPlatform == QStringLiteral("linux")
                                             ? CatalogueProfile::linuxDesktop

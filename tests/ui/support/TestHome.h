@@ -18,9 +18,11 @@
 #include "ScanStore.h"
 #include "ScheduleStore.h"
 #include "ShellRunner.h"
+#include "StartAtLogin.h"
 #include "TempHome.h"
 #include "TrayHost.h"
 #include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,8 +60,8 @@ public:
 
 // For Qt Quick tests (`import Dustoria.Test`): a temporary home (HOME points into it, the XDG
 // variables are unset, settings go to its ~/.config) with fresh stores made over it (the scan
-// and schedule stores, the navigation, the permission state, a tray host), and a desktop that
-// records what the views hand to it.
+// and schedule stores, start at login over its ~/.config/autostart, the navigation, the permission
+// state, a tray host), and a desktop that records what the views hand to it.
 //
 //     TestHome { id: home }
 //     function init() { home.reset() }                 // new home, new stores
@@ -72,6 +74,8 @@ class TestHome : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString path READ path NOTIFY resetDone)
     Q_PROPERTY(ScanStore* scanStore READ scanStore NOTIFY resetDone)
     Q_PROPERTY(ScheduleStore* scheduleStore READ scheduleStore NOTIFY resetDone)
+    // Start at login over the home's autostart folder.
+    Q_PROPERTY(StartAtLogin* startAtLogin READ startAtLogin NOTIFY resetDone)
     Q_PROPERTY(Navigation* navigation READ navigation NOTIFY resetDone)
     Q_PROPERTY(PermissionState* permissions READ permissions NOTIFY resetDone)
     // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
@@ -97,6 +101,7 @@ public:
     QString path() const;
     ScanStore* scanStore() const { return m_scanStore; }
     ScheduleStore* scheduleStore() const { return m_scheduleStore; }
+    StartAtLogin* startAtLogin() const { return m_startAtLogin; }
     Navigation* navigation() const { return m_navigation; }
     PermissionState* permissions() const { return m_permissions; }
     TrayHost* trayHost() const { return m_trayHost; }
@@ -148,6 +153,7 @@ private:
     QString m_permissionsPlatform = QStringLiteral("macOS");
     QPointer<ScanStore> m_scanStore;
     QPointer<ScheduleStore> m_scheduleStore;
+    QPointer<StartAtLogin> m_startAtLogin;
     QPointer<Navigation> m_navigation;
     QPointer<PermissionState> m_permissions;
     QPointer<TrayHost> m_trayHost;
@@ -161,6 +167,8 @@ private:
     host::DBusNotifications m_notifications;
     host::LinuxWallClock m_clock;
     host::LinuxRunLocks m_locks;
+    host::XdgAutostart m_loginItems{QStringLiteral("io.github.dustoria.Dustoria"),
+                                    QStringLiteral("/usr/bin/dustoria")};
     host::LinuxUserSession m_session;
     ShellRunner m_shell{m_session, std::make_shared<host::LinuxProcessGroups>()};
     ToolShell m_toolShell{m_shell};
