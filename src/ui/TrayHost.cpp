@@ -5,19 +5,16 @@
 #include "PermissionState.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
-#include "Symbols.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFont>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -73,8 +70,7 @@ void TrayHost::setTrayAvailable(bool available)
     QGuiApplication::setQuitOnLastWindowClosed(!available);
     if (available) {
         if (!m_tray) {
-            m_tray = new QSystemTrayIcon(
-                symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up"))), this);
+            m_tray = new QSystemTrayIcon(trayIcon(), this);
             m_tray->setToolTip(QStringLiteral("Dustoria"));
             m_trayMenu = new QMenu;
             m_trayMenu->addAction(QStringLiteral("Open window"), this, &TrayHost::openMainWindow);
@@ -226,37 +222,49 @@ bool TrayHost::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QImage TrayHost::renderSymbol(const QString& ligature, int size)
+QImage TrayHost::renderTrayIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/icons/io.github.dustoria.Dustoria-symbolic.svg"));
+    if (!svg.isValid())
+        return image;
+
+    // The shape alone (its alpha), inset so that the outline around it stays inside the icon.
+    const int outline = qMax(1, qRound(size / 20.0));
+    QImage shape(size, size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter, QRectF(outline, outline, size - 2 * outline, size - 2 * outline));
+    }
+    const auto tinted = [&shape](const QColor& colour) {
+        QImage result = shape;
+        QPainter painter(&result);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), colour);
+        return result;
+    };
+
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // The brand gradient, top-leading to bottom-trailing.
-    QLinearGradient gradient(0, 0, size, size);
-    gradient.setColorAt(0, QColor::fromRgbF(0.36f, 0.62f, 1.0f));
-    gradient.setColorAt(1, QColor::fromRgbF(0.66f, 0.45f, 1.0f));
-    const qreal radius = size * 0.22;
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.fillPath(tile, gradient);
-
-    QFont font(Symbols::fontFamily());
-    // Whole pixels keep the glyph's strokes on the pixel grid at small sizes.
-    font.setPixelSize(qMax(8, qRound(size * 0.75)));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, ligature);
+    // The outline: the shape in the dark colour, spread by `outline` pixels every way. It also
+    // fills the thin gaps between the layers, which keeps them apart on a light panel.
+    const QImage dark = tinted(QColor(0x20, 0x20, 0x20, 230));
+    for (int dy = -outline; dy <= outline; ++dy) {
+        for (int dx = -outline; dx <= outline; ++dx) {
+            if (dx != 0 || dy != 0)
+                painter.drawImage(dx, dy, dark);
+        }
+    }
+    painter.drawImage(0, 0, tinted(QColor(0xf2, 0xf2, 0xf2)));
     return image;
 }
 
-QIcon TrayHost::symbolIcon(const QString& ligature)
+QIcon TrayHost::trayIcon()
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(renderSymbol(ligature, size)));
+        icon.addPixmap(QPixmap::fromImage(renderTrayIcon(size)));
     return icon;
 }

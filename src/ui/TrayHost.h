@@ -74,10 +74,11 @@ public:
     Q_INVOKABLE void panelDeactivated();
     Q_INVOKABLE void quit();
 
-    // The tray icon: the symbol drawn white on the brand-gradient tile, at the usual tray sizes,
-    // so it reads on light and dark panels alike.
-    static QIcon symbolIcon(const QString& ligature);
-    static QImage renderSymbol(const QString& ligature, int size);
+    // The tray icon: the installed symbolic icon, at the usual tray sizes. Qt cannot tell the
+    // panel's colour (the application palette is the window's, not the panel's), so the shape
+    // is drawn near-white inside a dark outline, which reads on light and dark panels alike.
+    static QIcon trayIcon();
+    static QImage renderTrayIcon(int size);
 
 signals:
     void trayAvailableChanged();

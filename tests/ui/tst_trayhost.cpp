@@ -1,4 +1,3 @@
-#include "Symbols.h"
 #include "TrayHost.h"
 
 #include <QApplication>
@@ -13,36 +12,54 @@ class TestTrayHost : public QObject {
     Q_OBJECT
 
 private slots:
-    void symbolIsDrawnFromTheIconFont()
+    void iconFontDrawsLigatures()
     {
         QFont font(QStringLiteral("Material Icons"));
         font.setPixelSize(24);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Material Icons"));
         // The ligature turns the name into one glyph about an em wide, not six letters.
         QVERIFY(QFontMetrics(font).horizontalAdvance(QStringLiteral("layers")) <= 26);
+    }
 
-        for (int size : {16, 22, 32}) {
-            const QImage image =
-                TrayHost::renderSymbol(Symbols::glyph(QStringLiteral("square.stack.3d.up")), size);
-            QCOMPARE(image.size(), QSize(size, size));
-            // Rounded tile: the corner stays transparent, the tile edge is opaque.
-            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-            QCOMPARE(qAlpha(image.pixel(size / 2, 0)), 255);
-            // The white glyph covers a good part of the middle and stays inside the tile.
-            int white = 0;
-            for (int y = 0; y < size; ++y) {
-                for (int x = 0; x < size; ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    if (qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
-                        ++white;
-                }
+    void trayIconReadsOnLightAndDarkPanels_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48})
+            QTest::addRow("%d px", size) << size;
+    }
+    void trayIconReadsOnLightAndDarkPanels()
+    {
+        QFETCH(int, size);
+        const QImage icon = TrayHost::renderTrayIcon(size);
+        QCOMPARE(icon.size(), QSize(size, size));
+        // No tile behind the shape: the corners show the panel.
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+
+        int covered = 0, light = 0, dark = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor c = QColor::fromRgba(icon.pixel(x, y));
+                if (c.alpha() == 0)
+                    continue;
+                ++covered;
+                // One colour family: greys only, whatever the panel.
+                QVERIFY2(qAbs(c.red() - c.green()) <= 2 && qAbs(c.green() - c.blue()) <= 2,
+                         qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(c.name())));
+                if (c.alpha() > 200 && c.lightness() > 200)
+                    ++light;
+                if (c.alpha() > 150 && c.lightness() < 80)
+                    ++dark;
             }
-            QVERIFY2(white > size * size / 10, qPrintable(QString::number(white)));
-            QVERIFY2(white < size * size / 2, qPrintable(QString::number(white)));
         }
-        QVERIFY(!TrayHost::symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up")))
-                     .availableSizes()
-                     .isEmpty());
+        const int area = size * size;
+        QVERIFY2(covered > area / 4 && covered < area * 9 / 10,
+                 qPrintable(QString::number(covered)));
+        // A light shape shows on a dark panel, its dark outline on a light one.
+        QVERIFY2(light > area / 8, qPrintable(QString::number(light)));
+        QVERIFY2(dark > area / 10, qPrintable(QString::number(dark)));
+
+        QVERIFY(TrayHost::trayIcon().availableSizes().contains(QSize(22, 22)));
     }
 
     void openMainWindowRaisesTheMainWindowAndCreatesNone()
