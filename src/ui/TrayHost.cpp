@@ -73,6 +73,7 @@ void TrayHost::setTrayAvailable(bool available)
             m_tray = new QSystemTrayIcon(trayIcon(), this);
             m_tray->setToolTip(QStringLiteral("Dustoria"));
             m_trayMenu = new QMenu;
+            addScanAction(m_trayMenu);
             m_trayMenu->addAction(QStringLiteral("Open window"), this, &TrayHost::openMainWindow);
             m_trayMenu->addSeparator();
             m_trayMenu->addAction(QStringLiteral("Quit"), this, &TrayHost::quit);
@@ -93,6 +94,22 @@ void TrayHost::setTrayAvailable(bool available)
             openMainWindow();
     }
     emit trayAvailableChanged();
+}
+
+void TrayHost::addScanAction(QMenu* menu)
+{
+    ScanStore* store = m_stores.scanStore;
+    if (!store)
+        return;
+    QAction* scan = menu->addAction(QStringLiteral("Scan now"), store, &ScanStore::startScan);
+    scan->setObjectName(QStringLiteral("scanNowAction"));
+    // One scan at a time, and none asked for while a cleanup runs (it would only wait its turn).
+    const auto follow = [scan, store] {
+        scan->setEnabled(!store->isScanning() && !store->isCleaning());
+    };
+    connect(store, &ScanStore::isScanningChanged, scan, follow);
+    connect(store, &ScanStore::isCleaningChanged, scan, follow);
+    follow();
 }
 
 void TrayHost::checkTray()

@@ -79,6 +79,8 @@ public:
     // is drawn near-white inside a dark outline, which reads on light and dark panels alike.
     static QIcon trayIcon();
     static QImage renderTrayIcon(int size);
+    // The tray icon's context menu, once there has been a tray (null before).
+    QMenu* trayMenu() const { return m_trayMenu; }
 
 signals:
     void trayAvailableChanged();
@@ -91,6 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addScanAction(QMenu* menu);
     void ensurePanel();
     void showPanelAt(const QRect& anchor);
     static bool canBecomeMain(const QWindow* window);

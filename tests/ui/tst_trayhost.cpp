@@ -1,8 +1,14 @@
+#include "HeldTrash.h"
+#include "ProbeFileSystem.h"
+#include "ScanStore.h"
+#include "TempHome.h"
 #include "TrayHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QWindow>
 #include <QtTest>
 
@@ -60,6 +66,60 @@ private slots:
         QVERIFY2(dark > area / 10, qPrintable(QString::number(dark)));
 
         QVERIFY(TrayHost::trayIcon().availableSizes().contains(QSize(22, 22)));
+    }
+
+    // "Scan now" in the icon's menu scans through the store, as the window's button does, and
+    // is not offered while a scan or a cleanup runs.
+    void scanNowFromTheTrayMenu_data()
+    {
+        QTest::addColumn<bool>("cleanup");
+        QTest::newRow("while its scan runs") << false;
+        QTest::newRow("while a cleanup runs") << true;
+    }
+    void scanNowFromTheTrayMenu()
+    {
+        QFETCH(bool, cleanup);
+        TempHome home;
+        const QByteArray blob = home.file(".cache/example-app/blob", 4096);
+        ProbeFileSystem files;
+        HeldTrash trash;
+        ScanStore store(HostAccess{files, trash, CatalogueProfile::linuxDesktop});
+        TrayHost host({&store});
+        QVERIFY(!host.trayMenu());
+        host.setTrayAvailable(true);
+        QVERIFY(host.trayMenu());
+        auto* scan = host.trayMenu()->findChild<QAction*>(QStringLiteral("scanNowAction"));
+        QVERIFY(scan);
+        QCOMPARE(scan->text(), QStringLiteral("Scan now"));
+        QVERIFY(scan->isEnabled());
+
+        if (!cleanup)
+            files.hold(home.root + "/.cache");
+        scan->trigger();
+        QVERIFY(store.isScanning());
+        if (!cleanup) {
+            QVERIFY(!scan->isEnabled());
+            files.release();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isScanning(), 30000);
+        QVERIFY(scan->isEnabled());
+        const QList<ScanItem> found = store.items(CleanupCategory::userCaches);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found[0].path.startsWith(home.root + "/.cache/example-app"));
+
+        if (cleanup) {
+            store.selectAllEverywhere(true);
+            const QFuture<CleanupResult> cleaning = store.cleanSelection();
+            QVERIFY(store.isCleaning());
+            QTRY_VERIFY(trash.entered.load());
+            QVERIFY(!scan->isEnabled());
+            trash.released = true;
+            QTRY_VERIFY_WITH_TIMEOUT(cleaning.isFinished(), 30000);
+            QVERIFY(!store.isCleaning());
+            QVERIFY(scan->isEnabled());
+            QVERIFY(!QFile::exists(QFile::decodeName(blob)));
+        }
+        host.setTrayAvailable(false);
     }
 
     void openMainWindowRaisesTheMainWindowAndCreatesNone()
