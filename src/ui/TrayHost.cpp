@@ -169,6 +169,14 @@ void TrayHost::ensurePanel()
         return;
     }
     connect(m_panel, &QWindow::visibleChanged, this, &TrayHost::panelVisibleChanged);
+    // The panel grows and shrinks with what it shows (a scan adds rows): placed again, it
+    // keeps the edge that faces the tray and stays on the screen.
+    const auto follow = [this] {
+        if (panelVisible())
+            placePanel();
+    };
+    connect(m_panel, &QWindow::heightChanged, this, follow);
+    connect(m_panel, &QWindow::widthChanged, this, follow);
 }
 
 void TrayHost::togglePanel(QRect anchor)
@@ -200,13 +208,20 @@ void TrayHost::showPanelAt(const QRect& anchor)
         screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
+    if (screen)
         m_panel->setScreen(screen);
-        m_panel->setPosition(panelPosition(anchor, m_panel->size(), screen->availableGeometry()));
-    }
+    m_panelAnchor = anchor;
+    placePanel();
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();
+}
+
+void TrayHost::placePanel()
+{
+    if (QScreen* screen = m_panel ? m_panel->screen() : nullptr)
+        m_panel->setPosition(
+            panelPosition(m_panelAnchor, m_panel->size(), screen->availableGeometry()));
 }
 
 void TrayHost::hidePanel()

@@ -96,11 +96,14 @@ private:
     void addScanAction(QMenu* menu);
     void ensurePanel();
     void showPanelAt(const QRect& anchor);
+    void placePanel();
     static bool canBecomeMain(const QWindow* window);
 
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
+    // Where the panel was opened for (null: the desktop did not say).
+    QRect m_panelAnchor;
     TrayPanelStores m_stores;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
