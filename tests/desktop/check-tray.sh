@@ -23,19 +23,28 @@ for app in alpha beta gamma; do
 done
 start_xvfb
 start_session_bus
-read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 # How far the panel may reach into the bar (antialiased borders, rounding).
 tolerance=2
 
-# Prints X Y WIDTH HEIGHT of window $1 in root coordinates.
+# Prints X Y WIDTH HEIGHT of window $1 (an id, or "root") in root coordinates.
 geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+    if [ "$1" = root ]; then xwininfo -root; else xwininfo -id "$1"; fi |
+        awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+             /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
 # Prints the id of the first window, at any depth under window $1, whose WM_CLASS is "$2".
 child_of_class() {
     xwininfo -tree -id "$1" | awk -v class="(\"$2\"" 'index($0, class) {print $1; exit}'
+}
+
+viewable() {
+    xwininfo -id "$1" | grep -q 'Map State: IsViewable'
+}
+
+# Prints the id of the visible panel window.
+panel_window() {
+    xdotool search --onlyvisible --name "^Dustoria panel" 2>/dev/null | head -n1
 }
 
 # Prints the id of trayer's bar, when it is mapped.
@@ -47,7 +56,7 @@ bar_window() {
 topmost_viewable() {
     local w
     for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        if xwininfo -id "$w" | grep -q 'Map State: IsViewable'; then
+        if viewable "$w"; then
             echo "$w"
             return
         fi
@@ -59,6 +68,8 @@ changed_share() {
     convert "$1" "$2" -crop "$3" +repage -compose difference -composite -colorspace gray \
         -threshold 5% -format '%[fx:round(100*mean)]' info:
 }
+
+read -r _ _ screen_w screen_h < <(geometry root)
 
 # Runs one case: a bar on edge $1 tinted $2.
 check_edge() {
@@ -94,22 +105,24 @@ check_edge() {
     import -window root "$before"
     local panel="" tries=0
     until [ -n "$panel" ]; do
-        [ $tries -lt 3 ] || fail "$edge: no panel after $tries clicks on the icon: $(cat "$log-dustoria.log")"
+        [ $tries -lt 3 ] ||
+            fail "$edge: no panel after $tries clicks on the icon: $(cat "$log-dustoria.log")"
         tries=$((tries + 1))
         xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
-        wait_for 'panel=$(xdotool search --onlyvisible --name "^Dustoria panel" 2>/dev/null | head -n1); [ -n "$panel" ]' 30 ||
-            true
+        wait_for 'panel=$(panel_window); [ -n "$panel" ]' 30 || true
     done
     # Its size follows its content: wait until it stops changing.
     local px py pw ph previous="" now
-    wait_for 'now=$(geometry "$panel"); [ "$now" = "$previous" ] || { previous=$now; false; }' 30 || true
+    wait_for 'now=$(geometry "$panel"); [ "$now" = "$previous" ] || { previous=$now; false; }' 30 ||
+        true
     read -r px py pw ph < <(geometry "$panel")
     echo "$edge: panel ${pw}x${ph}+${px}+${py}"
 
     # Mapped is not drawn: without a compositor the screen shows what was there until the first
     # frame comes. Wait until most of the panel's area has changed.
-    local shot=$work/tray-$edge.png changed=0
-    wait_for 'import -window root "$shot"; changed=$(changed_share "$before" "$shot" "${pw}x${ph}+${px}+${py}"); [ "$changed" -ge 50 ]' 60 ||
+    local shot=$work/tray-$edge.png area="${pw}x${ph}+${px}+${py}" changed=0
+    wait_for 'import -window root "$shot"; changed=$(changed_share "$before" "$shot" "$area");
+              [ "$changed" -ge 50 ]' 60 ||
         fail "$edge: the panel did not draw itself (${changed}% of its area changed)"
     [ -z "${DUSTORIA_TEST_SHOTS:-}" ] || cp "$shot" "$DUSTORIA_TEST_SHOTS/"
 
@@ -136,18 +149,19 @@ check_edge() {
     # "Scan now" from the icon's menu (its first item): the panel that opens after the scan
     # shows what was found, is taller, and still stands beside the bar.
     xdotool key Escape
-    wait_for '! xwininfo -id "$panel" | grep -q IsViewable' 30 || fail "$edge: Escape left the panel open"
+    wait_for '! viewable "$panel"' 30 || fail "$edge: Escape left the panel open"
     local menu=""
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 3
-    wait_for 'menu=$(topmost_viewable); [ $((menu)) -ne $((bar)) ] && [ $((menu)) -ne $((panel)) ]' 30 ||
+    wait_for 'menu=$(topmost_viewable); [ "$menu" != "$bar" ] && [ $((menu)) -ne $((panel)) ]' 30 ||
         fail "$edge: no menu on a right click"
     local mx my mw mh
     read -r mx my mw mh < <(geometry "$menu")
     echo "$edge: menu ${mw}x${mh}+${mx}+${my}"
     xdotool mousemove --sync $((mx + mw / 2)) $((my + 14)) click 1
-    sleep 5 # the scan of a small home
+    # Opened before the scan ends, the panel grows while open: either way it must end taller.
+    sleep 5
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
-    wait_for 'xwininfo -id "$panel" | grep -q IsViewable' 30 || fail "$edge: the panel did not open again"
+    wait_for 'viewable "$panel"' 30 || fail "$edge: the panel did not open again"
     local grown
     wait_for 'grown=$(geometry "$panel"); [ "${grown##* }" -gt "$ph" ]' 60 ||
         fail "$edge: the panel did not grow after the scan from the menu ($grown)"
@@ -155,7 +169,8 @@ check_edge() {
     echo "$edge: panel after the scan ${pw}x${ph}+${px}+${py}"
     import -window root "$work/tray-$edge-scanned.png"
     [ -z "${DUSTORIA_TEST_SHOTS:-}" ] || cp "$work/tray-$edge-scanned.png" "$DUSTORIA_TEST_SHOTS/"
-    [ "$py" -ge 0 ] && [ $((py + ph)) -le "$screen_h" ] || fail "$edge: the grown panel left the screen"
+    [ "$py" -ge 0 ] && [ $((py + ph)) -le "$screen_h" ] ||
+        fail "$edge: the grown panel left the screen"
     if [ "$edge" = top ]; then
         [ "$py" -ge $((by + bh - tolerance)) ] || fail "top: the grown panel covers the bar"
     else
