@@ -52,15 +52,20 @@ bar_window() {
     xwininfo -root -children | awk 'index($0, "(\"panel\" \"trayer\")") {print $1; exit}'
 }
 
-# Prints the id of the topmost window that is mapped (the root's children come topmost first).
+# Prints the id of the topmost mapped window (the root's children come topmost first), leaving
+# out tooltips (the icon's shows up while the pointer rests on it).
 topmost_viewable() {
     local w
     for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-        if viewable "$w"; then
+        if viewable "$w" && ! window_type "$w" | grep -q TOOLTIP; then
             echo "$w"
             return
         fi
     done
+}
+
+window_type() {
+    xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null
 }
 
 # Prints the percentage of the area $3 (WxH+X+Y) that differs between the pictures $1 and $2.
@@ -70,6 +75,15 @@ changed_share() {
 }
 
 read -r _ _ screen_w screen_h < <(geometry root)
+
+# Whether the panel (px py pw ph) stands next to the bar (by bh) on edge $edge, not over it.
+beside_bar() {
+    if [ "$edge" = top ]; then
+        [ "$py" -ge $((by + bh - tolerance)) ]
+    else
+        [ $((py + ph)) -le $((by + tolerance)) ]
+    fi
+}
 
 # Runs one case: a bar on edge $1 tinted $2.
 check_edge() {
@@ -152,6 +166,7 @@ check_edge() {
     wait_for '! viewable "$panel"' 30 || fail "$edge: Escape left the panel open"
     local menu=""
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 3
+    # The menu: the new topmost window (Qt gives it no menu type here).
     wait_for 'menu=$(topmost_viewable); [ "$menu" != "$bar" ] && [ $((menu)) -ne $((panel)) ]' 30 ||
         fail "$edge: no menu on a right click"
     local mx my mw mh
@@ -162,20 +177,16 @@ check_edge() {
     sleep 5
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
     wait_for 'viewable "$panel"' 30 || fail "$edge: the panel did not open again"
-    local grown
-    wait_for 'grown=$(geometry "$panel"); [ "${grown##* }" -gt "$ph" ]' 60 ||
-        fail "$edge: the panel did not grow after the scan from the menu ($grown)"
-    read -r px py pw ph <<<"$grown"
+    # It moves after each change of size: wait until it stands taller, on the screen and beside
+    # the bar, and say where it was last when it never does.
+    local short=$ph grown=""
+    wait_for 'grown=$(geometry "$panel"); read -r px py pw ph <<<"$grown"; [ "$ph" -gt "$short" ] &&
+              [ "$py" -ge 0 ] && [ $((py + ph)) -le "$screen_h" ] && beside_bar' 60 ||
+        fail "$edge: after the scan from the menu the panel is not taller and beside the bar" \
+            "(${short} high before, now at X Y W H = $grown; bar at $bx $by $bw $bh)"
     echo "$edge: panel after the scan ${pw}x${ph}+${px}+${py}"
     import -window root "$work/tray-$edge-scanned.png"
     [ -z "${DUSTORIA_TEST_SHOTS:-}" ] || cp "$work/tray-$edge-scanned.png" "$DUSTORIA_TEST_SHOTS/"
-    [ "$py" -ge 0 ] && [ $((py + ph)) -le "$screen_h" ] ||
-        fail "$edge: the grown panel left the screen"
-    if [ "$edge" = top ]; then
-        [ "$py" -ge $((by + bh - tolerance)) ] || fail "top: the grown panel covers the bar"
-    else
-        [ $((py + ph)) -le $((by + tolerance)) ] || fail "bottom: the grown panel covers the bar"
-    fi
     echo "ok: $edge bar: \"Scan now\" from the menu, and the taller panel still beside the bar"
 
     kill "$pid" "$trayer_pid"
