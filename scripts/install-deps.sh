@@ -13,7 +13,7 @@ packages=(
     libglib2.0-bin gvfs at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     tzdata
     dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base e2fsprogs
-    dunst weston qt6-wayland
+    dunst weston qt6-wayland trayer xdotool
     clang-14 libclang-rt-14-dev
 )
 

@@ -6,19 +6,16 @@
 #include "PermissionState.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
-#include "Symbols.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFont>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -80,10 +77,10 @@ void TrayHost::setTrayAvailable(bool available)
     QGuiApplication::setQuitOnLastWindowClosed(!available);
     if (available) {
         if (!m_tray) {
-            m_tray = new QSystemTrayIcon(
-                symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up"))), this);
+            m_tray = new QSystemTrayIcon(trayIcon(), this);
             m_tray->setToolTip(QStringLiteral("Dustoria"));
             m_trayMenu = new QMenu;
+            addScanAction(m_trayMenu);
             m_trayMenu->addAction(QStringLiteral("Open window"), this, &TrayHost::openMainWindow);
             m_trayMenu->addSeparator();
             m_trayMenu->addAction(QStringLiteral("Quit"), this, &TrayHost::quit);
@@ -104,6 +101,22 @@ void TrayHost::setTrayAvailable(bool available)
             openMainWindow();
     }
     emit trayAvailableChanged();
+}
+
+void TrayHost::addScanAction(QMenu* menu)
+{
+    ScanStore* store = m_stores.scanStore;
+    if (!store)
+        return;
+    QAction* scan = menu->addAction(QStringLiteral("Scan now"), store, &ScanStore::startScan);
+    scan->setObjectName(QStringLiteral("scanNowAction"));
+    // One scan at a time, and none asked for while a cleanup runs (it would only wait its turn).
+    const auto follow = [scan, store] {
+        scan->setEnabled(!store->isScanning() && !store->isCleaning());
+    };
+    connect(store, &ScanStore::isScanningChanged, scan, follow);
+    connect(store, &ScanStore::isCleaningChanged, scan, follow);
+    follow();
 }
 
 void TrayHost::checkTray()
@@ -163,6 +176,14 @@ void TrayHost::ensurePanel()
         return;
     }
     connect(m_panel, &QWindow::visibleChanged, this, &TrayHost::panelVisibleChanged);
+    // The panel grows and shrinks with what it shows (a scan adds rows): placed again, it
+    // keeps the edge that faces the tray and stays on the screen.
+    const auto follow = [this] {
+        if (panelVisible())
+            placePanel();
+    };
+    connect(m_panel, &QWindow::heightChanged, this, follow);
+    connect(m_panel, &QWindow::widthChanged, this, follow);
 }
 
 void TrayHost::togglePanel(QRect anchor)
@@ -194,13 +215,20 @@ void TrayHost::showPanelAt(const QRect& anchor)
         screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
+    if (screen)
         m_panel->setScreen(screen);
-        m_panel->setPosition(panelPosition(anchor, m_panel->size(), screen->availableGeometry()));
-    }
+    m_panelAnchor = anchor;
+    placePanel();
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();
+}
+
+void TrayHost::placePanel()
+{
+    if (QScreen* screen = m_panel ? m_panel->screen() : nullptr)
+        m_panel->setPosition(
+            panelPosition(m_panelAnchor, m_panel->size(), screen->availableGeometry()));
 }
 
 void TrayHost::hidePanel()
@@ -255,37 +283,49 @@ bool TrayHost::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QImage TrayHost::renderSymbol(const QString& ligature, int size)
+QImage TrayHost::renderTrayIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/icons/io.github.dustoria.Dustoria-symbolic.svg"));
+    if (!svg.isValid())
+        return image;
+
+    // The shape alone (its alpha), inset so that the outline around it stays inside the icon.
+    const int outline = qMax(1, qRound(size / 20.0));
+    QImage shape(size, size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter, QRectF(outline, outline, size - 2 * outline, size - 2 * outline));
+    }
+    const auto tinted = [&shape](const QColor& colour) {
+        QImage result = shape;
+        QPainter painter(&result);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), colour);
+        return result;
+    };
+
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // The brand gradient, top-leading to bottom-trailing.
-    QLinearGradient gradient(0, 0, size, size);
-    gradient.setColorAt(0, QColor::fromRgbF(0.36f, 0.62f, 1.0f));
-    gradient.setColorAt(1, QColor::fromRgbF(0.66f, 0.45f, 1.0f));
-    const qreal radius = size * 0.22;
-    QPainterPath tile;
-    tile.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.fillPath(tile, gradient);
-
-    QFont font(Symbols::fontFamily());
-    // Whole pixels keep the glyph's strokes on the pixel grid at small sizes.
-    font.setPixelSize(qMax(8, qRound(size * 0.75)));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, ligature);
+    // The outline: the shape in the dark colour, spread by `outline` pixels every way. It also
+    // fills the thin gaps between the layers, which keeps them apart on a light panel.
+    const QImage dark = tinted(QColor(0x20, 0x20, 0x20, 230));
+    for (int dy = -outline; dy <= outline; ++dy) {
+        for (int dx = -outline; dx <= outline; ++dx) {
+            if (dx != 0 || dy != 0)
+                painter.drawImage(dx, dy, dark);
+        }
+    }
+    painter.drawImage(0, 0, tinted(QColor(0xf2, 0xf2, 0xf2)));
     return image;
 }
 
-QIcon TrayHost::symbolIcon(const QString& ligature)
+QIcon TrayHost::trayIcon()
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(renderSymbol(ligature, size)));
+        icon.addPixmap(QPixmap::fromImage(renderTrayIcon(size)));
     return icon;
 }

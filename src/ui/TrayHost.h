@@ -88,10 +88,13 @@ public:
     Q_INVOKABLE void panelDeactivated();
     Q_INVOKABLE void quit();
 
-    // The tray icon: the symbol drawn white on the brand-gradient tile, at the usual tray sizes,
-    // so it reads on light and dark panels alike.
-    static QIcon symbolIcon(const QString& ligature);
-    static QImage renderSymbol(const QString& ligature, int size);
+    // The tray icon: the installed symbolic icon, at the usual tray sizes. Qt cannot tell the
+    // panel's colour (the application palette is the window's, not the panel's), so the shape
+    // is drawn near-white inside a dark outline, which reads on light and dark panels alike.
+    static QIcon trayIcon();
+    static QImage renderTrayIcon(int size);
+    // The tray icon's context menu, once there has been a tray (null before).
+    QMenu* trayMenu() const { return m_trayMenu; }
 
 signals:
     void trayAvailableChanged();
@@ -104,8 +107,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addScanAction(QMenu* menu);
     void ensurePanel();
     void showPanelAt(const QRect& anchor);
+    void placePanel();
     static bool canBecomeMain(const QWindow* window);
     // Without a tray: whether closing the main window leaves the application running.
     bool keepsRunningWithoutWindow() const;
@@ -113,6 +118,8 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
+    // Where the panel was opened for (null: the desktop did not say).
+    QRect m_panelAnchor;
     TrayPanelStores m_stores;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

@@ -1,3 +1,4 @@
+#include "HeldTrash.h"
 #include "LinuxFileSystem.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
@@ -51,35 +52,6 @@ void cleanSelectedAndWait(ScanStore& store)
 {
     waitFor(QFuture<void>(store.cleanSelection()));
 }
-
-// The real Trash, whose first move waits until the test lets it go.
-class HeldTrash final : public host::Trash {
-public:
-    std::atomic<bool> entered = false;
-    std::atomic<bool> released = false;
-    std::atomic<int> moves = 0;
-    host::TrashOutcome moveToTrash(const QByteArray& p) override
-    {
-        if (moves++ == 0) {
-            entered = true;
-            while (!released)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return real.moveToTrash(p);
-    }
-    bool isInTrash(const QByteArray& p) const override { return real.isInTrash(p); }
-    host::TrashOutcome erase(const QByteArray& p) override { return real.erase(p); }
-    host::TrashOutcome eraseIn(const QByteArray& f, const QByteArray& p) override
-    {
-        return real.eraseIn(f, p);
-    }
-    int removeOrphanedInfo(const QByteArray& f) override { return real.removeOrphanedInfo(f); }
-    QByteArray homeCan() const override { return real.homeCan(); }
-    QList<QByteArray> deviceCans(const QByteArray& t) const override { return real.deviceCans(t); }
-
-private:
-    host::LinuxTrash real;
-};
 
 QSet<int> keys(const ScanStore& store)
 {

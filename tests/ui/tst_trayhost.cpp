@@ -1,14 +1,19 @@
+#include "HeldTrash.h"
 #include "Notifications.h"
+#include "ProbeFileSystem.h"
 #include "QtSettings.h"
+#include "ScanStore.h"
 #include "ScheduleFakes.h"
 #include "ScheduleStore.h"
 #include "Symbols.h"
 #include "TempHome.h"
 #include "TrayHost.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QWindow>
 #include <QtTest>
 
@@ -33,36 +38,108 @@ class TestTrayHost : public QObject {
     Q_OBJECT
 
 private slots:
-    void symbolIsDrawnFromTheIconFont()
+    void iconFontDrawsLigatures()
     {
         QFont font(QStringLiteral("Material Icons"));
         font.setPixelSize(24);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Material Icons"));
         // The ligature turns the name into one glyph about an em wide, not six letters.
         QVERIFY(QFontMetrics(font).horizontalAdvance(QStringLiteral("layers")) <= 26);
+    }
 
-        for (int size : {16, 22, 32}) {
-            const QImage image =
-                TrayHost::renderSymbol(Symbols::glyph(QStringLiteral("square.stack.3d.up")), size);
-            QCOMPARE(image.size(), QSize(size, size));
-            // Rounded tile: the corner stays transparent, the tile edge is opaque.
-            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-            QCOMPARE(qAlpha(image.pixel(size / 2, 0)), 255);
-            // The white glyph covers a good part of the middle and stays inside the tile.
-            int white = 0;
-            for (int y = 0; y < size; ++y) {
-                for (int x = 0; x < size; ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    if (qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240)
-                        ++white;
-                }
+    void trayIconReadsOnLightAndDarkPanels_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48})
+            QTest::addRow("%d px", size) << size;
+    }
+    void trayIconReadsOnLightAndDarkPanels()
+    {
+        QFETCH(int, size);
+        const QImage icon = TrayHost::renderTrayIcon(size);
+        QCOMPARE(icon.size(), QSize(size, size));
+        // No tile behind the shape: the corners show the panel.
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+
+        int covered = 0, light = 0, dark = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor c = QColor::fromRgba(icon.pixel(x, y));
+                if (c.alpha() == 0)
+                    continue;
+                ++covered;
+                // One colour family: greys only, whatever the panel.
+                QVERIFY2(qAbs(c.red() - c.green()) <= 2 && qAbs(c.green() - c.blue()) <= 2,
+                         qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(c.name())));
+                if (c.alpha() > 200 && c.lightness() > 200)
+                    ++light;
+                if (c.alpha() > 150 && c.lightness() < 80)
+                    ++dark;
             }
-            QVERIFY2(white > size * size / 10, qPrintable(QString::number(white)));
-            QVERIFY2(white < size * size / 2, qPrintable(QString::number(white)));
         }
-        QVERIFY(!TrayHost::symbolIcon(Symbols::glyph(QStringLiteral("square.stack.3d.up")))
-                     .availableSizes()
-                     .isEmpty());
+        const int area = size * size;
+        QVERIFY2(covered > area / 4 && covered < area * 9 / 10,
+                 qPrintable(QString::number(covered)));
+        // A light shape shows on a dark panel, its dark outline on a light one.
+        QVERIFY2(light > area / 8, qPrintable(QString::number(light)));
+        QVERIFY2(dark > area / 10, qPrintable(QString::number(dark)));
+
+        QVERIFY(TrayHost::trayIcon().availableSizes().contains(QSize(22, 22)));
+    }
+
+    // "Scan now" in the icon's menu scans through the store, as the window's button does, and
+    // is not offered while a scan or a cleanup runs.
+    void scanNowFromTheTrayMenu_data()
+    {
+        QTest::addColumn<bool>("cleanup");
+        QTest::newRow("while its scan runs") << false;
+        QTest::newRow("while a cleanup runs") << true;
+    }
+    void scanNowFromTheTrayMenu()
+    {
+        QFETCH(bool, cleanup);
+        TempHome home;
+        const QByteArray blob = home.file(".cache/example-app/blob", 4096);
+        ProbeFileSystem files;
+        HeldTrash trash;
+        ScanStore store(HostAccess{files, trash, CatalogueProfile::linuxDesktop});
+        TrayHost host({&store});
+        QVERIFY(!host.trayMenu());
+        host.setTrayAvailable(true);
+        QVERIFY(host.trayMenu());
+        auto* scan = host.trayMenu()->findChild<QAction*>(QStringLiteral("scanNowAction"));
+        QVERIFY(scan);
+        QCOMPARE(scan->text(), QStringLiteral("Scan now"));
+        QVERIFY(scan->isEnabled());
+
+        if (!cleanup)
+            files.hold(home.root + "/.cache");
+        scan->trigger();
+        QVERIFY(store.isScanning());
+        if (!cleanup) {
+            QVERIFY(!scan->isEnabled());
+            files.release();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isScanning(), 30000);
+        QVERIFY(scan->isEnabled());
+        const QList<ScanItem> found = store.items(CleanupCategory::userCaches);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found[0].path.startsWith(home.root + "/.cache/example-app"));
+
+        if (cleanup) {
+            store.selectAllEverywhere(true);
+            const QFuture<CleanupResult> cleaning = store.cleanSelection();
+            QVERIFY(store.isCleaning());
+            QTRY_VERIFY(trash.entered.load());
+            QVERIFY(!scan->isEnabled());
+            trash.released = true;
+            QTRY_VERIFY_WITH_TIMEOUT(cleaning.isFinished(), 30000);
+            QVERIFY(!store.isCleaning());
+            QVERIFY(scan->isEnabled());
+            QVERIFY(!QFile::exists(QFile::decodeName(blob)));
+        }
+        host.setTrayAvailable(false);
     }
 
     void openMainWindowRaisesTheMainWindowAndCreatesNone()

@@ -345,4 +345,31 @@ TestCase {
         tray.togglePanel()
         verify(!tray.panelVisible)
     }
+
+    // A scan makes the panel taller; placed again, it keeps the edge that faces the tray.
+    function test_panelKeepsItsEdgeWhenItGrows_data() {
+        return [
+            { tag: "top bar: its top stays below the icon", anchor: Qt.rect(1000, 0, 24, 24), top: true },
+            { tag: "bottom bar: its bottom stays above the icon", anchor: Qt.rect(1000, 776, 24, 24), top: false },
+        ]
+    }
+    function test_panelKeepsItsEdgeWhenItGrows(data) {
+        const tray = home.trayHost
+        tray.togglePanel(data.anchor)
+        verify(tray.panelVisible)
+        const window = tray.panelWindow
+        const edge = () => data.top ? window.y : window.y + window.height
+        const expected = data.top ? data.anchor.y + data.anchor.height + 4 : data.anchor.y - 4
+        tryCompare(window, "visible", true)
+        tryVerify(() => edge() === expected, 10000, "opened at " + window.y + "+" + window.height)
+        const before = window.height
+
+        fillHome()
+        verify(home.scanAndWait())
+        tryVerify(() => window.height > before, 10000, "grew from " + before)
+        tryVerify(() => edge() === expected, 10000, "now at " + window.y + "+" + window.height)
+        verify(window.y >= 0 && window.y + window.height <= Screen.height)
+        verify(window.x >= 0 && window.x + window.width <= Screen.width)
+        tray.hidePanel()
+    }
 }
