@@ -195,31 +195,32 @@ def main():
         check.walk(main_window, "overview before a scan")
 
         check.press(main_window, "push button", "Scan disk")
-        check.shows(main_window, "push button", "Overview, ", prefix=True)
+        check.shows(main_window, "page tab", "Overview, ", prefix=True)
         check.walk(main_window, "overview after a scan")
 
-        check.press(main_window, "push button", "User Caches", prefix=True)
+        check.press(main_window, "page tab", "User Caches", prefix=True)
         check.shows(main_window, "check box", "Deselect all")
         check.walk(main_window, "a category")
 
-        check.press(main_window, "push button", "Developer Tools")
+        check.press(main_window, "page tab", "Developer Tools")
         check.press(main_window, "push button", "Check")
         check.shows(main_window, "push button", "Command output")
         check.walk(main_window, "developer tools after a check")
 
-        check.press(main_window, "push button", "Schedule", prefix=True)
+        check.press(main_window, "page tab", "Schedule", prefix=True)
         check.press(main_window, "check box", "Scheduled cleanup")
         check.shows(main_window, "push button", "Run now")
         check.press(main_window, "page tab", "Every week")
         check.shows(main_window, "radio button", "Mon")
         check.walk(main_window, "the schedule, on and weekly")
 
-        check.press(main_window, "push button", "Permissions", prefix=True)
+        check.press(main_window, "page tab", "Permissions", prefix=True)
         check.shows(main_window, "push button", "Re-check permissions")
         check.walk(main_window, "permissions")
 
-        check.press(main_window, "push button", "Overview", prefix=True)
-        check.press(main_window, "push button", "Move to Trash")
+        check.press(main_window, "page tab", "Overview", prefix=True)
+        # "Move to Trash", or "Move and delete" when items of the Trash are selected too.
+        check.press(main_window, "push button", "Move ", prefix=True)
         check.shows(main_window, "push button", "Done")
         check.walk(main_window, "the cleanup report")
         check.press(main_window, "push button", "Done")

@@ -1,5 +1,6 @@
 #include "CategoriesModel.h"
 
+#include "FileSystem.h"
 #include "ScanItemsModel.h"
 
 namespace {
@@ -66,7 +67,7 @@ CategoriesModel::CategoriesModel(ScanResults* results, const host::FileSystem& f
 {
     for (CleanupCategory c : Catalogue::allCases()) {
         auto* e = new CategoryEntry(c, Catalogue::hint(fs, c, profile),
-                                    new ScanItemsModel(results, c, this), this);
+                                    new ScanItemsModel(results, c, fs.homeDirectory(), this), this);
         m_entries[size_t(c)] = e;
         if (Catalogue::isShown(c, profile))
             m_rows.append(e);

@@ -113,6 +113,7 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
     running.status = ToolStatus::running;
     running.output = runningTranscript(command);
     running.error.reset();
+    running.errorLine.clear();
     store(tool, running);
 
     auto done = startedPromise();
@@ -129,6 +130,7 @@ QFuture<void> DevToolsStore::runCommand(DeveloperTool tool, Action action)
                       if (result.status != 0) {
                           finished.status = ToolStatus::installed;
                           finished.error = QStringLiteral("Exit %1").arg(result.status);
+                          finished.errorLine = failureLine(result);
                       } else {
                           finished.status = ToolStatus::idle;
                       }
@@ -159,6 +161,7 @@ QVariantMap DevToolsStore::state(const QString& tool) const
         {QStringLiteral("estimate"),
          s.lastReclaimable ? estimateText(*s.lastReclaimable) : QString()},
         {QStringLiteral("error"), optional(s.error)},
+        {QStringLiteral("errorLine"), s.errorLine},
         {QStringLiteral("removable"), s.removable},
     };
 }

@@ -1,11 +1,16 @@
 #include "ScanItemsModel.h"
 
+#include "Formatting.h"
 #include "ScanResults.h"
 
 #include <QFile>
 
-ScanItemsModel::ScanItemsModel(ScanResults* results, CleanupCategory category, QObject* parent)
-    : QAbstractListModel(parent), m_results(results), m_category(category),
+#include <algorithm>
+#include <utility>
+
+ScanItemsModel::ScanItemsModel(ScanResults* results, CleanupCategory category, QByteArray home,
+                               QObject* parent)
+    : QAbstractListModel(parent), m_results(results), m_category(category), m_home(std::move(home)),
       m_items(results->items(category))
 {
     connect(results, &ScanResults::replaced, this, &ScanItemsModel::replace);
@@ -38,6 +43,8 @@ QVariant ScanItemsModel::data(const QModelIndex& index, int role) const
         return int(item.category);
     case RawPathRole:
         return item.path;
+    case LocationRole:
+        return location(item);
     default:
         return {};
     }
@@ -59,12 +66,24 @@ Qt::ItemFlags ScanItemsModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 
+QString ScanItemsModel::location(const ScanItem& item) const
+{
+    if (item.origin.isEmpty()) {
+        const qsizetype slash = item.path.lastIndexOf('/');
+        return formatting::homeRelative(item.path.left(std::max<qsizetype>(1, slash)), m_home);
+    }
+    QString text = QStringLiteral("From ") + formatting::homeRelative(item.origin, m_home);
+    if (item.trashedAt.isValid())
+        text += QStringLiteral(", deleted ") + formatting::dateTime(item.trashedAt);
+    return text;
+}
+
 QHash<int, QByteArray> ScanItemsModel::roleNames() const
 {
     return {
         {Qt::DisplayRole, "display"}, {ItemIdRole, "itemId"},   {NameRole, "name"},
         {PathRole, "path"},           {SizeRole, "size"},       {SelectedRole, "selected"},
-        {CategoryRole, "category"},   {RawPathRole, "rawPath"},
+        {CategoryRole, "category"},   {RawPathRole, "rawPath"}, {LocationRole, "location"},
     };
 }
 

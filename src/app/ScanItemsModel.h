@@ -25,10 +25,15 @@ public:
         SelectedRole,
         CategoryRole,
         RawPathRole,
+        // Where the item is, home-relative: the folder it lies in ("~/.cache/pip"), or for an
+        // entry of the Trash where it was deleted from and when.
+        LocationRole,
     };
     Q_ENUM(Role)
 
-    ScanItemsModel(ScanResults* results, CleanupCategory category, QObject* parent = nullptr);
+    // `home` makes the locations home-relative.
+    ScanItemsModel(ScanResults* results, CleanupCategory category, QByteArray home = {},
+                   QObject* parent = nullptr);
 
     CleanupCategory category() const { return m_category; }
     int categoryIndex() const { return int(m_category); }
@@ -44,7 +49,10 @@ private:
     void replace(CleanupCategory category);
     void updateSelection(CleanupCategory category, int first, int last);
 
+    QString location(const ScanItem& item) const;
+
     QPointer<ScanResults> m_results;
     CleanupCategory m_category;
+    QByteArray m_home;
     QList<ScanItem> m_items;
 };

@@ -387,6 +387,16 @@ QString transcript(const QString& command, const ShellResult& result)
     return text;
 }
 
+QString failureLine(const ShellResult& result)
+{
+    for (const QString* text : {&result.stderr, &result.stdout}) {
+        const QStringList lines = nonEmptyLines(*text);
+        if (!lines.isEmpty())
+            return lines.first().trimmed();
+    }
+    return {};
+}
+
 std::optional<QString> parseReclaimable(DeveloperTool tool, const QString& text)
 {
     const QStringList lines = nonEmptyLines(text);

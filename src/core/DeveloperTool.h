@@ -26,6 +26,9 @@ struct ToolState {
     std::optional<QString> lastReclaimable; // the report line stating the reclaimable space
     std::optional<QString> error;           // "Exit N" after a command that failed
     QStringList removable; // what the last check found to remove, one "<name> (<size>)" each
+    // After a failed command, the first line it printed to standard error (else to standard
+    // output): "Cannot connect to the Docker daemon ...", shown on the card.
+    QString errorLine{};
     friend bool operator==(const ToolState&, const ToolState&) = default;
 };
 
@@ -86,6 +89,10 @@ QString runningTranscript(const QString& command);
 // The transcript once it ended: "$ <command>\n\n<stdout>", then "\n[stderr]\n<stderr>" when
 // anything was written to standard error.
 QString transcript(const QString& command, const ShellResult& result);
+
+// The first non-empty line of a command's standard error, else of its standard output, trimmed;
+// empty when it printed nothing.
+QString failureLine(const ShellResult& result);
 
 // The reclaimable-space line of a tool's standard output, trimmed of spaces and tabs, or none.
 // docker: the first line mentioning "total reclaimable"; failing that, one made from the

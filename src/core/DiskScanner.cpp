@@ -5,6 +5,7 @@
 #include "OllamaModels.h"
 #include "SafetyGuard.h"
 #include "ScanFilter.h"
+#include "Trash.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -34,9 +35,10 @@ struct Gathered {
     QList<QByteArray> unreadable;
 };
 
-QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupCategory category,
+QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCategory category,
                         const ScanFilter& filter)
 {
+    const host::FileSystem& fs = access.files;
     std::vector<QByteArray> paths;
     paths.reserve(gathered.candidates.size());
     for (const Candidate& c : gathered.candidates)
@@ -78,8 +80,16 @@ QList<ScanItem> toItems(const host::FileSystem& fs, Gathered& gathered, CleanupC
         }
         if (measures[i].size < minimum)
             continue;
-        items.append(ScanItem{QUuid::createUuid(), std::move(gathered.candidates[i].path),
-                              measures[i].size + extra[i], category, true});
+        ScanItem item{QUuid::createUuid(), std::move(gathered.candidates[i].path),
+                      measures[i].size + extra[i], category, true};
+        // Where a trashed entry came from tells more than the name it has in the can.
+        if (category == CleanupCategory::trash) {
+            if (const std::optional<host::TrashInfo> info = access.trash.trashInfo(item.path)) {
+                item.origin = info->originalPath;
+                item.trashedAt = info->deletionDate;
+            }
+        }
+        items.append(std::move(item));
     }
     return items;
 }
@@ -162,7 +172,7 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     for (const CategoryRoots::Listing& listing :
          CategoryRoots::listed(access, category, filter, &gathered.unreadable))
         collect(access.files, listing, filter, cutoff, gathered);
-    QList<ScanItem> items = toItems(access.files, gathered, category, filter);
+    QList<ScanItem> items = toItems(access, gathered, category, filter);
     if (unreadable)
         *unreadable = gathered.unreadable;
     std::stable_sort(items.begin(), items.end(),

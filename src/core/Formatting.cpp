@@ -1,5 +1,7 @@
 #include "Formatting.h"
 
+#include <QFile>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -107,6 +109,20 @@ QString dateTime(const QDateTime& when, const QLocale& locale)
     const QDateTime local = when.toLocalTime();
     return locale.toString(local.date(), mediumDateFormat(locale)) + QStringLiteral(", ") +
            locale.toString(local.time(), minutesTimeFormat(locale));
+}
+
+QString homeRelative(const QByteArray& path, const QByteArray& home)
+{
+    QByteArray h = home;
+    while (h.size() > 1 && h.endsWith('/'))
+        h.chop(1);
+    if (h.isEmpty() || h == "/")
+        return QFile::decodeName(path);
+    if (path == h)
+        return QStringLiteral("~");
+    if (path.startsWith(h + '/'))
+        return QStringLiteral("~") + QFile::decodeName(path.mid(h.size()));
+    return QFile::decodeName(path);
 }
 
 } // namespace formatting

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -21,5 +22,9 @@ QString relativeDate(const QDateTime& when, const QDateTime& now = QDateTime::cu
 // minutes without seconds: "Dec 20, 2026, 3:00 AM" (en_US), "20 Dec 2026, 03:00" (C),
 // "20. Dez. 2026, 03:00" (de_DE).
 QString dateTime(const QDateTime& when, const QLocale& locale = QLocale());
+
+// Where `path` is, for people: "~" for the home itself, "~/…" below it, else the path as it is.
+// Names that are not UTF-8 are decoded as the file system's names are.
+QString homeRelative(const QByteArray& path, const QByteArray& home);
 
 } // namespace formatting

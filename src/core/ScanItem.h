@@ -2,6 +2,7 @@
 
 #include "CleanupCategory.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QUuid>
 
@@ -15,6 +16,10 @@ struct ScanItem {
     std::int64_t size = 0;
     CleanupCategory category = CleanupCategory::userCaches;
     bool selected = true;
+    // For an entry of a trash can: where it was trashed from and when, as its .trashinfo file
+    // says; empty for anything else or when the file says nothing usable.
+    QByteArray origin{};
+    QDateTime trashedAt{};
 
     // The path for display (undecodable bytes shown the way Qt maps file names).
     QString displayPath() const { return QFile::decodeName(path); }

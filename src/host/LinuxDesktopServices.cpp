@@ -14,10 +14,14 @@ void LinuxDesktopServices::openUrl(const QUrl& url)
         QDesktopServices::openUrl(url);
 }
 
-void LinuxDesktopServices::reveal(const QByteArray& path)
+void LinuxDesktopServices::reveal(const QByteArray& path, std::function<void(bool shown)> done)
 {
-    if (path.isEmpty())
+    if (!done)
+        done = [](bool) {};
+    if (path.isEmpty()) {
+        done(false);
         return;
+    }
     const QString uri = QString::fromLatin1(fileUrl(path).toEncoded());
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
@@ -27,17 +31,17 @@ void LinuxDesktopServices::reveal(const QByteArray& path)
     QDBusConnection bus = QDBusConnection::sessionBus();
     // Without a file manager on the bus, open the containing folder instead.
     const QByteArray parent = path.left(qMax<qsizetype>(1, path.lastIndexOf('/')));
-    auto openFolder = [parent] { QDesktopServices::openUrl(fileUrl(parent)); };
+    auto openFolder = [parent] { return QDesktopServices::openUrl(fileUrl(parent)); };
     if (!bus.isConnected()) {
-        openFolder();
+        done(openFolder());
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, openFolder] {
-        if (watcher->isError())
-            openFolder();
-        watcher->deleteLater();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, openFolder, done] {
+                         done(!watcher->isError() || openFolder());
+                         watcher->deleteLater();
+                     });
 }
 
 void LinuxDesktopServices::copyText(const QString& text)

@@ -7,6 +7,6 @@
 class LinuxDesktopServices : public DesktopServices {
 public:
     void openUrl(const QUrl& url) override;
-    void reveal(const QByteArray& path) override;
+    void reveal(const QByteArray& path, std::function<void(bool shown)> done) override;
     void copyText(const QString& text) override;
 };

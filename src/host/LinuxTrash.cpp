@@ -1,6 +1,7 @@
 #include "LinuxTrash.h"
 
 #include "LinuxFileSystem.h"
+#include "TrashInfo.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -786,6 +787,44 @@ TrashOutcome LinuxTrash::erase(const QByteArray& path)
         return TrashOutcome::failed(QStringLiteral("It is not in the Trash"));
     const QByteArray item = absoluteClean(path);
     return eraseIn(parentOf(item), item);
+}
+
+std::optional<TrashInfo> LinuxTrash::trashInfo(const QByteArray& path) const
+{
+    if (!isInTrash(path))
+        return std::nullopt;
+    const QByteArray item = absoluteClean(path);
+    const QByteArray can = parentOf(parentOf(item));
+    // A relative Path= is relative to the folder holding the home can, or to the top folder of
+    // a device can's file system.
+    QByteArray base = parentOf(homeTrashPath());
+    if (can != homeTrashPath()) {
+        const std::optional<QByteArray> realCan = realPath(can);
+        if (!realCan)
+            return std::nullopt;
+        if (realCan != realPath(homeTrashPath()))
+            base = nameOf(*realCan).startsWith(".Trash-") ? parentOf(*realCan)
+                                                          : parentOf(parentOf(*realCan));
+    }
+    const QByteArray infoPath = can + "/info/" + nameOf(item) + ".trashinfo";
+    Fd fd(::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st;
+    // An info file is a few hundred bytes; anything else is not one.
+    constexpr off_t limit = 64 * 1024;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return parseTrashInfo(bytes, base);
 }
 
 TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray& path)

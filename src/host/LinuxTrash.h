@@ -17,6 +17,7 @@ public:
     TrashOutcome erase(const QByteArray& path) override;
     TrashOutcome eraseIn(const QByteArray& folder, const QByteArray& path) override;
     int removeOrphanedInfo(const QByteArray& filesFolder) override;
+    std::optional<TrashInfo> trashInfo(const QByteArray& path) const override;
     QByteArray homeCan() const override { return homeTrashPath(); }
     QList<QByteArray> deviceCans(const QByteArray& topdir) const override;
 

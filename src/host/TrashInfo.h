@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Trash.h"
+
 #include <QByteArray>
 #include <QDateTime>
 
@@ -7,15 +9,6 @@
 
 // Reads the .trashinfo file that describes one entry of a freedesktop.org trash can.
 namespace host {
-
-struct TrashInfo {
-    // Where the entry came from, as raw bytes (Path= percent-decoded), always absolute.
-    QByteArray originalPath;
-    // When it was trashed, in local time (the file carries no zone).
-    QDateTime deletionDate;
-
-    friend bool operator==(const TrashInfo&, const TrashInfo&) = default;
-};
 
 // Parses the bytes of a .trashinfo file. `base` is the folder a relative Path= is resolved
 // against: the top folder of the file system for a per-device can ($topdir/.Trash-$uid), the

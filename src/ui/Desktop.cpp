@@ -2,6 +2,8 @@
 
 #include "DesktopServices.h"
 
+#include <QFile>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -18,10 +20,16 @@ void Desktop::openUrl(const QString& url) const
         m_services->openUrl(QUrl(url, QUrl::StrictMode));
 }
 
-void Desktop::reveal(const QByteArray& rawPath) const
+void Desktop::reveal(const QByteArray& rawPath)
 {
-    if (m_services)
-        m_services->reveal(rawPath);
+    if (!m_services)
+        return;
+    const QString name = QFile::decodeName(rawPath.mid(rawPath.lastIndexOf('/') + 1));
+    m_services->reveal(rawPath, [self = QPointer<Desktop>(this), name](bool shown) {
+        if (!shown && self)
+            emit self->revealFailed(QStringLiteral("No file manager could show \u201c%1\u201d.")
+                                        .arg(name));
+    });
 }
 
 void Desktop::copyText(const QString& text) const

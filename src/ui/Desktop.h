@@ -24,9 +24,14 @@ public:
     void setServices(DesktopServices* services) { m_services = services; }
 
     Q_INVOKABLE void openUrl(const QString& url) const;
-    // Takes the item's raw path bytes (the items model's rawPath role).
-    Q_INVOKABLE void reveal(const QByteArray& rawPath) const;
+    // Takes the item's raw path bytes (the items model's rawPath role). When nothing on the
+    // desktop can show it, says so through revealFailed.
+    Q_INVOKABLE void reveal(const QByteArray& rawPath);
     Q_INVOKABLE void copyText(const QString& text) const;
+
+signals:
+    // A sentence for the screen: "No file manager could show “name”."
+    void revealFailed(const QString& message);
 
 private:
     DesktopServices* m_services = nullptr;

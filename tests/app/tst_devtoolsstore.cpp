@@ -101,50 +101,53 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<std::optional<QString>>("estimate");
         QTest::addColumn<std::optional<QString>>("error");
+        QTest::addColumn<QString>("errorLine");
         const std::optional<QString> none;
         auto some = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
 
         QTest::newRow("docker check: estimate from the df table")
             << DeveloperTool::docker << false << fake(dockerDf) << QByteArray("system df\n")
             << ToolStatus::idle << QString("$ docker system df\n\n") + dockerDf
-            << some("Total reclaimable space: 13.44GB") << none;
+            << some("Total reclaimable space: 13.44GB") << none << QString();
         QTest::newRow("homebrew check: the would-free line")
             << DeveloperTool::homebrew << false << fake(brewDryRun) << QByteArray("cleanup -n\n")
             << ToolStatus::idle << QString("$ brew cleanup -n\n\n") + brewDryRun
-            << some("==> This operation would free approximately 52.2MB of disk space.") << none;
+            << some("==> This operation would free approximately 52.2MB of disk space.") << none
+            << QString();
         QTest::newRow("failing check: status back to installed, estimate from stdout")
             << DeveloperTool::homebrew << false
             << fake("Would free 3MB\n", "Error: permission denied\n", 1)
             << QByteArray("cleanup -n\n") << ToolStatus::installed
             << QString("$ brew cleanup -n\n\nWould free 3MB\n\n[stderr]\nError: permission "
                        "denied\n")
-            << some("Would free 3MB") << some("Exit 1");
+            << some("Would free 3MB") << some("Exit 1") << QString("Error: permission denied");
         QTest::newRow("stderr only")
             << DeveloperTool::docker << false
             << fake({}, "Cannot connect to the Docker daemon at unix:///var/run/docker.sock.\n", 1)
             << QByteArray("system df\n") << ToolStatus::installed
             << QString("$ docker system df\n\n\n[stderr]\nCannot connect to the Docker daemon "
                        "at unix:///var/run/docker.sock.\n")
-            << none << some("Exit 1");
+            << none << some("Exit 1")
+            << QString("Cannot connect to the Docker daemon at unix:///var/run/docker.sock.");
         QTest::newRow("docker cleanup: report never read as an estimate")
             << DeveloperTool::docker << true
             << fake("Deleted Images:\ndeleted: sha256:4f1c\n\nTotal reclaimable space: 2GB\n")
             << QByteArray("system prune -a --volumes -f\n") << ToolStatus::idle
             << QString("$ docker system prune -a --volumes -f\n\nDeleted Images:\ndeleted: "
                        "sha256:4f1c\n\nTotal reclaimable space: 2GB\n")
-            << none << none;
+            << none << none << QString();
         QTest::newRow("homebrew cleanup")
             << DeveloperTool::homebrew << true << fake("Removed 2 old versions (31.5MB)\n")
             << QByteArray("cleanup -s\n") << ToolStatus::idle
             << QString("$ brew cleanup -s\n\nRemoved 2 old "
                        "versions (31.5MB)\n")
-            << none << none;
+            << none << none << QString();
         // Bytes that are not UTF-8 cost only themselves: the report is still read.
         QTest::newRow("bytes that are not UTF-8")
             << DeveloperTool::homebrew << false
             << QByteArray("printf 'Would free \\377\\376 MB\\n'") << QByteArray()
             << ToolStatus::idle << QString("$ brew cleanup -n\n\nWould free \ufffd\ufffd MB\n")
-            << std::optional<QString>("Would free \ufffd\ufffd MB") << none;
+            << std::optional<QString>("Would free \ufffd\ufffd MB") << none << QString();
     }
     void commands()
     {
@@ -156,6 +159,7 @@ private slots:
         QFETCH(QString, output);
         QFETCH(std::optional<QString>, estimate);
         QFETCH(std::optional<QString>, error);
+        QFETCH(QString, errorLine);
         ToolHome home;
         home.tool(DeveloperTools::probeName(tool).toUtf8(), script);
         DevToolsStore store(home.shell());
@@ -177,6 +181,8 @@ private slots:
                  estimate ? QString(*estimate).remove(QStringLiteral("Total reclaimable space: "))
                           : QString());
         QCOMPARE(shown.value("error").isNull(), !error.has_value());
+        QCOMPARE(state.errorLine, errorLine);
+        QCOMPARE(shown.value("errorLine").toString(), errorLine);
     }
 
     // A report longer than the output bound, with bytes that are not UTF-8 in it: the estimate

@@ -503,11 +503,12 @@ private slots:
         QCOMPARE(first.data(ScanItemsModel::RawPathRole).toByteArray(),
                  home.path(".cache/big.bin"));
         QCOMPARE(first.data(ScanItemsModel::CategoryRole).toInt(), userCaches);
+        QCOMPARE(first.data(ScanItemsModel::LocationRole).toString(), QStringLiteral("~/.cache"));
         QCOMPARE(QUuid::fromString(first.data(ScanItemsModel::ItemIdRole).toString()),
                  store.items(CleanupCategory::userCaches)[0].id);
         const QHash<int, QByteArray> roles = caches->roleNames();
         for (const char* role :
-             {"itemId", "name", "path", "size", "selected", "category", "rawPath"})
+             {"itemId", "name", "path", "size", "selected", "category", "rawPath", "location"})
             QVERIFY2(roles.values().contains(role), role);
 
         // Writing the selected role goes through the store.

@@ -697,6 +697,28 @@ private slots:
         QVERIFY(DiskScanner::scanNow(access(), CleanupCategory::userCaches, 30).isEmpty());
     }
 
+    // A trashed entry says where it came from and when, as its own info file says; one
+    // without a usable info file says nothing.
+    void trashedItemsSayWhereTheyCameFrom()
+    {
+        TempHome home;
+        home.file(".local/share/Trash/files/report.2.pdf", 5);
+        home.file(".local/share/Trash/files/stray", 3);
+        home.folder(".local/share/Trash/info");
+        QFile info(QFile::decodeName(home.path(".local/share/Trash/info/report.2.pdf.trashinfo")));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("[Trash Info]\nPath=" + home.path("Documents/report.pdf") +
+                   "\nDeletionDate=2026-12-03T15:00:00\n");
+        info.close();
+        const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::trash, 30);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].name(), QByteArray("report.2.pdf"));
+        QCOMPARE(items[0].origin, home.path("Documents/report.pdf"));
+        QCOMPARE(items[0].trashedAt, QDateTime(QDate(2026, 12, 3), QTime(15, 0)));
+        QCOMPARE(items[1].origin, QByteArray());
+        QVERIFY(!items[1].trashedAt.isValid());
+    }
+
     // Two roots that are one folder (one reached through a link) list each entry once, under
     // the spelling without the link; a root that is a whole trash can is listed by its files.
     void aFolderReachedTwiceIsListedOnce_data()

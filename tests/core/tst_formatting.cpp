@@ -36,6 +36,33 @@ private slots:
         QCOMPARE(byteCount(bytes), text);
     }
 
+    void homeRelativePaths_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("below") << QByteArray("/home/ann/.cache/pip") << QByteArray("/home/ann")
+                               << "~/.cache/pip";
+        QTest::newRow("the home") << QByteArray("/home/ann") << QByteArray("/home/ann") << "~";
+        QTest::newRow("home with a trailing slash")
+            << QByteArray("/home/ann/.cache") << QByteArray("/home/ann/") << "~/.cache";
+        QTest::newRow("a name that only starts like the home")
+            << QByteArray("/home/ann2/x") << QByteArray("/home/ann") << "/home/ann2/x";
+        QTest::newRow("outside") << QByteArray("/mnt/data/.Trash-1000/files")
+                                 << QByteArray("/home/ann") << "/mnt/data/.Trash-1000/files";
+        QTest::newRow("home is the root") << QByteArray("/x") << QByteArray("/") << "/x";
+        QTest::newRow("no home") << QByteArray("/x") << QByteArray() << "/x";
+        QTest::newRow("not UTF-8") << QByteArray("/home/ann/caf\xe9") << QByteArray("/home/ann")
+                                   << QStringLiteral("~/") + QFile::decodeName("caf\xe9");
+    }
+    void homeRelativePaths()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, text);
+        QCOMPARE(homeRelative(path, home), text);
+    }
+
     void relativeDates_data()
     {
         QTest::addColumn<qint64>("offsetSeconds");

@@ -201,8 +201,54 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->originalPath, item);
         QCOMPARE(read->deletionDate, when);
+        QCOMPARE(trash.trashInfo(outcome.location), read);
         // Undecodable names are beyond QTemporaryDir's clean-up.
         QVERIFY(LinuxTrash().erase(outcome.location).ok);
+    }
+
+    // What an entry's info file says is read only from the entry's own regular info file: not
+    // through a link, not for what is not in a can, not from something too large to be one.
+    void trashInfoIsReadFromTheEntrysOwnFile_data()
+    {
+        QTest::addColumn<QByteArray>("info"); // "file", "missing", "link", "huge", "malformed"
+        QTest::addColumn<bool>("inTrash");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("its info file") << QByteArray("file") << true << true;
+        QTest::newRow("no info file") << QByteArray("missing") << true << false;
+        QTest::newRow("info file is a link") << QByteArray("link") << true << false;
+        QTest::newRow("too large to be one") << QByteArray("huge") << true << false;
+        QTest::newRow("malformed") << QByteArray("malformed") << true << false;
+        QTest::newRow("not in a can") << QByteArray("file") << false << false;
+    }
+    void trashInfoIsReadFromTheEntrysOwnFile()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(bool, inTrash);
+        QFETCH(bool, read);
+        TempHome home;
+        const QByteArray can = inTrash ? ".local/share/Trash" : "NotTrash";
+        const QByteArray item = home.file(can + "/files/report.pdf", 10);
+        const QByteArray text = "[Trash Info]\nPath=" + home.path("Documents/report.pdf") +
+                                "\nDeletionDate=2026-12-03T15:00:00\n";
+        const QByteArray infoPath = home.path(can + "/info/report.pdf.trashinfo");
+        home.folder(can + "/info");
+        if (info == "file" || info == "link" || info == "huge" || info == "malformed") {
+            QFile f(
+                QFile::decodeName(info == "link" ? home.path("elsewhere.trashinfo") : infoPath));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(info == "malformed" ? QByteArray("[Trash Info]\nPath=\n") : text);
+            if (info == "huge")
+                f.write(QByteArray(70 * 1024, '#'));
+        }
+        if (info == "link")
+            QCOMPARE(::symlink(home.path("elsewhere.trashinfo").constData(), infoPath.constData()),
+                     0);
+        const std::optional<host::TrashInfo> got = LinuxTrash().trashInfo(item);
+        QCOMPARE(got.has_value(), read);
+        if (read) {
+            QCOMPARE(got->originalPath, home.path("Documents/report.pdf"));
+            QCOMPARE(got->deletionDate, QDateTime(QDate(2026, 12, 3), QTime(15, 0)));
+        }
     }
 
     // Equal names from different folders must not overwrite each other, nor anything left in
@@ -493,6 +539,7 @@ private slots:
             const std::optional<host::TrashInfo> read =
                 host::parseTrashInfo(infoFor(outcome.location), mnt);
             CHILD_CHECK(read && read->originalPath == item, "info not read back");
+            CHILD_CHECK(trash.trashInfo(outcome.location) == read, "relative path not resolved");
             CHILD_CHECK(QDir(QFile::decodeName(home.path("decoy"))).isEmpty(), "followed a link");
             struct stat st;
             CHILD_CHECK(::lstat((mnt + '/' + expectedCan).constData(), &st) == 0 &&

@@ -224,4 +224,75 @@ TestCase {
         compare(home.navigation.showCompletion, !data.dismissed)
         compare(home.openedUrls, data.opens ? [SupportLink.url] : [])
     }
+
+    // The overlay is modal over the whole window: it dims all of it, "Done" has the focus,
+    // Tab stays among its own buttons, the sidebar behind does not answer, and Esc or Return
+    // closes it.
+    function test_overlayIsModal_data() {
+        return [
+            { tag: "Esc", key: Qt.Key_Escape },
+            { tag: "Return", key: Qt.Key_Return },
+        ]
+    }
+    function test_overlayIsModal(data) {
+        home.files(".cache", 2, 3000, 1000)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        const window = testCase.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active)
+        home.scanStore.cleanSelected()
+        const loader = findChild(root, "completionLoader")
+        tryVerify(() => loader.item !== null, 5000)
+        const overlay = loader.item
+        const dim = findChild(overlay, "completionDim")
+        compare(dim.mapToItem(root, 0, 0).x, 0)
+        compare(dim.width, root.width)
+        const done = findChild(overlay, "doneButton")
+        tryVerify(() => done.activeFocus, 3000)
+        for (let i = 0; i < 6; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(window.activeFocusItem !== null)
+            let inside = false
+            for (let item = window.activeFocusItem; item; item = item.parent)
+                inside = inside || item === overlay
+            verify(inside, "Tab left the overlay for " + window.activeFocusItem)
+        }
+        const selection = home.navigation.selection
+        verify(!findChild(root, "sidebar").enabled)
+        compare(home.navigation.selection, selection)
+        keyClick(data.key)
+        compare(home.navigation.showCompletion, false)
+        tryCompare(loader, "active", false, 3000)
+        verify(findChild(root, "sidebar").enabled)
+    }
+
+    // "Show in Files" with no file manager to answer says so on screen, and only then.
+    function test_revealFailureIsShown_data() {
+        return [
+            { tag: "a file manager answers", works: true },
+            { tag: "none answers", works: false },
+        ]
+    }
+    function test_revealFailureIsShown(data) {
+        home.file(".cache/v3/blob", 900)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        home.revealWorks = data.works
+        home.navigation.selection = "User Caches"
+        const row = tryFind(root, "itemRow_0")
+        findChild(row, "revealButton").clicked()
+        compare(home.revealedPaths.length, 1)
+        const notice = findChild(root, "desktopNotice")
+        compare(notice.visible, !data.works)
+        if (!data.works)
+            compare(notice.message, "No file manager could show \u201cv3\u201d.")
+    }
+
+    function tryFind(parent, name) {
+        let found = null
+        tryVerify(() => (found = findChild(parent, name)) !== null, 5000)
+        waitForRendering(parent)
+        return found
+    }
 }

@@ -28,6 +28,45 @@ TestCase {
                                                                     permissions: home.permissions })
     }
 
+    // At any size: the content at most 960 wide and centred, at most four cards across and
+    // never one card alone in the last row, and a smaller gauge in a short window.
+    function test_layoutAtEverySize_data() {
+        return [
+            { tag: "880 x 600 window", width: 619, height: 600, gauge: 180 },
+            { tag: "1100 x 720 window", width: 839, height: 720, gauge: 260 },
+            { tag: "1920 x 1080 window", width: 1659, height: 1080, gauge: 260 },
+        ]
+    }
+    function test_layoutAtEverySize(data) {
+        home.file(".cache/app/blob", 5000)
+        verify(home.scanAndWait())
+        const dashboard = makeDashboard()
+        dashboard.width = data.width
+        dashboard.height = data.height
+        const grid = findChild(dashboard, "categoryGrid")
+        waitForRendering(dashboard)
+        verify(grid.width <= 960, grid.width)
+        const left = grid.mapToItem(dashboard, 0, 0).x
+        fuzzyCompare(left, dashboard.width - left - grid.width, 1)
+        verify(left >= 36 - 0.5, left)
+        verify(grid.columns <= 4)
+        compare(findChild(dashboard, "heroGauge").height, data.gauge)
+        // Cards per row, read from where they are.
+        const rows = {}
+        for (let i = 0; i < Catalogue.count; ++i) {
+            const card = findChild(grid, "categoryCard_" + i)
+            if (!card || !card.visible)
+                continue
+            const y = Math.round(card.mapToItem(grid, 0, 0).y)
+            rows[y] = (rows[y] || 0) + 1
+            verify(card.x + card.width <= grid.width + 0.5, card.objectName)
+        }
+        const ys = Object.keys(rows).map(Number).sort((a, b) => a - b)
+        verify(ys.length > 1)
+        if (grid.columns > 1)
+            verify(rows[ys[ys.length - 1]] > 1, "one card alone in the last row of " + JSON.stringify(rows))
+    }
+
     function test_emptyStateStartsAScan() {
         home.file(".cache/app/blob", 5000)
         const dashboard = makeDashboard()

@@ -257,6 +257,9 @@ Item {
                     "$ brew cleanup -n\n\npartial\n\n[stderr]\nno permission\n");
             compare(inCard("homebrew", "exitText").text, "Exit 3");
             verify(inCard("homebrew", "exitText").visible);
+            // The reason shows on the card, not only in the collapsed transcript.
+            compare(inCard("homebrew", "errorLine").text, "no permission");
+            verify(inCard("homebrew", "errorLine").visible);
         }
 
         function test_dockerConfirmation_data() {

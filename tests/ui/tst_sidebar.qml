@@ -42,6 +42,37 @@ TestCase {
     }
     function sizeOf(r) { const t = findChild(r, "sizeText"); return t.visible ? t.text : "" }
 
+    // At the window's default sidebar width, no title is cut short once sizes show beside them,
+    // and the status dot lies wholly inside its row.
+    function test_titlesFitBesideTheirSizes() {
+        for (const f of [".cache/a/x", ".var/app/org.gimp.GIMP/cache/x", "snap/spotify/common/.cache/x",
+                         ".cache/huggingface/hub/x", ".cache/JetBrains/x/y", ".config/Code/CachedData/x",
+                         ".ollama/models/manifests/r/l/m/latest", ".cache/pip/x"])
+            home.file(f, 930000000)
+        home.file("Downloads/old.iso", 3200000000, 90)
+        home.file(".local/share/Trash/files/old.zip", 740000000)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        waitForRendering(root)
+        let checked = 0
+        for (let key = 0; key < Catalogue.count; ++key) {
+            const r = row(root, key)
+            if (!r || !r.visible)
+                continue
+            const title = findChild(r, "rowTitle")
+            verify(!title.truncated, title.text + " is cut short beside " + sizeOf(r) + ": "
+                   + title.width + " of " + title.implicitWidth + " in a row of " + r.width)
+            ++checked
+        }
+        verify(checked > 5)
+        const dotRow = row(root, "permissions")
+        const dot = findChild(dotRow, "statusDot")
+        if (dot.visible) {
+            const d = dot.mapToItem(dotRow, 0, 0)
+            verify(d.x >= 0 && d.x + dot.width <= dotRow.width, "the dot leaves its row")
+        }
+    }
+
     function test_sizesFollowTheScan() {
         home.files(".cache", 2, 3000, 1000)
         home.file(".cache/pip/wheels", 700)

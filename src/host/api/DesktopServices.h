@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // Hand-off of locations and text to the desktop. The interface never opens browsers or file
 // managers itself; it asks the desktop's own handlers through this.
 class DesktopServices {
@@ -12,8 +14,9 @@ public:
 
     // Opens a web page or settings link with the default handler; failure is ignored.
     virtual void openUrl(const QUrl& url) = 0;
-    // Shows the file manager with the item (raw path bytes) selected, or at least its folder.
-    virtual void reveal(const QByteArray& path) = 0;
+    // Shows the file manager with the item (raw path bytes) selected, or at least its folder;
+    // `done` hears, perhaps later, whether anything could show it.
+    virtual void reveal(const QByteArray& path, std::function<void(bool shown)> done) = 0;
     // Puts plain text on the clipboard.
     virtual void copyText(const QString& text) = 0;
 

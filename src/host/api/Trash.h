@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The desktop's Trash. Paths are raw bytes; reasons are short, readable texts meant to be shown
 // after the item's name ("Permission denied", "No such file or directory", ...).
@@ -18,6 +21,16 @@ struct TrashOutcome {
     static TrashOutcome moved(const QByteArray& location) { return {true, {}, location}; }
     static TrashOutcome erased() { return {true, {}, {}}; }
     static TrashOutcome failed(const QString& reason) { return {false, reason, {}}; }
+};
+
+// What the .trashinfo file of one entry of a trash can says.
+struct TrashInfo {
+    // Where the entry came from, as raw bytes (Path= percent-decoded), always absolute.
+    QByteArray originalPath;
+    // When it was trashed, in local time (the file carries no zone).
+    QDateTime deletionDate;
+
+    friend bool operator==(const TrashInfo&, const TrashInfo&) = default;
 };
 
 class Trash {
@@ -50,6 +63,14 @@ public:
     // whose entry in files/ is gone and that is old enough not to belong to a move under way.
     // Touches nothing outside info/. Returns how many were removed.
     virtual int removeOrphanedInfo(const QByteArray& filesFolder) = 0;
+
+    // What the .trashinfo file of an entry that lies in a trash can (isInTrash) says; nullopt
+    // when there is none, it is not a regular file or it is malformed.
+    virtual std::optional<TrashInfo> trashInfo(const QByteArray& path) const
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 
     // The home trash can ($XDG_DATA_HOME/Trash), whether it exists or not.
     virtual QByteArray homeCan() const = 0;

@@ -119,6 +119,14 @@ Item {
                 hoverFill: Qt.rgba(1, 1, 1, 0.12)
                 onClicked: bar.scanStore.selectAllEverywhere(false)
             }
+            // The keyboard's way, beside the button it stands for.
+            Text {
+                objectName: "shortcutHint"
+                visible: !bar.cleaning
+                text: "Ctrl+Return"
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textTertiary
+            }
             PrimaryButton {
                 id: trash
                 objectName: "moveToTrashButton"
@@ -128,6 +136,7 @@ Item {
                 scale: bar.pressed ? 0.96 : 1
                 enabled: !bar.cleaning
                 onClicked: bar.moveToTrash()
+                Accessible.description: "Shortcut: Ctrl+Return"
             }
         }
     }

@@ -10,7 +10,13 @@ ListView {
     required property ScanStore scanStore
     required property int category
 
-    readonly property int displayLimit: 200
+    // At most 200 rows, except in the two categories of personal files once asked for all:
+    // nothing there is cleaned without having been seen.
+    readonly property bool personal: category === Catalogue.indexOf("Trash")
+                                     || category === Catalogue.indexOf("Old Downloads")
+    property bool showingAll: false
+    onCategoryChanged: showingAll = false
+    readonly property int displayLimit: showingAll ? Math.max(200, itemCount) : 200
     readonly property color accent: Catalogue.accent(category)
     readonly property CategoryEntry entry: scanStore.categories.entry(category)
     readonly property int itemCount: entry ? entry.count : 0
@@ -22,6 +28,53 @@ ListView {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // One Tab stop for the whole list, its current row (see ItemRowView): Up/Down move (the view
+    // follows), Space toggles, Home/End jump, the Menu key or Shift+F10 opens the row's actions.
+    keyNavigationEnabled: true
+    highlightFollowsCurrentItem: false
+    currentIndex: 0
+    Accessible.role: Accessible.List
+    Accessible.name: Catalogue.title(category) + " items"
+    Keys.onSpacePressed: if (currentItem) currentItem.flip()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Home && count > 0) {
+            currentIndex = 0
+            positionViewAtBeginning()
+        } else if (event.key === Qt.Key_End && count > 0) {
+            currentIndex = count - 1
+            positionViewAtEnd()
+        } else if (event.key === Qt.Key_Menu
+                   || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+            openActions()
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+    onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
+
+    // The current row's actions, for the keyboard.
+    function openActions() {
+        if (!currentItem)
+            return
+        actions.row = currentItem
+        actions.popup(currentItem, currentItem.width / 3, currentItem.height / 2)
+    }
+    Menu {
+        id: actions
+        objectName: "rowActions"
+        property Item row: null
+        MenuItem {
+            objectName: "rowActionToggle"
+            text: actions.row && actions.row.selected ? "Deselect" : "Select"
+            onTriggered: actions.row.flip()
+        }
+        MenuItem {
+            objectName: "rowActionReveal"
+            text: "Show in Files"
+            onTriggered: actions.row.reveal()
+        }
+    }
     ScrollBar.vertical: ScrollBar {}
     cacheBuffer: 600
     reuseItems: true
@@ -35,17 +88,29 @@ ListView {
         }
     }
 
-    // The panel behind the rows.
+    // The column the header, the panel and the rows share: at most Theme.contentMaxWidth, centred.
+    readonly property real contentWidth: Theme.contentWidth(width)
+    readonly property real contentX: (width - contentWidth) / 2
+
+    // Every row has this height, so the panel behind them is known without laying them out.
+    readonly property int rowHeight: 52
+
+    // The panel behind the rows: from the control row at the bottom of the header down to the
+    // last row (and the line under it saying how many are not shown). Measured from the rows
+    // themselves, not from the list's content height, which a list of recycled rows estimates.
     CardFrame {
+        objectName: "listPanel"
+        // In the list's content, so that it scrolls with the rows it frames.
+        parent: detail.contentItem
         z: -1
         padding: 0
         visible: detail.itemCount > 0
-        x: 36
-        width: detail.width - 72
-        y: detail.headerItem ? detail.headerItem.y + detail.headerItem.height - controlHeight : 0
+        x: detail.contentX
+        width: detail.contentWidth
         readonly property real controlHeight: detail.headerItem ? detail.headerItem.controlHeight : 0
-        height: controlHeight + detail.contentHeight - (detail.headerItem ? detail.headerItem.height : 0)
-                - (detail.footerItem ? detail.footerItem.height : 0) + (detail.footerItem ? detail.footerItem.panelPart : 0)
+        y: detail.headerItem ? detail.headerItem.y + detail.headerItem.height - controlHeight : 0
+        height: controlHeight + shown.count * detail.rowHeight
+                + (detail.footerItem ? detail.footerItem.panelPart : 0)
     }
 
     header: ColumnLayout {
@@ -56,8 +121,8 @@ ListView {
 
         RowLayout {
             Layout.topMargin: 28
-            Layout.leftMargin: 36
-            Layout.rightMargin: 36
+            Layout.leftMargin: detail.contentX
+            Layout.rightMargin: detail.contentX
             spacing: 18
             Rectangle {
                 Layout.alignment: Qt.AlignTop
@@ -112,8 +177,8 @@ ListView {
             objectName: "emptyPanel"
             visible: detail.itemCount === 0
             Layout.fillWidth: true
-            Layout.leftMargin: 36
-            Layout.rightMargin: 36
+            Layout.leftMargin: detail.contentX
+            Layout.rightMargin: detail.contentX
             spacing: 14
             CardFrame {
                 Layout.fillWidth: true
@@ -151,10 +216,11 @@ ListView {
         // The control row at the top of the panel.
         ColumnLayout {
             id: controls
+            objectName: "listControls"
             visible: detail.itemCount > 0
             Layout.fillWidth: true
-            Layout.leftMargin: 36
-            Layout.rightMargin: 36
+            Layout.leftMargin: detail.contentX
+            Layout.rightMargin: detail.contentX
             spacing: 0
             RowLayout {
                 Layout.fillWidth: true
@@ -193,8 +259,9 @@ ListView {
     }
 
     delegate: ItemRowView {
-        x: 36
-        width: detail.width - 72
+        x: detail.contentX
+        width: detail.contentWidth
+        height: detail.rowHeight
         scanStore: detail.scanStore
         accent: detail.accent
         maxSize: detail.maxSize
@@ -204,18 +271,30 @@ ListView {
     footer: ColumnLayout {
         width: detail.width
         spacing: 0
-        readonly property real panelPart: more.visible ? more.height : 0
-        Text {
-            id: more
-            objectName: "moreNotShown"
+        readonly property real panelPart: moreRow.visible ? moreRow.height : 0
+        RowLayout {
+            id: moreRow
             visible: detail.hiddenCount > 0
-            Layout.leftMargin: 36 + 14
+            Layout.leftMargin: detail.contentX + 14
+            Layout.rightMargin: detail.contentX + 14
             Layout.fillWidth: true
-            topPadding: 14
-            bottomPadding: 14
-            text: "…and " + detail.hiddenCount + " more not shown"
-            font.pixelSize: Theme.textFootnote
-            color: Theme.textSecondary
+            spacing: 12
+            Text {
+                id: more
+                objectName: "moreNotShown"
+                Layout.fillWidth: true
+                topPadding: 14
+                bottomPadding: 14
+                text: "…and " + detail.hiddenCount + " more not shown"
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textSecondary
+            }
+            SecondaryButton {
+                objectName: "showAllButton"
+                visible: detail.personal
+                text: "Show All"
+                onClicked: detail.showingAll = true
+            }
         }
         Item { Layout.preferredHeight: 120 }
     }

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
-// The report of a finished cleanup, over everything else until dismissed: "Done",
-// Ctrl+Return, a click on the dimmed area, or the support button.
-Item {
+// The report of a finished cleanup, over the whole window until dismissed: "Done" (which has
+// the keyboard focus), Return, Ctrl+Return, Esc, a click on the dimmed area, or the support
+// button. Tab moves between its own buttons only: what lies behind is disabled meanwhile.
+FocusScope {
     id: overlay
     required property Navigation navigation
     // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
@@ -20,6 +21,13 @@ Item {
     readonly property bool showsSupport: freedBytes >= SupportLink.threshold
 
     function dismiss() { navigation.showCompletion = false }
+    // The card grows in and shrinks out; the dimming only fades.
+    property alias cardScale: card.scale
+
+    Component.onCompleted: done.forceActiveFocus(Qt.OtherFocusReason)
+    Keys.onEscapePressed: dismiss()
+    Keys.onReturnPressed: dismiss()
+    Keys.onEnterPressed: dismiss()
 
     // Dimming layer: a click outside the card dismisses.
     Rectangle {
@@ -181,25 +189,22 @@ Item {
                 }
             }
 
-            // A plain rectangle of the system green, 100 × 40 at least.
-            SecondaryButton {
+            // The prominent button, tinted with the system green, 100 × 40 at least.
+            PrimaryButton {
                 id: done
                 objectName: "doneButton"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 text: "Done"
+                focus: true
                 implicitWidth: Math.max(100, implicitContentWidth + leftPadding + rightPadding)
                 implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
                 leftPadding: 22
                 rightPadding: 22
                 topPadding: 6
                 bottomPadding: 6
-                radius: 0
+                stops: [Theme.systemGreen, Qt.darker(Theme.systemGreen, 1.15)]
                 textSize: Theme.textCallout
-                textWeight: Font.DemiBold
-                foreground: "white"
-                fill: Theme.systemGreen
-                downFill: Qt.darker(Theme.systemGreen, 1.25)
                 onClicked: overlay.dismiss()
             }
         }

@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Dustoria
 
 // One item of a category: checkbox, name and size bar, size, and the reveal button. Clicking
-// the row outside the two buttons flips the item's selection through the store.
+// the row outside the two buttons flips the item's selection through the store. The list is
+// one Tab stop (see CategoryDetailView): the row and its buttons take no focus of their own,
+// and the row shows the focus ring while it is the current row of a focused list.
 RowBase {
     id: row
     required property ScanStore scanStore
@@ -13,6 +16,8 @@ RowBase {
     required property double size
     required property bool selected
     required property var rawPath
+    // The folder it lies in, home-relative: a name like "v3" or "blobs" means little alone.
+    required property string location
     required property int category
     required property int index
     property color accent: Theme.accentBlue
@@ -28,12 +33,31 @@ RowBase {
     checkable: true
     isOn: selected
     onSwitchRequested: flip()
+    // Only the list's current row is a Tab stop: the list is one stop, however long.
+    focusPolicy: ListView.isCurrentItem ? Qt.TabFocus : Qt.NoFocus
+    onPressed: if (ListView.view) ListView.view.currentIndex = index
+    // The current row of the focused list.
+    readonly property bool keyboardCurrent: ListView.isCurrentItem && ListView.view !== null
+                                            && ListView.view.activeFocus
+
+    FocusRing {
+        control: row
+        // (Reached by Tab, the row shows its own ring.)
+        shown: row.keyboardCurrent && !row.visualFocus
+        radius: Theme.radiusS
+        inset: 1
+    }
     radius: 0
     hoverFill: Qt.rgba(1, 1, 1, 0.04)
     Accessible.name: name + ", " + sizeText
-    Accessible.description: note === "" ? path : path + ". " + note
+    Accessible.description: note === "" ? "in " + location : "in " + location + ". " + note
 
     function flip() { scanStore.toggle(category, itemId) }
+    function reveal() { Desktop.reveal(rawPath) }
+
+    ToolTip.visible: hovered && !reveal.hovered && !check.hovered
+    ToolTip.delay: 800
+    ToolTip.text: path
 
     background: Rectangle {
         color: row.fill
@@ -59,7 +83,9 @@ RowBase {
             accent: row.accent
             isOn: row.selected
             onSwitchRequested: row.flip()
-            Accessible.name: row.name
+            focusPolicy: Qt.NoFocus
+            // The row itself is the check box a screen reader reads.
+            Accessible.ignored: true
         }
         ColumnLayout {
             spacing: 4
@@ -72,12 +98,24 @@ RowBase {
                 color: row.selected ? Theme.textPrimary : Theme.textSecondary
                 Layout.fillWidth: true
             }
-            Text {
-                objectName: "itemNote"
-                visible: row.note !== ""
-                text: row.note
-                font.pixelSize: Theme.textCaption
-                color: Theme.systemOrange
+            RowLayout {
+                spacing: 8
+                Layout.fillWidth: true
+                Text {
+                    objectName: "itemLocation"
+                    text: row.location
+                    elide: Text.ElideMiddle
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textTertiary
+                    Layout.fillWidth: true
+                }
+                Text {
+                    objectName: "itemNote"
+                    visible: row.note !== ""
+                    text: row.note
+                    font.pixelSize: Theme.textCaption
+                    color: Theme.systemOrange
+                }
             }
             Rectangle {
                 Layout.fillWidth: true
@@ -113,10 +151,11 @@ RowBase {
             padding: 4
             symbol: "arrow.up.forward.app"
             symbolColor: Theme.textSecondary
-            symbolOpacity: row.hovered ? 1 : 0.35
+            symbolOpacity: row.hovered || row.keyboardCurrent ? 1 : 0.35
             tip: "Show in Files"
             tipDelay: 500
-            onClicked: Desktop.reveal(row.rawPath)
+            focusPolicy: Qt.NoFocus
+            onClicked: row.reveal()
         }
     }
 }

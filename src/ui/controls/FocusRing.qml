@@ -12,13 +12,15 @@ Rectangle {
     required property T.Control control
     // How far inside the control's edge the ring lies.
     property real inset: 0
+    // A list that is one Tab stop shows the ring on its current row instead.
+    property bool shown: control.visualFocus
 
     x: inset
     y: inset
     width: parent ? parent.width - 2 * inset : 0
     height: parent ? parent.height - 2 * inset : 0
     z: 100
-    visible: control.visualFocus
+    visible: shown
     color: "transparent"
     border.width: 2
     border.color: Theme.focusRing

@@ -36,6 +36,7 @@ QtObject {
     readonly property color windowBackground: "#1e1e21"
     readonly property color textPrimary: "#f2f2f4"
     readonly property color textSecondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+    readonly property color textTertiary: Qt.rgba(0.92, 0.92, 0.96, 0.42) // where an item lies, beside its name
     readonly property color background: windowBackground
     // Named system colours (dark variants).
     readonly property color systemBlue: "#0a84ff"
@@ -75,6 +76,12 @@ QtObject {
     readonly property int textDisplay: 36       // the overview's gauge
 
     // Corner radii, smallest to largest. Capsules and circles use height / 2 instead.
+    // Every screen keeps this margin at its sides, and its content at most this wide, centred,
+    // so that a wide window does not stretch a row until its size is far from its name.
+    readonly property int screenMargin: 36
+    readonly property int contentMaxWidth: 960
+    function contentWidth(available) { return Math.max(0, Math.min(available - 2 * screenMargin, contentMaxWidth)) }
+
     readonly property int radiusXS: 4           // check boxes, plain icon buttons
     readonly property int radiusS: 6            // tags, the time field, small tiles
     readonly property int radiusM: 8            // rows, chips, segments, command boxes

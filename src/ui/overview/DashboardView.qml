@@ -64,8 +64,11 @@ Flickable {
         background: CardFrame {
             radius: Theme.radiusXL
             padding: 0
-            stroke: card.hovered ? Theme.withAlpha(card.accent, 0.45) : Qt.rgba(1, 1, 1, 0.06)
+            // A border graded from the top-leading corner to the bottom-trailing one.
+            stroke: card.hovered ? Theme.withAlpha(card.accent, 0.6) : Qt.rgba(1, 1, 1, 0.08)
+            strokeEnd: card.hovered ? Theme.withAlpha(card.accent, 0.15) : Qt.rgba(1, 1, 1, 0.02)
             Behavior on stroke { ColorAnimation { duration: 200 } }
+            Behavior on strokeEnd { ColorAnimation { duration: 200 } }
             shadowColor: card.hovered ? Theme.withAlpha(card.accent, 0.2) : Qt.rgba(0, 0, 0, 0.15)
             shadowOffset: card.hovered ? 6 : 3
         }
@@ -162,8 +165,8 @@ Flickable {
 
     ColumnLayout {
         id: column
-        x: 36
-        width: dashboard.width - 72
+        x: (dashboard.width - width) / 2
+        width: Theme.contentWidth(dashboard.width)
         spacing: 20
 
         PermissionsBanner {
@@ -184,6 +187,8 @@ Flickable {
                 id: gauge
                 objectName: "heroGauge"
                 Layout.alignment: Qt.AlignHCenter
+                // Smaller in a short window, so the cards start on the first screen.
+                diameter: dashboard.height < 700 ? 180 : 260
                 selected: dashboard.selectedBytes
                 total: Math.max(dashboard.selectedBytes, dashboard.totalBytes)
                 accent: Theme.accentBlue
@@ -220,14 +225,19 @@ Flickable {
             objectName: "categoryGrid"
             visible: dashboard.hasResults
             Layout.fillWidth: true
-            columns: Math.max(1, Math.floor((column.width + 14) / (220 + 14)))
+            // At most four across; where the last row would hold one card alone, the first
+            // (largest) card takes the whole first row instead.
+            columns: Math.max(1, Math.min(4, Math.floor((column.width + 14) / (220 + 14))))
+            readonly property bool spanFirst: columns > 1 && cards.count % columns === 1
             columnSpacing: 14
             rowSpacing: 14
             Repeater {
+                id: cards
                 model: dashboard.scanStore.categories
                 delegate: CategoryCard {
                     required property int index
                     position: index
+                    Layout.columnSpan: index === 0 && grid.spanFirst ? grid.columns : 1
                     Layout.fillWidth: true
                     Layout.preferredHeight: 180
                     Layout.preferredWidth: 220

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // Shown by the dashboard before the first scan: an invitation to scan.
@@ -16,13 +17,42 @@ ColumnLayout {
         Layout.preferredHeight: 110
         color: Theme.accentBlue
         active: true
-        SymbolIcon {
+        // The sparkles, filled with the brand gradient and pulsing.
+        Item {
+            id: sparkles
+            objectName: "sparkles"
             anchors.centerIn: parent
-            name: "sparkles"
-            size: 32
-            bold: true
-            color: Qt.tint(Theme.accentBlue, Theme.withAlpha(Theme.accentViolet, 0.5))
-            pulsing: true
+            width: glyph.implicitWidth
+            height: glyph.implicitHeight
+            SymbolIcon {
+                id: glyph
+                anchors.fill: parent
+                name: "sparkles"
+                size: 32
+                bold: true
+                visible: false
+            }
+            LinearGradient {
+                id: brandFill
+                anchors.fill: parent
+                visible: false
+                start: Qt.point(0, 0)
+                end: Qt.point(width, height)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.brandGradient[0] }
+                    GradientStop { position: 1; color: Theme.brandGradient[1] }
+                }
+            }
+            OpacityMask {
+                anchors.fill: parent
+                source: brandFill
+                maskSource: glyph
+            }
+            SequentialAnimation on opacity {
+                loops: Animation.Infinite
+                NumberAnimation { to: 0.35; duration: 650; easing.type: Easing.InOutSine }
+                NumberAnimation { to: 1.0; duration: 650; easing.type: Easing.InOutSine }
+            }
         }
     }
     Text {

@@ -112,8 +112,8 @@ Flickable {
 
     ColumnLayout {
         id: column
-        x: 36
-        width: screen.width - 72
+        x: (screen.width - width) / 2
+        width: Theme.contentWidth(screen.width)
         spacing: 22
 
         RowLayout {

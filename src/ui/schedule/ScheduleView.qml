@@ -39,9 +39,9 @@ Item {
 
         ColumnLayout {
             id: column
-            x: 28
+            x: (flick.width - width) / 2
             y: 28
-            width: flick.width - 56
+            width: Theme.contentWidth(flick.width)
             spacing: 18
 
             RowLayout {

@@ -50,6 +50,7 @@ Item {
     RowLayout {
         anchors.fill: parent
         spacing: 0
+        enabled: !completion.active
 
         SidebarView {
             id: sidebar
@@ -107,47 +108,6 @@ Item {
                 anchors.bottomMargin: 18
                 scanStore: root.scanStore
                 shortcutEnabled: !completion.active
-            }
-
-            // The completion overlay, above everything else while the store asks for it.
-            Loader {
-                id: completion
-                objectName: "completionLoader"
-                z: 2
-                anchors.fill: parent
-                readonly property bool wanted: root.navigation.showCompletion && root.scanStore.lastResult !== null
-                                               && root.scanStore.lastResult !== undefined
-                active: false
-                Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
-                sourceComponent: CompletionOverlay {
-                    navigation: root.navigation
-                    result: root.scanStore.lastResult ?? completion.lastShown
-                }
-                property var lastShown: null
-                onLoaded: { item.opacity = 0; item.scale = 0.85; entering.restart() }
-                onWantedChanged: {
-                    if (wanted) {
-                        lastShown = root.scanStore.lastResult
-                        leaving.stop()
-                        if (active)
-                            entering.restart()
-                        active = true
-                    } else if (item) {
-                        entering.stop()
-                        leaving.restart()
-                    }
-                }
-                ParallelAnimation {
-                    id: entering
-                    Spring { target: completion.item; property: "scale"; to: 1; spring: Theme.pop }
-                    NumberAnimation { target: completion.item; property: "opacity"; to: 1; duration: 200 }
-                }
-                ParallelAnimation {
-                    id: leaving
-                    onFinished: if (!completion.wanted) completion.active = false
-                    Spring { target: completion.item; property: "scale"; to: 0.85; spring: Theme.pop }
-                    NumberAnimation { target: completion.item; property: "opacity"; to: 0; duration: 180 }
-                }
             }
 
             function destination() {
@@ -251,4 +211,87 @@ Item {
     }
 
     Component.onCompleted: detail.show(false)
+
+    // What the desktop could not do (no file manager to show an item), said on screen for a
+    // few seconds rather than only on standard error.
+    Rectangle {
+        id: notice
+        objectName: "desktopNotice"
+        property string message: ""
+        z: 5
+        visible: message !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        width: Math.min(noticeText.implicitWidth + 32, parent.width - 48)
+        height: noticeText.implicitHeight + 20
+        radius: Theme.radiusL
+        color: Qt.rgba(0.17, 0.17, 0.19, 0.96)
+        border.color: Theme.withAlpha(Theme.systemOrange, 0.6)
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: message
+        Text {
+            id: noticeText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, notice.parent.width - 80)
+            text: notice.message
+            font.pixelSize: Theme.textBody
+            color: Theme.textPrimary
+            wrapMode: Text.Wrap
+        }
+        Timer {
+            id: noticeTimer
+            interval: 6000
+            onTriggered: notice.message = ""
+        }
+        Connections {
+            target: Desktop
+            function onRevealFailed(message) {
+                notice.message = message
+                noticeTimer.restart()
+            }
+        }
+    }
+
+    // The completion overlay, over the whole window (sidebar included) while the store asks for
+    // it; what lies behind is disabled meanwhile, so neither the pointer nor Tab reaches it.
+    Loader {
+        id: completion
+        objectName: "completionLoader"
+        z: 10
+        anchors.fill: parent
+        readonly property bool wanted: root.navigation.showCompletion && root.scanStore.lastResult !== null
+                                       && root.scanStore.lastResult !== undefined
+        active: false
+        Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
+        sourceComponent: CompletionOverlay {
+            navigation: root.navigation
+            result: root.scanStore.lastResult ?? completion.lastShown
+        }
+        property var lastShown: null
+        onLoaded: { item.opacity = 0; item.cardScale = 0.85; entering.restart() }
+        onWantedChanged: {
+            if (wanted) {
+                lastShown = root.scanStore.lastResult
+                leaving.stop()
+                if (active)
+                    entering.restart()
+                active = true
+            } else if (item) {
+                entering.stop()
+                leaving.restart()
+            }
+        }
+        ParallelAnimation {
+            id: entering
+            Spring { target: completion.item; property: "cardScale"; to: 1; spring: Theme.pop }
+            NumberAnimation { target: completion.item; property: "opacity"; to: 1; duration: 200 }
+        }
+        ParallelAnimation {
+            id: leaving
+            onFinished: if (!completion.wanted) completion.active = false
+            Spring { target: completion.item; property: "cardScale"; to: 0.85; spring: Theme.pop }
+            NumberAnimation { target: completion.item; property: "opacity"; to: 0; duration: 180 }
+        }
+    }
 }

@@ -22,6 +22,18 @@ Rectangle {
     readonly property bool scheduleEnabled: scheduleStore && scheduleStore.config
                                             ? scheduleStore.config.enabled === true : false
     readonly property bool scheduleRunning: scheduleStore ? scheduleStore.isRunning === true : false
+    // Scrolls the list so that `item` (a row that took the keyboard focus) is wholly in view.
+    function bringIntoView(item) {
+        const top = item.mapToItem(scroller.contentItem, 0, 0).y
+        const margin = 8
+        let y = scroller.contentY
+        if (top - margin < y)
+            y = top - margin
+        else if (top + item.height + margin > y + scroller.height)
+            y = top + item.height + margin - scroller.height
+        scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
+    }
+
     // The selected row, which the shared highlight follows.
     property Item selectedRow: null
 
@@ -46,9 +58,23 @@ Rectangle {
     }
 
     // A destination row: icon tile, title, trailing content. The selection highlight is drawn
-    // once for the list and glides between rows; a row only tints itself while hovered.
-    component SidebarRow: RowBase {
+    // once for the list and glides between rows; a row only tints itself while hovered. A screen
+    // reader reads the rows as page tabs, the shown one selected, and its press shows the page.
+    component SidebarRow: TabBase {
         id: row
+        property real radius
+        property color hoverFill
+        readonly property color fill: down ? Theme.withAlpha(hoverFill, 1.75)
+                                           : hovered ? hoverFill : "transparent"
+        focusRadius: radius
+        isOn: isSelected
+        // Turned on by a click, Space or a screen reader's press: show the page.
+        onSwitchRequested: on => { if (on) row.clicked() }
+        onActiveFocusChanged: if (activeFocus) sidebar.bringIntoView(row)
+        background: Rectangle {
+            radius: row.radius
+            color: row.fill
+        }
         property string symbol
         property string title
         property color accent: Theme.accentBlue
@@ -67,15 +93,14 @@ Rectangle {
         hoverFill: isSelected ? "transparent" : Qt.rgba(1, 1, 1, 0.06)
         focusPolicy: Qt.TabFocus
         Accessible.name: accessibleDetail ? title + ", " + accessibleDetail : title
-        Accessible.selectable: true
-        Accessible.selected: isSelected
         onIsSelectedChanged: if (isSelected) sidebar.selectedRow = row
         Component.onCompleted: if (isSelected) sidebar.selectedRow = row
 
-        leftPadding: 10
-        rightPadding: 10
+        leftPadding: 8
+        rightPadding: 8
         contentItem: RowLayout {
-            spacing: 10
+            // Tight enough that the longest title and a size fit at the default width.
+            spacing: 6
             Rectangle {
                 Layout.preferredWidth: 26
                 Layout.preferredHeight: 26
@@ -92,6 +117,7 @@ Rectangle {
                 }
             }
             Text {
+                objectName: "rowTitle"
                 text: row.title
                 font.pixelSize: Theme.textCallout
                 font.weight: row.isSelected ? Font.DemiBold : Font.Normal
@@ -115,14 +141,12 @@ Rectangle {
                 font.pixelSize: Theme.textFootnote
                 font.weight: Font.Medium
                 color: Theme.textSecondary
-                Layout.leftMargin: 4
             }
             StatusDot {
                 objectName: "statusDot"
                 visible: row.dotTip.length > 0
                 color: row.dotColor
                 tip: row.dotTip
-                Layout.leftMargin: 4
             }
         }
     }
@@ -291,15 +315,21 @@ Rectangle {
                                 sizeText: showsSize ? Format.byteCount(size) : ""
                                 accessibleDetail: scanning ? "scanning" : sizeText
                                 onClicked: sidebar.select(title)
-                                // Sizes appear row after row when the first results arrive.
+                                // Sizes appear row after row when the first results arrive: each
+                                // row fades and slides in from the leading edge.
                                 opacity: 1
+                                transform: Translate { id: slide; x: 0 }
                                 property bool revealed: sidebar.hasResults
                                 onRevealedChanged: cascade.restart()
                                 SequentialAnimation {
                                     id: cascade
                                     PropertyAction { target: categoryRow; property: "opacity"; value: 0.55 }
+                                    PropertyAction { target: slide; property: "x"; value: -12 }
                                     PauseAnimation { duration: 40 * categoryRow.index }
-                                    Spring { target: categoryRow; property: "opacity"; to: 1; spring: Theme.spring(0.4, 1.0) }
+                                    ParallelAnimation {
+                                        Spring { target: categoryRow; property: "opacity"; to: 1; spring: Theme.spring(0.4, 1.0) }
+                                        Spring { target: slide; property: "x"; to: 0; spring: Theme.spring(0.4, 1.0) }
+                                    }
                                 }
                             }
                         }

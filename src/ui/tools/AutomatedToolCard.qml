@@ -149,6 +149,21 @@ CardFrame {
         }
     }
 
+    // Why the last command failed, in the tool's own words, without opening the transcript.
+    Text {
+        objectName: "errorLine"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: card.toolState.errorLine || ""
+        font.pixelSize: Theme.textFootnote
+        color: Theme.systemOrange
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Failed: " + text
+    }
+
     Text {
         objectName: "removableText"
         readonly property var lines: card.toolState.removable || []

@@ -32,9 +32,9 @@ Item {
 
         ColumnLayout {
             id: column
-            x: 36
+            x: (flick.width - width) / 2
             y: 28
-            width: flick.width - 72
+            width: Theme.contentWidth(flick.width)
             spacing: 20
 
             RowLayout {

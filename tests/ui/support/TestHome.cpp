@@ -84,6 +84,15 @@ QByteArray TestHome::absolute(const QString& relative) const
     return m_home->path(QByteArray::fromPercentEncoding(relative.toUtf8()));
 }
 
+void TestHome::writeText(const QString& relative, const QString& text)
+{
+    const QByteArray p = absolute(relative);
+    TempHome::mkdirs(p.left(p.lastIndexOf('/')));
+    QFile f(QFile::decodeName(p));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0)
+        qFatal("TestHome: cannot write %s", p.constData());
+}
+
 QString TestHome::file(const QString& relative, double size, double ageDays)
 {
     const QByteArray p = absolute(relative);
@@ -158,6 +167,7 @@ void TestHome::clearDesktop()
     m_desktop.openedUrls.clear();
     m_desktop.revealedPaths.clear();
     m_desktop.copiedTexts.clear();
+    m_desktop.revealWorks = true;
     emit desktopChanged();
 }
 

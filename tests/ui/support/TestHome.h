@@ -40,10 +40,12 @@ public:
         openedUrls.append(url.toString());
         changed();
     }
-    void reveal(const QByteArray& path) override
+    void reveal(const QByteArray& path, std::function<void(bool shown)> done) override
     {
         revealedPaths.append(path);
         changed();
+        if (done)
+            done(revealWorks);
     }
     void copyText(const QString& text) override
     {
@@ -52,6 +54,8 @@ public:
     }
 
     std::function<void()> changed = [] {};
+    // Whether a file manager answers.
+    bool revealWorks = true;
 
     QStringList openedUrls;
     QList<QByteArray> revealedPaths;
@@ -86,6 +90,8 @@ class TestHome : public QObject, public QQmlParserStatus {
     // Revealed raw paths, percent-encoded (so non-UTF-8 bytes compare exactly).
     Q_PROPERTY(QStringList revealedPaths READ revealedPaths NOTIFY desktopChanged)
     Q_PROPERTY(QStringList copiedTexts READ copiedTexts NOTIFY desktopChanged)
+    // Whether a file manager answers the desktop's hand-offs (true after reset()).
+    Q_PROPERTY(bool revealWorks READ revealWorks WRITE setRevealWorks)
     // Which platform's permission the next reset() makes: "macOS" (the probe, as
     // setFullDiskAccess sets it; the default) or "linux" (derived from the scans).
     Q_PROPERTY(QString permissionsPlatform MEMBER m_permissionsPlatform)
@@ -109,6 +115,8 @@ public:
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
     QStringList copiedTexts() const { return m_desktop.copiedTexts; }
+    bool revealWorks() const { return m_desktop.revealWorks; }
+    void setRevealWorks(bool works) { m_desktop.revealWorks = works; }
 
     // Throws the old home and stores away and makes new ones.
     Q_INVOKABLE void reset();
@@ -116,6 +124,8 @@ public:
     // folders, last modified `ageDays` days ago. `relative` is percent-decoded first: "%FF" is
     // the raw byte 0xFF.
     Q_INVOKABLE QString file(const QString& relative, double size = 1, double ageDays = 0);
+    // Creates a file (and its folders) holding `text` in UTF-8.
+    Q_INVOKABLE void writeText(const QString& relative, const QString& text);
     Q_INVOKABLE QString folder(const QString& relative);
     // Creates `count` files "<folder>/item-0000"... with sizes first, first - step, ... (>= 1).
     Q_INVOKABLE void files(const QString& folder, int count, double first, double step = 1);
