@@ -251,10 +251,12 @@ void TrayHost::quit()
     emit quitRequested();
 }
 
-QString TrayHost::keepsRunningText()
+QString TrayHost::keepsRunningText(bool forSchedule)
 {
-    return QStringLiteral(
-        "Dustoria keeps running to run your schedule. Open it again from the applications menu.");
+    return forSchedule ? QStringLiteral("Dustoria keeps running to run your schedule. Open it "
+                                        "again from the applications menu.")
+                       : QStringLiteral("Dustoria keeps running in the background. Open it again "
+                                        "from the applications menu.");
 }
 
 bool TrayHost::keepsRunningWithoutWindow() const
@@ -271,7 +273,10 @@ bool TrayHost::eventFilter(QObject* watched, QEvent* event)
             QGuiApplication::setQuitOnLastWindowClosed(false);
             if (!m_saidKeepsRunning && m_notifications) {
                 m_saidKeepsRunning = true;
-                m_notifications->post(QStringLiteral("Dustoria"), keepsRunningText(), QString());
+                const bool scheduleOn =
+                    m_stores.scheduleStore && m_stores.scheduleStore->config().enabled;
+                m_notifications->post(QStringLiteral("Dustoria"), keepsRunningText(scheduleOn),
+                                      QString());
             }
         } else {
             // No tray to live in and nothing to wait for: closing the window ends the

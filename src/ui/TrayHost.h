@@ -71,8 +71,9 @@ public:
     void checkTray();
     // Started with --background: closing the window never quits, tray or not.
     void setStartedInBackground(bool background) { m_startedInBackground = background; }
-    // The words said, once, when the window closes and the application keeps running.
-    static QString keepsRunningText();
+    // The words said, once, when the window closes and the application keeps running: for the
+    // schedule, or because it was started in the background.
+    static QString keepsRunningText(bool forSchedule);
     // The desktop's tray host came (back) onto the bus, after a shell restart: the icon
     // registers again with it.
     void trayHostAppeared();

@@ -227,7 +227,7 @@ private slots:
                 break;
         }
         QCOMPARE(notifications.bodies,
-                 says ? QStringList{TrayHost::keepsRunningText()} : QStringList());
+                 says ? QStringList{TrayHost::keepsRunningText(schedule)} : QStringList());
         host.setTrayAvailable(false);
         QGuiApplication::setQuitOnLastWindowClosed(true);
     }
