@@ -35,6 +35,10 @@ Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
 
 int runGui(int& argc, char** argv)
 {
+    // Qt would keep compiled shaders in the cache folder every Qt program shares
+    // (~/.cache/qtshadercache-*), which User Caches offers: a cleaner must not refill what it
+    // offers to clean. Compiling them again at start costs little.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Dustoria"));
     QApplication::setApplicationName(QStringLiteral("Dustoria"));

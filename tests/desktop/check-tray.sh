@@ -195,3 +195,8 @@ check_edge() {
 
 check_edge top 0xeeeeee
 check_edge bottom 0x202020
+
+# The window ran and scanned: it left nothing in the cache folder that User Caches would offer.
+left=$(find "$XDG_CACHE_HOME" -mindepth 1 -maxdepth 1 -name 'qtshadercache-*' | head -1)
+[ -z "$left" ] || fail "the program wrote Qt's shared shader cache: $left"
+echo "ok: no shader cache left in $XDG_CACHE_HOME"
