@@ -123,9 +123,16 @@ class Check:
             time.sleep(0.3)
         raise SystemExit(f"FAILED: {what} did not happen within {timeout:.0f} s")
 
-    def press(self, root, role, name, prefix=False):
-        node = self.wait_for(f"a {role} named {name!r} to appear",
-                             lambda: self.find(root, role, name, prefix))
+    def press(self, root, role, name, prefix=False, last=False):
+        """Presses the first such node, or with `last` the last one (a dialog's button that
+        repeats the name of the button that opened it)."""
+        def lookup():
+            if not last:
+                return self.find(root, role, name, prefix)
+            found = [node for _, r, n, _, node in self.nodes(root)
+                     if r == role and (n.startswith(name) if prefix else n == name)]
+            return found[-1] if found else None
+        node = self.wait_for(f"a {role} named {name!r} to appear", lookup)
         action = node.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         for wanted in ("Press", "press", "click", "Toggle", "toggle"):
@@ -219,8 +226,11 @@ def main():
         check.walk(main_window, "permissions")
 
         check.press(main_window, "page tab", "Overview", prefix=True)
-        # "Move to Trash", or "Move and delete" when items of the Trash are selected too.
-        check.press(main_window, "push button", "Move ", prefix=True)
+        # Items of the Trash are selected too: "Move and delete", confirmed in its dialog.
+        check.press(main_window, "push button", "Move and delete")
+        check.shows(main_window, "push button", "Cancel")
+        check.walk(main_window, "the confirmation of deleting for good")
+        check.press(main_window, "push button", "Move and delete", last=True)
         check.shows(main_window, "push button", "Done")
         check.walk(main_window, "the cleanup report")
         check.press(main_window, "push button", "Done")
