@@ -133,6 +133,17 @@ Item {
         function test_window_data() {
             return [
                 { tag: "empty", width: 1100, height: 720, settle: 900 },
+                // The smallest window and a full-HD one, for the screens whose layout changes.
+                { tag: "empty-880x600", shot: "empty", width: 880, height: 600, settle: 900 },
+                { tag: "dashboard-880x600", shot: "dashboard", width: 880, height: 600, settle: 1500 },
+                { tag: "dashboard-1920x1080", shot: "dashboard", width: 1920, height: 1080, settle: 1500 },
+                { tag: "category-880x600", shot: "category", width: 880, height: 600, settle: 900 },
+                { tag: "category-1920x1080", shot: "category", width: 1920, height: 1080, settle: 900 },
+                { tag: "permissions-880x600", shot: "permissions", width: 880, height: 600, settle: 900 },
+                { tag: "permissions-1920x1080", shot: "permissions", width: 1920, height: 1080, settle: 900 },
+                { tag: "completion-880x600", shot: "completion", width: 880, height: 600, settle: 1200 },
+                { tag: "schedule-paused-880x600", shot: "schedule-paused", width: 880, height: 600, settle: 900 },
+                { tag: "schedule-paused-1920x1080", shot: "schedule-paused", width: 1920, height: 1080, settle: 900 },
                 { tag: "dashboard", width: 1100, height: 720, settle: 1500 },
                 { tag: "category", width: 1100, height: 720, settle: 900 },
                 { tag: "permissions", width: 1100, height: 720, settle: 900 },
@@ -150,7 +161,7 @@ Item {
         }
         function test_window(data) {
             fillHome();
-            switch (data.tag) {
+            switch (data.shot || data.tag) {
             case "empty":
                 return shootWindow(openWindow(data, "overview"), data, "DashboardView");
             case "dashboard":
@@ -175,7 +186,7 @@ Item {
                 home.scanStore.selectAll(Catalogue.indexOf("Old Downloads"), true);
                 home.scanStore.selectAll(Catalogue.indexOf("Ollama Models"), true);
                 const window = openWindow(data, "overview");
-                if (data.tag === "completion") {
+                if ((data.shot || data.tag) === "completion") {
                     home.scanStore.cleanSelected();
                     tryVerify(() => find(window.contentItem, "completionLoader").item !== null, 5000);
                 }
