@@ -102,7 +102,9 @@ Rectangle {
         implicitWidth: label.implicitWidth + 4
         implicitHeight: label.implicitHeight + 2
         radius: Theme.radiusXS
-        color: segment.activeFocus ? Theme.withAlpha(Theme.systemBlue, 0.75) : "transparent"
+        color: segment.visualFocus ? Theme.withAlpha(Theme.systemBlue, 0.75) : "transparent"
+        // The keyboard focus shows as the segment's fill, as in a native time field.
+        readonly property bool visualFocus: activeFocus
         onActiveFocusChanged: segment.typed = ""
 
         Accessible.role: Accessible.SpinBox

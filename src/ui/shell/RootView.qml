@@ -158,6 +158,8 @@ Item {
                     }
                 }
                 if (old) {
+                    // A leaving screen takes no focus and no clicks while it slides away.
+                    old.enabled = false
                     if (animated) {
                         transitionOut.createObject(screens, { target: old, toX: -offset }).start()
                     } else {
@@ -207,6 +209,32 @@ Item {
         function onStateChanged() {
             if (Qt.application.state === Qt.ApplicationActive)
                 root.permissions.recheck()
+        }
+    }
+
+    // Whatever takes the keyboard focus is scrolled into view in the list or page holding it.
+    function bringIntoView(flick, item) {
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const margin = 12
+        let y = flick.contentY
+        if (top - margin < y)
+            y = top - margin
+        else if (top + item.height + margin > y + flick.height)
+            y = top + item.height + margin - flick.height
+        const last = flick.originY + Math.max(0, flick.contentHeight - flick.height)
+        flick.contentY = Math.max(flick.originY, Math.min(y, last))
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            for (let p = item ? item.parent : null; p && p !== root; p = p.parent) {
+                if (p.contentItem !== undefined && p.contentY !== undefined
+                        && p.flickableDirection !== undefined) {
+                    root.bringIntoView(p, item)
+                    return
+                }
+            }
         }
     }
 
