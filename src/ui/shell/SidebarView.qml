@@ -22,18 +22,6 @@ Rectangle {
     readonly property bool scheduleEnabled: scheduleStore && scheduleStore.config
                                             ? scheduleStore.config.enabled === true : false
     readonly property bool scheduleRunning: scheduleStore ? scheduleStore.isRunning === true : false
-    // Scrolls the list so that `item` (a row that took the keyboard focus) is wholly in view.
-    function bringIntoView(item) {
-        const top = item.mapToItem(scroller.contentItem, 0, 0).y
-        const margin = 8
-        let y = scroller.contentY
-        if (top - margin < y)
-            y = top - margin
-        else if (top + item.height + margin > y + scroller.height)
-            y = top + item.height + margin - scroller.height
-        scroller.contentY = Math.max(0, Math.min(y, scroller.contentHeight - scroller.height))
-    }
-
     // The selected row, which the shared highlight follows.
     property Item selectedRow: null
 
@@ -70,7 +58,6 @@ Rectangle {
         isOn: isSelected
         // Turned on by a click, Space or a screen reader's press: show the page.
         onSwitchRequested: on => { if (on) row.clicked() }
-        onActiveFocusChanged: if (activeFocus) sidebar.bringIntoView(row)
         background: Rectangle {
             radius: row.radius
             color: row.fill
