@@ -73,6 +73,23 @@ TestCase {
         }
     }
 
+    // In a window opened over finished results, the selection highlight lies exactly on the
+    // selected row, once everything has settled.
+    function test_highlightLiesOnTheSelectedRow() {
+        home.file(".cache/app/blob", 5000)
+        verify(home.scanAndWait())
+        const root = makeRoot()
+        home.navigation.selection = "User Caches"
+        waitForRendering(root)
+        wait(900)
+        const r = row(root, 0)
+        const highlight = findChild(root, "selectionHighlight")
+        const at = r.mapToItem(highlight.parent, 0, 0)
+        fuzzyCompare(highlight.x, at.x, 0.5)
+        fuzzyCompare(highlight.y, at.y, 0.5)
+        compare(highlight.width, r.width)
+    }
+
     function test_sizesFollowTheScan() {
         home.files(".cache", 2, 3000, 1000)
         home.file(".cache/pip/wheels", 700)

@@ -240,8 +240,9 @@ Rectangle {
                 readonly property Item row: sidebar.selectedRow && sidebar.selectedRow.isSelected
                                             ? sidebar.selectedRow : null
                 visible: row !== null
-                // Rows sit in nested columns; the list's height changes with any re-layout.
-                x: list.x + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).x : 0)
+                // Every row spans the list's width; only its y is looked up. (A row sliding in
+                // moves through a transform, which a mapped x would catch halfway and keep.)
+                x: list.x
                 y: list.y + (row && list.height >= 0 ? row.mapToItem(list, 0, 0).y : 0)
                 width: row ? row.width : 0
                 height: row ? row.height : 0
