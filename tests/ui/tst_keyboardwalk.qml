@@ -5,7 +5,8 @@ import Dustoria.Test
 
 // A keyboard user's walk: on every screen, Tab goes round the window's controls and comes back
 // to where it started, and every stop shows the focus ring (the control reports visual focus)
-// and lies inside the window.
+// and lies inside the window; Up and Down move along the sidebar; Space, Return and Enter do on a
+// focused control what a click does.
 TestCase {
     id: testCase
     name: "KeyboardWalk"
@@ -25,6 +26,20 @@ TestCase {
         home.reset()
     }
 
+    function makeRoot() {
+        return createTemporaryObject(rootComponent, testCase,
+                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
+                                       startAtLogin: home.startAtLogin,
+                                       toolShell: home.toolShell, navigation: home.navigation,
+                                       permissions: home.permissions, trayHost: home.trayHost })
+    }
+    function activeWindow() {
+        const window = testCase.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active)
+        return window
+    }
+
     function test_everyStopShowsItsRing_data() {
         return [
             { tag: "overview", selection: "overview" },
@@ -36,16 +51,10 @@ TestCase {
     }
     function test_everyStopShowsItsRing(data) {
         home.files(".cache", 30, 100000, 10)
-        const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                             startAtLogin: home.startAtLogin,
-                                             toolShell: home.toolShell, navigation: home.navigation,
-                                             permissions: home.permissions, trayHost: home.trayHost })
+        const root = makeRoot()
         verify(home.scanAndWait())
         home.navigation.selection = data.selection
-        const window = testCase.Window.window
-        window.requestActivate()
-        tryVerify(() => window.active)
+        const window = activeWindow()
         wait(400) // the screen's entering slide
         keyClick(Qt.Key_Tab)
         const first = window.activeFocusItem
@@ -63,5 +72,70 @@ TestCase {
             ++stops
         } while (item !== first && stops < 150)
         verify(stops < 150, "Tab never came back to where it started")
+    }
+
+    // Up and Down walk the sidebar's destinations, skipping headers and the support row; the
+    // page changes only when the row is pressed.
+    function test_arrowsWalkTheSidebar() {
+        const root = makeRoot()
+        const window = activeWindow()
+        const row = name => findChild(root, "sidebarRow_" + name)
+        row("overview").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("0"))
+        verify(row("0").visualFocus)
+        keyClick(Qt.Key_Up)
+        compare(window.activeFocusItem, row("overview"))
+        keyClick(Qt.Key_Up)
+        compare(window.activeFocusItem, row("overview"), "Up on the first row stays")
+        row("devTools").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("schedule"))
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("permissions"))
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("permissions"), "Down on the last row stays")
+        compare(home.navigation.selection, "overview")
+        keyClick(Qt.Key_Return)
+        compare(home.navigation.selection, "permissions")
+    }
+
+    // Each key on a focused control of each screen acts as a click on it.
+    function test_keysPressTheFocusedControl_data() {
+        const rows = []
+        for (const key of [{ name: "Space", code: Qt.Key_Space }, { name: "Return", code: Qt.Key_Return },
+                           { name: "Enter", code: Qt.Key_Enter }]) {
+            rows.push({ tag: "sidebar row, " + key.name, key: key.code, selection: "overview",
+                        control: "sidebarRow_schedule",
+                        done: () => home.navigation.selection === "schedule" })
+            rows.push({ tag: "dashboard card, " + key.name, key: key.code, selection: "overview",
+                        scan: true, control: "categoryCard_0",
+                        done: () => home.navigation.selection === "User Caches" })
+            rows.push({ tag: "schedule switch, " + key.name, key: key.code, selection: "schedule",
+                        control: "enabledSwitch",
+                        done: () => home.scheduleStore.config.enabled === true })
+            rows.push({ tag: "empty state's scan, " + key.name, key: key.code, selection: "overview",
+                        control: "emptyScanButton",
+                        done: () => home.scanStore.isScanning || home.scanStore.hasResults })
+        }
+        return rows
+    }
+    function test_keysPressTheFocusedControl(data) {
+        home.files(".cache", 3, 1000, 10)
+        const root = makeRoot()
+        if (data.scan)
+            verify(home.scanAndWait())
+        home.navigation.selection = data.selection
+        activeWindow()
+        wait(400) // the screen's entering slide
+        const control = findChild(root, data.control)
+        verify(control, "no " + data.control)
+        control.forceActiveFocus(Qt.TabFocusReason)
+        verify(control.visualFocus)
+        verify(!data.done(), "already done before the key")
+        keyClick(data.key)
+        tryVerify(data.done, 5000)
+        if (home.scanStore.isScanning)
+            tryVerify(() => !home.scanStore.isScanning, 20000)
     }
 }

@@ -135,6 +135,7 @@ Item {
                 { tag: "empty", width: 1100, height: 720, settle: 900 },
                 // The smallest window and a full-HD one, for the screens whose layout changes.
                 { tag: "empty-880x600", shot: "empty", width: 880, height: 600, settle: 900 },
+                { tag: "empty-1920x1080", shot: "empty", width: 1920, height: 1080, settle: 900 },
                 { tag: "dashboard-880x600", shot: "dashboard", width: 880, height: 600, settle: 1500 },
                 { tag: "dashboard-1920x1080", shot: "dashboard", width: 1920, height: 1080, settle: 1500 },
                 { tag: "category-880x600", shot: "category", width: 880, height: 600, settle: 900 },
@@ -142,6 +143,12 @@ Item {
                 { tag: "permissions-880x600", shot: "permissions", width: 880, height: 600, settle: 900 },
                 { tag: "permissions-1920x1080", shot: "permissions", width: 1920, height: 1080, settle: 900 },
                 { tag: "completion-880x600", shot: "completion", width: 880, height: 600, settle: 1200 },
+                { tag: "completion-1920x1080", shot: "completion", width: 1920, height: 1080, settle: 1200 },
+                { tag: "schedule-daily-after-run-880x600", shot: "schedule-daily-after-run", width: 880, height: 600, settle: 900 },
+                { tag: "schedule-daily-after-run-1920x1080", shot: "schedule-daily-after-run", width: 1920, height: 1080, settle: 900 },
+                { tag: "devtools-detected-880x600", shot: "devtools-detected", width: 880, height: 600, settle: 600 },
+                { tag: "devtools-detected-1920x1080", shot: "devtools-detected", width: 1920, height: 1080, settle: 600 },
+                { tag: "devtools-running-and-failed-880x600", shot: "devtools-running-and-failed", width: 880, height: 600, settle: 700 },
                 { tag: "schedule-paused-880x600", shot: "schedule-paused", width: 880, height: 600, settle: 900 },
                 { tag: "schedule-paused-1920x1080", shot: "schedule-paused", width: 1920, height: 1080, settle: 900 },
                 { tag: "dashboard", width: 1100, height: 720, settle: 1500 },
@@ -204,11 +211,12 @@ Item {
         }
 
         function shootSchedule(data) {
+            const kind = data.shot || data.tag;
             const store = fixtures.scheduleStoreWith(top.scheduleConfig,
                                                      fixtures.runDocument(2 * 86400, 3.4e9, 127, 3));
             const window = openWindow(data, "schedule", store);
             store.attach(home.scanStore);
-            if (data.tag === "schedule-active")
+            if (kind === "schedule-active")
                 return shootWindow(window, data, "ScheduleView");
             // A run with enough to clean that it is caught under way.
             home.files(".cache/demo", 400, 4096);
@@ -217,7 +225,7 @@ Item {
             const catchRun = () => {
                 if (store.isRunning && !caught) {
                     caught = true;
-                    if (data.tag === "schedule-running")
+                    if (kind === "schedule-running")
                         shootWindow(window, data, "ScheduleView");
                 }
             };
@@ -226,14 +234,15 @@ Item {
             tryVerify(() => caught, 10000);
             tryVerify(() => !store.isRunning, 20000);
             store.isRunningChanged.disconnect(catchRun);
-            if (data.tag === "schedule-daily-after-run") {
+            if (kind === "schedule-daily-after-run") {
                 store.applyConfig(Object.assign({}, store.config, { frequency: "daily" }));
                 shootWindow(window, data, "ScheduleView");
             }
         }
 
         function shootTools(data) {
-            const failing = data.tag === "devtools-running-and-failed";
+            const kind = data.shot || data.tag;
+            const failing = kind === "devtools-running-and-failed";
             fixtures.installTools(failing ? {
                 docker: 'while [ ! -e "$HOME/release" ]; do sleep 0.1; done',
                 brew: 'echo "Error: no permission to write /home/linuxbrew" >&2; exit 1'
@@ -250,13 +259,13 @@ Item {
                 return shootWindow(window, data, "DevToolsView");
             }
             tryVerify(() => card("homebrew").status === "notInstalled", 20000);
-            if (data.tag === "devtools-detected")
+            if (kind === "devtools-detected")
                 return shootWindow(window, data, "DevToolsView");
             mouseClick(find(card("docker"), "checkButton"));
             tryVerify(() => card("docker").status === "idle", 20000);
             mouseClick(find(card("docker"), "outputDisclosure"));
             mouseClick(find(card("npkill"), "copyButton"));
-            if (data.tag === "devtools-confirm") {
+            if (kind === "devtools-confirm") {
                 mouseClick(find(card("docker"), "cleanButton"));
                 tryCompare(find(card("docker"), "confirmDialog"), "opened", true);
             }
@@ -272,6 +281,7 @@ Item {
                 { tag: "panel-before-scan" },
                 { tag: "panel-empty-scan" },
                 { tag: "panel-results" },
+                { tag: "panel-results-light", light: true },
                 { tag: "panel-scanning" },
                 { tag: "panel-recorded-run" }
             ];
@@ -280,6 +290,8 @@ Item {
             // A plain file where the caches would be keeps the cache categories empty (Qt
             // writes its shader cache under ~/.cache).
             home.file(".cache", 0);
+            // The panel follows the desktop's scheme; the pictures show each one on purpose.
+            PanelTheme.dark = !data.light;
             if (data.tag !== "panel-before-scan" && data.tag !== "panel-empty-scan") {
                 home.file(".local/share/Trash/files/old-video.bin", 8000);
                 home.file(".var/app/org.example.App/cache/blob.bin", 5000);
@@ -307,6 +319,7 @@ Item {
                 return shootPanel();
             case "panel-empty-scan":
             case "panel-results":
+            case "panel-results-light":
                 verify(home.scanAndWait());
                 return shootPanel();
             case "panel-scanning":

@@ -61,6 +61,7 @@ TestCase {
         return rows
     }
     function init() {
+        PanelTheme.dark = true
         home.reset()
         // Qt keeps its shader cache under ~/.cache, which would show up as User Caches; a plain
         // file there keeps the caches out and leaves the cache categories empty.
@@ -148,6 +149,54 @@ TestCase {
         compare(chip.Accessible.name, data.text)
     }
 
+    // --- Light and dark ---------------------------------------------------------------------
+
+    // WCAG contrast ratio of a colour (its opacity laid over `base`) against `base`.
+    function contrast(c, base) {
+        const over = k => c[k] * c.a + base[k] * (1 - c.a)
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const lum = (r, g, b) => 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+        const a = lum(over("r"), over("g"), over("b"))
+        const b = lum(base.r, base.g, base.b)
+        return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+    }
+    // Every visible text (symbols included) under `item`, skipping the subtrees in `except`.
+    function texts(item, except, out) {
+        if (!item.visible || item.opacity === 0 || except.indexOf(item) >= 0)
+            return out
+        if (item.text !== undefined && item.color !== undefined && item.font !== undefined
+                && item.text !== "")
+            out.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            texts(item.children[i], except, out)
+        return out
+    }
+
+    function test_followsTheDesktopScheme_data() {
+        return [{ tag: "dark", dark: true }, { tag: "light", dark: false }]
+    }
+    function test_followsTheDesktopScheme(data) {
+        fillHome()
+        PanelTheme.dark = data.dark
+        const panel = makePanel()
+        verify(home.scanAndWait())
+        verify(findChild(panel, "topCategories").visible)
+        const base = PanelTheme.background
+        compare(base.hslLightness < 0.5, data.dark)
+        // The scan button's label and the brand symbol lie on their own gradients.
+        const found = texts(panel, [findChild(panel, "scanButton"), findChild(panel, "brandTile")], [])
+        verify(found.length > 10, "texts found: " + found.length)
+        for (const t of found)
+            verify(contrast(t.color, base) >= 4.5,
+                   "\"" + t.text + "\" reads at " + contrast(t.color, base).toFixed(2))
+        // Every category's accent, as a row of the top categories shows it.
+        for (let i = 0; i < Catalogue.count; ++i) {
+            const ink = PanelTheme.ink(Catalogue.accent(i))
+            verify(contrast(ink, base) >= 4.5,
+                   Catalogue.title(i) + " reads at " + contrast(ink, base).toFixed(2))
+        }
+    }
+
     // --- Panel states ---------------------------------------------------------------------
 
     function test_beforeAnyScan() {
@@ -159,7 +208,7 @@ TestCase {
         verify(!text(panel, "topCategories").visible)
         verify(text(panel, "gaugeSparkles").visible)
         verify(!text(panel, "gaugeValue").visible)
-        compare(panel.gaugeAccent, Theme.textSecondary)
+        compare(panel.gaugeAccent, PanelTheme.textSecondary)
         compare(text(panel, "gauge").progress, 0)
         // Linux cannot tell whether access is denied: no chip for "unknown".
         compare(home.permissions.fullDiskAccess, "unknown")
@@ -181,7 +230,7 @@ TestCase {
         verify(text(panel, "itemsLine").visible)
         compare(text(panel, "itemsLine").value, "0 of 0")
         verify(!text(panel, "topCategories").visible)
-        compare(panel.gaugeAccent, Theme.accentBlue)
+        compare(panel.gaugeAccent, PanelTheme.ink(Theme.accentBlue))
         compare(text(panel, "gauge").progress, 0)
     }
 

@@ -20,6 +20,12 @@ public:
     // Puts plain text on the clipboard.
     virtual void copyText(const QString& text) = 0;
 
+    // The light or dark appearance the user chose for the desktop.
+    enum class ColorScheme { noPreference, dark, light };
+    // `changed` hears the current choice (perhaps later) and every change after it, for as long
+    // as the services live. Without a desktop that tells, it hears nothing.
+    virtual void watchColorScheme(std::function<void(ColorScheme)> changed) { Q_UNUSED(changed); }
+
     // A file:// URL for raw path bytes. Every byte outside the unreserved set is
     // percent-encoded, so a name that is not valid UTF-8 survives unchanged.
     static QUrl fileUrl(const QByteArray& path)

@@ -64,6 +64,7 @@ Dialog {
                 text: "Cancel"
                 isDefault: true
                 onClicked: dialog.reject()
+                pressesOnReturn: false
                 Keys.onReturnPressed: dialog.reject()
                 Keys.onEnterPressed: dialog.reject()
             }
@@ -72,6 +73,8 @@ Dialog {
                 text: dialog.confirmText
                 destructive: true
                 onClicked: dialog.accept()
+                // Return never confirms a destructive action by accident.
+                pressesOnReturn: false
                 Keys.onReturnPressed: dialog.reject()
                 Keys.onEnterPressed: dialog.reject()
             }

@@ -23,7 +23,23 @@ Item {
     property bool exclusive: false
     property real focusRadius: 0
     property real focusInset: 0
+    // Return and Enter press a focused control as Space does (a control that means something
+    // else by them, such as a dialog's destructive button, turns this off).
+    property bool pressesOnReturn: true
     signal switchRequested(bool on)
+
+    // What a screen reader's press, Return and Enter do: the same as a click.
+    function press() {
+        const control = support.control
+        if (!control.enabled)
+            return
+        if (!control.checkable)
+            control.clicked()
+        else if (support.exclusive)
+            control.checked = true
+        else
+            control.toggle()
+    }
 
     anchors.fill: parent
     z: 100
@@ -56,15 +72,19 @@ Item {
     Connections {
         target: support.control.Accessible
         function onPressAction() {
-            const control = support.control
-            if (!control.enabled)
-                return
-            if (!control.checkable)
-                control.clicked()
-            else if (support.exclusive)
-                control.checked = true
-            else
-                control.toggle()
+            support.press()
+        }
+    }
+    Connections {
+        target: support.control.Keys
+        enabled: support.pressesOnReturn
+        function onReturnPressed(event) {
+            support.press()
+            event.accepted = true
+        }
+        function onEnterPressed(event) {
+            support.press()
+            event.accepted = true
         }
     }
 }

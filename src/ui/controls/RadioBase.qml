@@ -15,6 +15,7 @@ T.RadioButton {
     // The focus ring follows the shape of the control's background.
     property alias focusRadius: support.focusRadius
     property alias focusInset: support.focusInset
+    property alias pressesOnReturn: support.pressesOnReturn
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)

@@ -63,7 +63,7 @@ Item {
         layer.enabled: true
         layer.samples: 4
         ShapePath {
-            strokeColor: Theme.withAlpha(Theme.textPrimary, 0.08)
+            strokeColor: Theme.withAlpha(PanelTheme.textPrimary, 0.08)
             strokeWidth: gauge.lineWidth
             fillColor: "transparent"
             PathAngleArc {

@@ -7,7 +7,7 @@ Item {
 
     property string label
     property string value
-    property color accent: Theme.textSecondary
+    property color accent: PanelTheme.textSecondary
     property bool bold: false
 
     implicitWidth: 80 + valueText.implicitWidth
@@ -25,7 +25,7 @@ Item {
         font.pixelSize: Theme.textMini
         font.bold: true
         font.letterSpacing: 0.6
-        color: Theme.textSecondary
+        color: PanelTheme.textSecondary
         elide: Text.ElideRight
         Accessible.ignored: true
     }

@@ -22,9 +22,6 @@ RowBase {
     bottomPadding: 5
     radius: Theme.radiusM
     Accessible.name: row.info.title + ", " + Format.byteCount(row.size)
-    // A row is a link to its category: Return opens it as a click does (Space already does).
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
 
     contentItem: RowLayout {
         spacing: 8
@@ -38,7 +35,7 @@ RowBase {
                 anchors.centerIn: parent
                 name: row.info.icon
                 size: 9
-                color: row.info.accent
+                color: PanelTheme.ink(row.info.accent)
             }
         }
 
@@ -55,7 +52,7 @@ RowBase {
                     text: row.info.title
                     font.pixelSize: Theme.textFootnote
                     font.weight: Font.Medium
-                    color: Theme.textPrimary
+                    color: PanelTheme.textPrimary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -64,7 +61,7 @@ RowBase {
                     text: Format.byteCount(row.size)
                     pixelSize: Theme.textCaption
                     weight: Font.DemiBold
-                    color: row.info.accent
+                    color: PanelTheme.ink(row.info.accent)
                 }
             }
 
@@ -75,7 +72,7 @@ RowBase {
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
-                    color: Theme.withAlpha(Theme.textPrimary, 0.06)
+                    color: Theme.withAlpha(PanelTheme.textPrimary, 0.06)
                 }
                 Rectangle {
                     objectName: "rowBar"

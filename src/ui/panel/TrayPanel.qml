@@ -18,7 +18,7 @@ Item {
     readonly property bool hoverOpen: openButton.hovered
 
     readonly property alias model: summary
-    readonly property color gaugeAccent: summary.hasEntries ? Theme.accentBlue : Theme.textSecondary
+    readonly property color gaugeAccent: summary.hasEntries ? PanelTheme.ink(Theme.accentBlue) : PanelTheme.textSecondary
 
     function openMainWindow() {
         view.trayHost.openMainWindow();
@@ -41,7 +41,7 @@ Item {
     // The panel's own base, so the content reads the same in any window (and in a grab).
     Rectangle {
         anchors.fill: parent
-        color: Theme.windowBackground
+        color: PanelTheme.background
     }
 
     // Backdrop: a faint brand tint over the whole column.
@@ -84,6 +84,7 @@ Item {
                 spacing: 10
 
                 TrayPanelBrandTile {
+                    objectName: "brandTile"
                     Layout.preferredWidth: 30
                     Layout.preferredHeight: 30
                     symbol: "square.stack.3d.up.fill"
@@ -97,7 +98,7 @@ Item {
                         text: "Dustoria"
                         font.pixelSize: Theme.textHeadline
                         font.weight: Font.DemiBold
-                        color: Theme.textPrimary
+                        color: PanelTheme.textPrimary
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -106,7 +107,7 @@ Item {
                         Layout.fillWidth: true
                         text: summary.subtitle
                         pixelSize: Theme.textCaption
-                        color: Theme.textSecondary
+                        color: PanelTheme.textSecondary
                     }
                 }
 
@@ -119,7 +120,7 @@ Item {
                     tooltip: view.permissions.platform === "macOS"
                              ? "Full Disk Access not granted \u2014 open Permissions"
                              : "Some folders could not be read \u2014 open Permissions"
-                    color: Theme.systemOrange
+                    color: PanelTheme.warning
                     symbol: "exclamationmark.shield.fill"
                     onClicked: view.show("permissions")
                 }
@@ -173,14 +174,14 @@ Item {
                     objectName: "foundLine"
                     label: "FOUND"
                     value: summary.foundText
-                    accent: Theme.textSecondary
+                    accent: PanelTheme.textSecondary
                 }
                 StatLine {
                     objectName: "itemsLine"
                     visible: summary.hasEntries
                     label: "ITEMS"
                     value: summary.itemsText
-                    accent: Theme.textSecondary
+                    accent: PanelTheme.textSecondary
                 }
             }
 
@@ -202,7 +203,7 @@ Item {
                 font.pixelSize: Theme.textTiny
                 font.bold: true
                 font.letterSpacing: 0.7
-                color: Theme.textSecondary
+                color: PanelTheme.textSecondary
                 Accessible.role: Accessible.Heading
                 Accessible.name: "Top categories"
             }
@@ -235,7 +236,7 @@ Item {
             Layout.fillWidth: true
             visible: summary.showScheduleStrip
             implicitHeight: strip.implicitHeight + 16
-            color: Theme.withAlpha(Theme.textPrimary, 0.04)
+            color: Theme.withAlpha(PanelTheme.textPrimary, 0.04)
 
             RowLayout {
                 id: strip
@@ -249,7 +250,7 @@ Item {
                 SymbolIcon {
                     name: summary.scheduleEnabled ? "calendar.badge.clock" : "calendar"
                     size: 11
-                    color: summary.scheduleEnabled ? Theme.accentTeal : Theme.textSecondary
+                    color: summary.scheduleEnabled ? PanelTheme.ink(Theme.accentTeal) : PanelTheme.textSecondary
                     pulsing: summary.scheduleRunning
                 }
                 ColumnLayout {
@@ -259,7 +260,7 @@ Item {
                         text: summary.scheduleLine
                         font.pixelSize: Theme.textFootnote
                         font.weight: summary.scheduleHasNext ? Font.Medium : Font.Normal
-                        color: summary.scheduleHasNext ? Theme.textPrimary : Theme.textSecondary
+                        color: summary.scheduleHasNext ? PanelTheme.textPrimary : PanelTheme.textSecondary
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
@@ -268,7 +269,7 @@ Item {
                         visible: summary.lastRunText !== ""
                         text: summary.lastRunText
                         font.pixelSize: Theme.textTiny
-                        color: Theme.textSecondary
+                        color: PanelTheme.textSecondary
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
@@ -281,7 +282,7 @@ Item {
                     implicitHeight: 20
                     symbol: "chevron.right"
                     symbolSize: 10
-                    symbolColor: Theme.textSecondary
+                    symbolColor: PanelTheme.textSecondary
                     Accessible.name: "Open schedule"
                     onClicked: view.show("schedule")
                 }
@@ -332,8 +333,9 @@ Item {
                 radius: Theme.radiusL
                 hoverScale: 1.02
                 text: "Open window"
-                fill: Theme.withAlpha(Theme.textPrimary, 0.07)
-                hoverFill: Theme.withAlpha(Theme.textPrimary, 0.12)
+                foreground: PanelTheme.textPrimary
+                fill: Theme.withAlpha(PanelTheme.textPrimary, 0.07)
+                hoverFill: Theme.withAlpha(PanelTheme.textPrimary, 0.12)
                 symbol: "macwindow"
                 onClicked: view.openMainWindow()
             }
@@ -343,7 +345,7 @@ Item {
                 Layout.topMargin: 2
                 Layout.bottomMargin: 2
                 implicitHeight: 1
-                color: Theme.withAlpha(Theme.textSecondary, 0.3)
+                color: Theme.withAlpha(PanelTheme.textSecondary, 0.3)
             }
 
             RowBase {
@@ -356,6 +358,7 @@ Item {
                 bottomPadding: 5
                 radius: Theme.radiusS
                 text: "Quit"
+                hoverFill: Theme.withAlpha(PanelTheme.textPrimary, 0.06)
                 onClicked: view.trayHost.quit()
                 Accessible.description: "Ctrl+Q"
                 contentItem: RowLayout {
@@ -363,19 +366,19 @@ Item {
                     SymbolIcon {
                         name: "power"
                         size: 11
-                        color: Theme.textSecondary
+                        color: PanelTheme.textSecondary
                     }
                     Text {
                         text: quitButton.text
                         font.pixelSize: Theme.textFootnote
-                        color: Theme.textSecondary
+                        color: PanelTheme.textSecondary
                     }
                     Item { Layout.fillWidth: true }
                     Text {
                         text: "Ctrl+Q"
                         font.pixelSize: Theme.textCaption
                         font.family: "monospace"
-                        color: Theme.textSecondary
+                        color: PanelTheme.textSecondary
                     }
                 }
             }

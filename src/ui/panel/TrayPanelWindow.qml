@@ -16,7 +16,7 @@ Window {
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     width: 320
     height: content.implicitHeight
-    color: Theme.windowBackground
+    color: PanelTheme.background
     title: "Dustoria panel"
 
     onActiveChanged: if (!active && visible) panel.trayHost.panelDeactivated()
@@ -45,6 +45,6 @@ Window {
         anchors.fill: parent
         color: "transparent"
         border.width: 1
-        border.color: Theme.withAlpha(Theme.textPrimary, 0.1)
+        border.color: Theme.withAlpha(PanelTheme.textPrimary, 0.1)
     }
 }

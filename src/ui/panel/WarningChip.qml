@@ -6,7 +6,7 @@ import Dustoria
 RowBase {
     id: chip
 
-    property color color: Theme.systemOrange
+    property color color: PanelTheme.warning
     property string symbol: "exclamationmark.shield.fill"
     property string tooltip: "Full Disk Access not granted \u2014 open Permissions"
 

@@ -56,8 +56,28 @@ Rectangle {
                                            : hovered ? hoverFill : "transparent"
         focusRadius: radius
         isOn: isSelected
-        // Turned on by a click, Space or a screen reader's press: show the page.
+        // Turned on by a click, Space, Return or a screen reader's press: show the page.
         onSwitchRequested: on => { if (on) row.clicked() }
+        // Up and Down move along the rows (Space or Return then shows the page).
+        readonly property bool isSidebarRow: true
+        function focusNeighbour(forward) {
+            let item = row
+            for (let i = 0; i < 64; ++i) {
+                item = item.nextItemInFocusChain(forward)
+                if (!item || item === row)
+                    return
+                // The focus chain wraps round; the first and last rows stay where they are.
+                const below = item.mapToItem(null, 0, 0).y > row.mapToItem(null, 0, 0).y
+                if (item.isSidebarRow === true && item.enabled && item.visible) {
+                    if (below !== forward)
+                        return
+                    item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    return
+                }
+            }
+        }
+        Keys.onUpPressed: focusNeighbour(false)
+        Keys.onDownPressed: focusNeighbour(true)
         background: Rectangle {
             radius: row.radius
             color: row.fill
