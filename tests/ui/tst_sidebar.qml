@@ -121,9 +121,14 @@ TestCase {
         verify(dot.visible)
         compare(dot.tip, "Not rescanned")
         verify(!findChild(row(root, 0), "statusDot").visible)
+        // The overview's card says the same.
+        const caption = findChild(findChild(root, "categoryCard_8"), "notRescannedCaption")
+        verify(caption.visible)
+        verify(!findChild(findChild(root, "categoryCard_0"), "notRescannedCaption").visible)
 
         verify(home.scanAndWait())
         verify(!findChild(row(root, 8), "statusDot").visible)
+        verify(!caption.visible)
     }
 
     function test_sizesFollowTheScan() {
