@@ -61,6 +61,15 @@ bool CategoryEntry::setScanning(bool scanning)
     return true;
 }
 
+bool CategoryEntry::setNotRescanned(bool notRescanned)
+{
+    if (notRescanned == m_notRescanned)
+        return false;
+    m_notRescanned = notRescanned;
+    emit notRescannedChanged();
+    return true;
+}
+
 CategoriesModel::CategoriesModel(ScanResults* results, const host::FileSystem& fs,
                                  CatalogueProfile profile, QObject* parent)
     : QAbstractListModel(parent), m_results(results)
@@ -99,6 +108,15 @@ void CategoriesModel::setScanningCategory(std::optional<CleanupCategory> categor
         if (const QModelIndex at = indexOf(e);
             e->setScanning(category == e->category()) && at.isValid())
             emit dataChanged(at, at, {ScanningRole});
+    }
+}
+
+void CategoriesModel::setNotRescanned(const QList<CleanupCategory>& categories)
+{
+    for (CategoryEntry* e : m_entries) {
+        if (const QModelIndex at = indexOf(e);
+            e->setNotRescanned(categories.contains(e->category())) && at.isValid())
+            emit dataChanged(at, at, {NotRescannedRole});
     }
 }
 
@@ -151,6 +169,8 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
         return e->hasEntry();
     case ScanningRole:
         return e->scanning();
+    case NotRescannedRole:
+        return e->notRescanned();
     case ItemsRole:
         return QVariant::fromValue(static_cast<QObject*>(e->items()));
     case EntryRole:
@@ -163,12 +183,20 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> CategoriesModel::roleNames() const
 {
     return {
-        {CategoryRole, "category"}, {TitleRole, "title"},
-        {HintRole, "hint"},         {IconRole, "icon"},
-        {AccentRole, "accent"},     {GroupRole, "group"},
-        {SizeRole, "size"},         {SelectedSizeRole, "selectedSize"},
-        {CountRole, "count"},       {SelectedCountRole, "selectedCount"},
-        {HasEntryRole, "hasEntry"}, {ScanningRole, "scanning"},
-        {ItemsRole, "items"},       {EntryRole, "entry"},
+        {CategoryRole, "category"},
+        {TitleRole, "title"},
+        {HintRole, "hint"},
+        {IconRole, "icon"},
+        {AccentRole, "accent"},
+        {GroupRole, "group"},
+        {SizeRole, "size"},
+        {SelectedSizeRole, "selectedSize"},
+        {CountRole, "count"},
+        {SelectedCountRole, "selectedCount"},
+        {HasEntryRole, "hasEntry"},
+        {ScanningRole, "scanning"},
+        {ItemsRole, "items"},
+        {EntryRole, "entry"},
+        {NotRescannedRole, "notRescanned"},
     };
 }

@@ -30,6 +30,8 @@ class CategoryEntry : public QObject {
     // Scanned at least once (an empty list counts).
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY totalsChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    // A scan was stopped before it got here: the totals are those of the scan before (if any).
+    Q_PROPERTY(bool notRescanned READ notRescanned NOTIFY notRescannedChanged)
     Q_PROPERTY(ScanItemsModel* items READ items CONSTANT)
 
 public:
@@ -49,15 +51,18 @@ public:
     int selectedCount() const { return m_totals.selectedCount; }
     bool hasEntry() const { return m_hasEntry; }
     bool scanning() const { return m_scanning; }
+    bool notRescanned() const { return m_notRescanned; }
     ScanItemsModel* items() const { return m_items; }
 
     // True when anything changed.
     bool setTotals(const ScanResults::Totals& totals, bool hasEntry);
     bool setScanning(bool scanning);
+    bool setNotRescanned(bool notRescanned);
 
 signals:
     void totalsChanged();
     void scanningChanged();
+    void notRescannedChanged();
 
 private:
     CleanupCategory m_category;
@@ -66,6 +71,7 @@ private:
     ScanResults::Totals m_totals;
     bool m_hasEntry = false;
     bool m_scanning = false;
+    bool m_notRescanned = false;
 };
 
 // One row per category shown on this system (Catalogue::shown), in catalogue order, following
@@ -91,6 +97,7 @@ public:
         ScanningRole,
         ItemsRole,
         EntryRole,
+        NotRescannedRole,
     };
     Q_ENUM(Role)
 
@@ -107,6 +114,8 @@ public:
 
     // The category a scan is walking now, none when idle.
     void setScanningCategory(std::optional<CleanupCategory> category);
+    // The categories a stopped scan did not get to.
+    void setNotRescanned(const QList<CleanupCategory>& categories);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

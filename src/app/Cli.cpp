@@ -50,14 +50,19 @@ int utf8SequenceLength(const unsigned char* s, qsizetype n)
 void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
                       const Console& console)
 {
+    const auto draw = [&] {
+        if (console.showsProgress && store.scanningCategory())
+            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026 \u2022 %2")
+                                           .arg(Catalogue::title(*store.scanningCategory()),
+                                                store.scannedEntriesText()));
+    };
     const QMetaObject::Connection progress =
-        QObject::connect(&store, &ScanStore::scanningCategoryChanged, [&] {
-            if (console.showsProgress && store.scanningCategory())
-                console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026")
-                                               .arg(Catalogue::title(*store.scanningCategory())));
-        });
+        QObject::connect(&store, &ScanStore::scanningCategoryChanged, draw);
+    const QMetaObject::Connection count =
+        QObject::connect(&store, &ScanStore::scannedEntriesChanged, draw);
     futures::await(store.scan(categories));
     QObject::disconnect(progress);
+    QObject::disconnect(count);
     if (console.showsProgress)
         console.write(console.err, QStringLiteral("\r\033[K"));
 }

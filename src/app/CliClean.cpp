@@ -3,6 +3,7 @@
 #include "CleanupWords.h"
 #include "Formatting.h"
 #include "Futures.h"
+#include "Interrupts.h"
 #include "ScanStore.h"
 
 namespace cli {
@@ -10,6 +11,9 @@ namespace cli {
 namespace {
 
 using formatting::byteCount;
+
+// Exit status after Ctrl-C, as a shell reports a process ended by SIGINT.
+constexpr int interruptedStatus = 130;
 
 QString itemsText(qsizetype count)
 {
@@ -60,7 +64,9 @@ QByteArray resultJson(const CleanupResult& result)
            ", \"erasedCount\": " + number(result.erasedCount) +
            ", \"erasedBytes\": " + number(result.erasedBytes) +
            ", \"errors\": " + jsonLines(result.errors) +
-           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) + "}\n";
+           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) +
+           ", \"stopped\": " + (result.stopped ? "true" : "false") +
+           ", \"requestedCount\": " + number(result.requestedCount) + "}\n";
 }
 
 // Asks on the terminal; anything but yes declines.
@@ -86,7 +92,20 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
     }
 
     ScanStore store(services.access);
-    scanThroughStore(store, categories, console);
+    {
+        // Ctrl-C during the scan: nothing has been touched yet, and nothing will be.
+        bool interrupted = false;
+        const std::unique_ptr<host::Interrupts::Watch> watch = services.interrupts.watch([&] {
+            interrupted = true;
+            store.stopScan();
+        });
+        scanThroughStore(store, categories, console);
+        if (interrupted) {
+            console.write(console.err, QStringLiteral("dustoria clean: interrupted during the "
+                                                      "scan; nothing was moved or deleted.\n"));
+            return interruptedStatus;
+        }
+    }
     const QList<ScanItem> items = store.selectedItems();
     std::int64_t total = 0;
     for (const ScanItem& item : items)
@@ -126,19 +145,31 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         }
     }
 
+    // Ctrl-C during the cleanup: the item at hand is finished, the rest is left as it is, and
+    // what was done is reported.
+    bool interrupted = false;
+    std::unique_ptr<host::Interrupts::Watch> watch = services.interrupts.watch([&] {
+        interrupted = true;
+        store.stopCleanup();
+    });
     const CleanupResult result = awaited(store.cleanSelection());
+    watch.reset();
     if (json) {
         console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {
         QString out;
         for (const QString& line : CleanupWords::summaryLines(CleanupTotals::of(result)))
             out += line + QLatin1Char('\n');
+        if (result.stopped)
+            out += CleanupWords::stoppedText(result) + QLatin1Char('\n');
         for (const QString& line : result.errors)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         for (const QString& line : result.alreadyGone)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         console.write(console.out, out);
     }
+    if (interrupted)
+        return interruptedStatus;
     return result.errors.isEmpty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "CleanupCategory.h"
 #include "FileSystem.h"
 #include "Formatting.h"
+#include "Interrupts.h"
 #include "ScanStore.h"
 
 namespace cli {
@@ -12,12 +13,17 @@ namespace {
 // Largest items shown per category in the terminal report.
 constexpr qsizetype itemsShown = 10;
 
+// Exit status after Ctrl-C, as a shell reports a process ended by SIGINT.
+constexpr int interruptedStatus = 130;
+
 // One category's line of the report: the largest items only, the rest counted.
 struct CategoryReport {
     CleanupCategory category;
     QList<ScanItem> largest;
     qsizetype count = 0;
     std::int64_t total = 0;
+    // False for a category the scan was stopped before (or while) measuring.
+    bool measured = true;
 };
 
 std::int64_t totalSize(const QList<ScanItem>& items)
@@ -57,6 +63,10 @@ QString humanReport(const QByteArray& home, const QList<CategoryReport>& reports
     std::int64_t grandTotal = 0;
     qsizetype grandCount = 0;
     for (const CategoryReport& r : reports) {
+        if (!r.measured) {
+            out += QStringLiteral("%1: not measured\n").arg(Catalogue::title(r.category));
+            continue;
+        }
         grandTotal += r.total;
         grandCount += r.count;
         if (r.count == 0) {
@@ -95,10 +105,23 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
                       QString::fromUtf8("{\"home\": " + jsonString(home) + ", \"categories\": ["));
     QList<CategoryReport> reports;
     bool first = true;
+    // Ctrl-C stops the walk at hand: what was measured is reported all the same.
+    bool interrupted = false;
+    QList<CleanupCategory> notMeasured;
+    std::unique_ptr<host::Interrupts::Watch> watch = services.interrupts.watch([&] {
+        interrupted = true;
+        store.stopScan();
+    });
     for (CleanupCategory c : Catalogue::shown(services.access.profile)) {
         if (!invocation.categories.isEmpty() && !invocation.categories.contains(c))
             continue;
-        scanThroughStore(store, {c}, console);
+        if (!interrupted)
+            scanThroughStore(store, {c}, console);
+        if (interrupted) {
+            notMeasured.append(c);
+            reports.append({c, {}, 0, 0, false});
+            continue;
+        }
         const QList<ScanItem> items = store.items(c);
         const QList<QByteArray> unreadable = store.results()->unreadable(c);
         store.setItemsByCategory({});
@@ -115,10 +138,23 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
         }
         first = false;
     }
-    if (json)
-        console.write(console.out, QStringLiteral("]}\n"));
-    else
+    watch.reset();
+    if (json) {
+        QByteArray end = "]";
+        if (interrupted) {
+            end += ", \"stopped\": true, \"notMeasured\": [";
+            for (qsizetype i = 0; i < notMeasured.size(); ++i)
+                end += (i > 0 ? ", " : "") + jsonString(Catalogue::title(notMeasured[i]).toUtf8());
+            end += ']';
+        }
+        console.write(console.out, QString::fromUtf8(end + "}\n"));
+    } else {
         console.write(console.out, humanReport(home, reports));
+    }
+    if (interrupted) {
+        console.write(console.err, QStringLiteral("dustoria scan: interrupted\n"));
+        return interruptedStatus;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "Futures.h"
 #include "ScanItemsModel.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QPromise>
 #include <QSet>
@@ -29,6 +30,11 @@ struct ScanStore::Run {
     qsizetype next = 0;
     int downloadAgeDays = Catalogue::downloadAgeDays;
     ItemsMap working;
+    // Counted by the walks and read by the progress timer; its flag stops them.
+    std::shared_ptr<host::WalkProgress> progress = std::make_shared<host::WalkProgress>();
+    // The map as the run found it: what the categories it does not get to keep if stopped.
+    ItemsMap before;
+    bool stopped = false;
 };
 
 ScanStore::ScanStore(const HostAccess& access, QObject* parent)
@@ -37,6 +43,9 @@ ScanStore::ScanStore(const HostAccess& access, QObject* parent)
 {
     // After the categories model, so their totals are current when observers hear of it.
     connect(m_results, &ScanResults::changed, this, &ScanStore::itemsByCategoryChanged);
+    // Often enough for a count that looks alive, seldom enough to cost nothing.
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ScanStore::updateScannedEntries);
 }
 
 // One clean() from its request to its result. The worker reads the items and writes the
@@ -86,6 +95,13 @@ QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
 
 void ScanStore::begin(const std::shared_ptr<Run>& run)
 {
+    run->before = itemsByCategory();
+    if (m_runs.isEmpty()) {
+        m_scannedEntries = 0;
+        emit scannedEntriesChanged();
+        m_progressTimer.start();
+    }
+    m_runs.append(run);
     setIsScanning(true);
     step(run);
 }
@@ -93,6 +109,10 @@ void ScanStore::begin(const std::shared_ptr<Run>& run)
 void ScanStore::step(const std::shared_ptr<Run>& run)
 {
     if (run->next == run->categories.size()) {
+        updateScannedEntries();
+        m_runs.removeOne(run);
+        if (m_runs.isEmpty())
+            m_progressTimer.stop();
         // The first run to finish ends the scanning state, even while another still runs.
         setLastResult(std::nullopt);
         setIsScanning(false);
@@ -104,8 +124,16 @@ void ScanStore::step(const std::shared_ptr<Run>& run)
     setScanningCategory(category);
     // The walk runs on the scanner's worker; the rest continues here on the main thread. If
     // the store goes away first, the continuation is dropped and the run's future cancelled.
-    futures::then(this, m_scanner.scan(category, run->downloadAgeDays),
+    futures::then(this, m_scanner.scan(category, run->downloadAgeDays, run->progress),
                   [this, run, category](const ScanOutcome& found) {
+                      // Stopped: what the walk found, if it ended at all, is only part.
+                      if (run->stopped)
+                          return;
+                      if (m_notRescanned.contains(category)) {
+                          QList<CleanupCategory> rest = m_notRescanned;
+                          rest.removeAll(category);
+                          setNotRescanned(std::move(rest));
+                      }
                       run->working[category] = found.items;
                       m_results->setUnreadable(category, found.unreadable);
                       keepUserChanges(*run, category);
@@ -241,6 +269,14 @@ void ScanStore::finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const Cle
                         [&](const ScanItem& i) { return gone.contains(i.id); }))
             list.removeIf([&](const ScanItem& i) { return gone.contains(i.id); });
     }
+    // A stopped scan must not bring them back either.
+    for (const std::shared_ptr<Run>& run : std::as_const(m_runs)) {
+        for (auto& [category, list] : run->before) {
+            if (std::any_of(list.cbegin(), list.cend(),
+                            [&](const ScanItem& i) { return gone.contains(i.id); }))
+                list.removeIf([&](const ScanItem& i) { return gone.contains(i.id); });
+        }
+    }
     setLastResult(result);
     publish(std::move(next));
     setCleanProgress(int(reached), m_cleanTotal, {});
@@ -279,6 +315,83 @@ void ScanStore::stopCleaning()
         finishCleanup(running, running->work.result());
     }
     m_cleanPool.waitForDone();
+}
+
+void ScanStore::stopScan()
+{
+    QList<CleanupCategory> missed = m_notRescanned;
+    const auto miss = [&missed](CleanupCategory category) {
+        if (!missed.contains(category))
+            missed.append(category);
+    };
+    const QList<std::shared_ptr<Run>> waiting = std::exchange(m_waitingScans, {});
+    for (const std::shared_ptr<Run>& run : waiting) {
+        run->stopped = true;
+        for (CleanupCategory category : run->categories)
+            miss(category);
+    }
+    updateScannedEntries();
+    const QList<std::shared_ptr<Run>> runs = std::exchange(m_runs, {});
+    m_progressTimer.stop();
+    ItemsMap next = itemsByCategory();
+    for (const std::shared_ptr<Run>& run : runs) {
+        run->stopped = true;
+        run->progress->stop = true;
+        for (qsizetype i = run->next; i < run->categories.size(); ++i) {
+            const CleanupCategory category = run->categories[i];
+            miss(category);
+            // A run publishes only the categories it has done: the previous list comes back,
+            // unless another run has put a newer one in its place.
+            if (next.find(category) != next.end())
+                continue;
+            if (const auto previous = run->before.find(category); previous != run->before.end())
+                next[category] = previous->second;
+        }
+    }
+    if (next != itemsByCategory())
+        publish(std::move(next));
+    std::sort(missed.begin(), missed.end());
+    setNotRescanned(std::move(missed));
+    if (!runs.isEmpty()) {
+        setIsScanning(false);
+        setScanningCategory(std::nullopt);
+    }
+    for (const std::shared_ptr<Run>& run : runs + waiting) {
+        run->promise.future().cancel();
+        run->promise.finish();
+    }
+}
+
+void ScanStore::stopCleanup()
+{
+    if (m_cleanup)
+        m_cleanup->stop = true;
+}
+
+void ScanStore::updateScannedEntries()
+{
+    std::int64_t entries = 0;
+    for (const std::shared_ptr<Run>& run : std::as_const(m_runs))
+        entries += run->progress->entries.load(std::memory_order_relaxed);
+    if (m_runs.isEmpty() || entries == m_scannedEntries)
+        return;
+    m_scannedEntries = entries;
+    emit scannedEntriesChanged();
+}
+
+QString ScanStore::scannedEntriesText() const
+{
+    return m_scannedEntries == 1
+               ? QStringLiteral("1 entry")
+               : QStringLiteral("%1 entries").arg(QLocale().toString(qlonglong(m_scannedEntries)));
+}
+
+void ScanStore::setNotRescanned(QList<CleanupCategory> categories)
+{
+    if (categories == m_notRescanned)
+        return;
+    m_notRescanned = std::move(categories);
+    m_categories->setNotRescanned(m_notRescanned);
 }
 
 void ScanStore::setCleanProgress(int done, int total, const QString& current)
@@ -392,6 +505,8 @@ QVariant ScanStore::lastResultValue() const
         {QStringLiteral("erasedBytes"), double(m_lastResult->erasedBytes)},
         {QStringLiteral("errors"), m_lastResult->errors},
         {QStringLiteral("alreadyGone"), m_lastResult->alreadyGone},
+        {QStringLiteral("stopped"), m_lastResult->stopped},
+        {QStringLiteral("stoppedText"), CleanupWords::stoppedText(*m_lastResult)},
         // The texts, so every edge says the same.
         {QStringLiteral("summary"), CleanupWords::summaryLines(totals).join(QLatin1Char('\n'))},
         {QStringLiteral("supportText"), CleanupWords::supportText(totals)},

@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVariant>
 
 #include <array>
@@ -28,6 +29,11 @@ class ScanStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(int scanningCategory READ scanningCategoryIndex NOTIFY scanningCategoryChanged)
+    // Entries the scan under way has listed and walked so far (all its categories), read from
+    // the walk a few times a second; the last scan's count once it has ended.
+    Q_PROPERTY(double scannedEntries READ scannedEntriesValue NOTIFY scannedEntriesChanged)
+    // The same in words: "12,408 entries".
+    Q_PROPERTY(QString scannedEntriesText READ scannedEntriesText NOTIFY scannedEntriesChanged)
     // A cleanup on its way: items done of its total and the name of the item at hand.
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(int cleanDone READ cleanDone NOTIFY cleanProgressChanged)
@@ -68,6 +74,10 @@ public:
     int cleanTotal() const { return m_cleanTotal; }
     QString cleanCurrent() const { return m_cleanCurrent; }
     std::optional<CleanupCategory> scanningCategory() const { return m_scanningCategory; }
+    std::int64_t scannedEntries() const { return m_scannedEntries; }
+    // The categories a stopped scan did not get to: they keep the results of their previous
+    // scan (if any) until a scan of theirs completes. In catalogue order.
+    const QList<CleanupCategory>& notRescanned() const { return m_notRescanned; }
     const std::optional<CleanupResult>& lastResult() const { return m_lastResult; }
     int downloadAgeDays() const { return m_downloadAgeDays; }
 
@@ -76,6 +86,11 @@ public:
     // The same walk over some categories only, in the order given (the command line's
     // --category); the map then holds just those.
     QFuture<void> scan(const QList<CleanupCategory>& categories);
+    // Ends every scan at once, those waiting their turn too: the walk at hand gives up between
+    // folders and its category is dropped. Categories already done keep their new results; the
+    // rest keep what they held before the scan and are marked notRescanned(). The scans'
+    // futures finish cancelled.
+    Q_INVOKABLE void stopScan();
     // Cleans a copy of the items on a worker thread, through CleanupService and every check
     // it makes. One cleanup runs at a time: a cleanup asked for meanwhile waits its turn, and so
     // do scans. At the end, in one change, the result becomes `lastResult`, every item the
@@ -90,6 +105,10 @@ public:
     // For quitting: the running cleanup stops after the item at hand and ends at once (its
     // result published, its future finished); waiting cleanups are cancelled.
     void stopCleaning();
+    // The user's stop: the running cleanup ends after the item at hand, through the normal end
+    // (its result, marked stopped, is published; the items it did not reach stay in their
+    // lists). The store goes on working; cleanups that wait keep their turn.
+    Q_INVOKABLE void stopCleanup();
     void toggle(const ScanItem& item);
     void selectAll(CleanupCategory category, bool selected);
     Q_INVOKABLE void selectAllEverywhere(bool selected);
@@ -120,6 +139,8 @@ public:
     Q_INVOKABLE void selectAll(int category, bool selected);
 
     int scanningCategoryIndex() const;
+    double scannedEntriesValue() const { return double(m_scannedEntries); }
+    QString scannedEntriesText() const;
     QVariant lastResultValue() const;
     bool hasResults() const { return !m_results->isEmpty(); }
     double totalSizeValue() const;
@@ -135,6 +156,7 @@ signals:
     void isCleaningChanged();
     void cleanProgressChanged();
     void scanningCategoryChanged();
+    void scannedEntriesChanged();
     void lastResultChanged();
     // A cleanup asked with `showCompletion` has ended; `lastResult` holds its result.
     void reportReady();
@@ -152,6 +174,8 @@ private:
     void keepUserChanges(Run& run, CleanupCategory justScanned) const;
     void setIsScanning(bool scanning);
     void setScanningCategory(std::optional<CleanupCategory> category);
+    void updateScannedEntries();
+    void setNotRescanned(QList<CleanupCategory> categories);
     void setLastResult(std::optional<CleanupResult> result);
     // Replaces the map: models whose list changed are reset, the others keep their rows.
     void publish(ItemsMap next);
@@ -163,6 +187,11 @@ private:
     std::shared_ptr<Cleanup> m_cleanup;
     QList<std::shared_ptr<Cleanup>> m_waitingCleanups;
     QList<std::shared_ptr<Run>> m_waitingScans;
+    // Begun and not yet ended, in the order they began.
+    QList<std::shared_ptr<Run>> m_runs;
+    QTimer m_progressTimer;
+    std::int64_t m_scannedEntries = 0;
+    QList<CleanupCategory> m_notRescanned;
     bool m_stopped = false;
     int m_cleanDone = 0;
     int m_cleanTotal = 0;

@@ -74,6 +74,14 @@ void ScheduleStore::runNow()
     QMetaObject::invokeMethod(this, &ScheduleStore::runScheduled, Qt::QueuedConnection);
 }
 
+void ScheduleStore::stopRun()
+{
+    if (m_runScanStore)
+        m_runScanStore->stopScan();
+    else if (m_cleanScanStore)
+        m_cleanScanStore->stopCleanup();
+}
+
 std::optional<QDateTime> ScheduleStore::computeNextRun(const QDateTime& after) const
 {
     return ::computeNextRun(m_config, after);
@@ -166,10 +174,11 @@ void ScheduleStore::runScheduled()
     m_runScanStore = m_scanStore;
 
     // The scan runs off the main thread; the interface stays live while it is awaited.
-    futures::then(this, m_runScanStore->scanAll(), [this](const QFuture<void>&) { finishRun(); });
+    futures::then(this, m_runScanStore->scanAll(),
+                  [this](const QFuture<void>& scan) { finishRun(scan.isCanceled()); });
 }
 
-void ScheduleStore::finishRun()
+void ScheduleStore::finishRun(bool scanStopped)
 {
     ScanStore* scanStore = m_runScanStore.data();
     m_runScanStore.clear();
@@ -180,12 +189,21 @@ void ScheduleStore::finishRun()
         setRunning(false);
         return;
     }
+    if (scanStopped) {
+        // The categories the scan did not get to hold an older scan's items: a run cleans
+        // only what it has just looked at, and a stopped run cleans nothing at all.
+        CleanupResult nothing;
+        nothing.stopped = true;
+        record(nothing);
+        return;
+    }
 
     // Every item of each included category, selected or not: the user chose the categories,
     // not the items. Items left in place leave the lists too (the categories are emptied).
     QList<ScanItem> items;
     QList<CleanupCategory> included;
-    for (CleanupCategory category : Catalogue::shown()) {
+    // The categories the scan went through, no others.
+    for (CleanupCategory category : Catalogue::shown(scanStore->hostAccess().profile)) {
         if (!m_config.includedCategories.contains(Catalogue::title(category)))
             continue;
         included.append(category);
@@ -208,12 +226,17 @@ void ScheduleStore::recordRun(QFuture<CleanupResult> done)
         setRunning(false);
         return;
     }
-    const CleanupResult result = done.result();
+    record(done.result());
+}
+
+void ScheduleStore::record(const CleanupResult& result)
+{
     m_lastRun = ScheduleRun::make(result, result.errors.size());
     // Dated on the clock the schedule is planned on, which the catch-up compares it with.
     m_lastRun->date = ScheduleRun::referenceSeconds(m_clock->now());
-    qCInfo(lcSchedule) << "run done:" << result.deletedCount << "items," << result.freedBytes
-                       << "bytes," << result.errors.size() << "left in place";
+    qCInfo(lcSchedule) << (result.stopped ? "run stopped:" : "run done:") << result.deletedCount
+                       << "items," << result.freedBytes << "bytes," << result.errors.size()
+                       << "left in place";
     emit lastRunChanged();
     m_lastRun->save(*m_settings);
     // The record is written: another process may run from here on.
@@ -230,6 +253,9 @@ ScheduleStore::NotificationText ScheduleStore::notificationText(const ScheduleRu
     NotificationText text;
     text.body = CleanupWords::summaryLines(CleanupTotals::of(run)).join(QLatin1Char('\n'));
     text.subtitle = CleanupWords::skippedText(run.errorCount);
+    if (run.stopped.value_or(false))
+        text.subtitle = text.subtitle.isEmpty() ? QStringLiteral("Stopped")
+                                                : QStringLiteral("Stopped \u2022 ") + text.subtitle;
     return text;
 }
 
@@ -343,6 +369,7 @@ QVariantMap ScheduleStore::toVariantMap(const ScheduleRun& run)
         {QStringLiteral("freedBytes"), double(run.freedBytes)},
         {QStringLiteral("deletedCount"), double(run.deletedCount)},
         {QStringLiteral("errorCount"), double(run.errorCount)},
+        {QStringLiteral("stopped"), run.stopped.value_or(false)},
         {QStringLiteral("movedCount"), double(totals.movedCount)},
         {QStringLiteral("movedBytes"), double(totals.movedBytes)},
         {QStringLiteral("erasedCount"), double(totals.erasedCount)},

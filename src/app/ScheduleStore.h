@@ -59,6 +59,9 @@ public:
     Q_INVOKABLE void applyConfig(const QVariantMap& config);
     // Starts a run on the next turn of the event loop; ignored while one is running.
     Q_INVOKABLE void runNow();
+    // Stops the run under way: during its scan nothing is cleaned, during its cleanup nothing
+    // more after the item at hand; either way the record says it was stopped.
+    Q_INVOKABLE void stopRun();
 
     // The next due moment after `after` for the current settings, in the system time zone.
     std::optional<QDateTime> computeNextRun(const QDateTime& after) const;
@@ -107,9 +110,10 @@ private:
     void armNextRun();
     void setNotice(const QString& notice);
     void runScheduled();
-    void finishRun();
+    void finishRun(bool scanStopped);
     // Records the run once its cleanup has ended (or was stopped); nothing for a cancelled one.
     void recordRun(QFuture<CleanupResult> done);
+    void record(const CleanupResult& result);
     void postNotification(const ScheduleRun& run);
 
     host::Settings* m_settings;

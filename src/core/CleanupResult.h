@@ -47,6 +47,10 @@ struct CleanupResult {
     QStringList alreadyGone;
     // Every item, in processing order.
     QList<CleanupOutcome> outcomes;
+    // Stopped before it reached every item: `outcomes` holds those it reached, of
+    // `requestedCount` it was given.
+    bool stopped = false;
+    std::int64_t requestedCount = 0;
 
     friend bool operator==(const CleanupResult&, const CleanupResult&) = default;
 };

@@ -90,6 +90,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
                     const Progress& progress)
 {
     CleanupResult result;
+    result.requestedCount = items.size();
     if (items.isEmpty())
         return result;
     const host::FileSystem& fs = access.files;
@@ -100,8 +101,10 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
 
     qsizetype done = -1;
     for (const ScanItem& item : items) {
-        if (progress && !progress(++done, item))
+        if (progress && !progress(++done, item)) {
+            result.stopped = true;
             break;
+        }
         if (!SafetyGuard::isSafe(fs, item.path)) {
             blocked(result, item);
             continue;

@@ -86,6 +86,15 @@ QString skippedText(std::int64_t count)
     return count >= 1 ? QString::number(count) + QStringLiteral(" skipped") : QString();
 }
 
+QString stoppedText(const CleanupResult& result)
+{
+    if (!result.stopped)
+        return {};
+    return QStringLiteral("Stopped after %1 of %2")
+        .arg(result.outcomes.size())
+        .arg(items(result.requestedCount));
+}
+
 QList<Figure> figures(const CleanupTotals& totals)
 {
     QList<Figure> list;

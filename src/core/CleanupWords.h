@@ -50,6 +50,9 @@ QString erasedLine(std::int64_t bytes, std::int64_t count);
 QStringList summaryLines(const CleanupTotals& totals);
 // "3 skipped"; empty when nothing was skipped.
 QString skippedText(std::int64_t count);
+// "Stopped after 12 of 40 items" for a cleanup stopped before its end (items reached of those
+// it was given); empty for one that went through.
+QString stoppedText(const CleanupResult& result);
 
 // The figures of the schedule's last-run card, in order: bytes moved to the Trash (kind
 // "moved"; also when nothing happened), bytes deleted for good ("erased", when any), or for a

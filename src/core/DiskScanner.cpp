@@ -36,14 +36,21 @@ struct Gathered {
 };
 
 QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCategory category,
-                        const ScanFilter& filter)
+                        const ScanFilter& filter, host::WalkProgress* progress)
 {
     const host::FileSystem& fs = access.files;
     std::vector<QByteArray> paths;
     paths.reserve(gathered.candidates.size());
     for (const Candidate& c : gathered.candidates)
         paths.push_back(c.path);
-    const std::vector<host::TreeMeasure> measures = fs.measureTrees(paths, filter.walkRules());
+    std::vector<host::TreeMeasure> measures;
+    if (progress) {
+        host::WalkRules rules = filter.walkRules();
+        rules.progress = progress;
+        measures = fs.measureTrees(paths, rules);
+    } else {
+        measures = fs.measureTrees(paths, filter.walkRules());
+    }
     // Empty entries free nothing, except in the Trash, which is emptied whole.
     const std::int64_t minimum = category == CleanupCategory::trash ? 0 : 1;
     // A model is its manifest with the blobs no other model names.
@@ -100,7 +107,8 @@ constexpr std::int64_t noCutoff = std::numeric_limits<std::int64_t>::max();
 // The children of the listing's folder that it takes, that pass the guard and the filter and
 // were last modified strictly before the cut-off.
 void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
-             const ScanFilter& filter, std::int64_t cutoffMs, Gathered& out)
+             const ScanFilter& filter, std::int64_t cutoffMs, Gathered& out,
+             host::WalkProgress* progress)
 {
     std::vector<QByteArray> children;
     if (listing.take == CategoryRoots::Take::named) {
@@ -114,6 +122,8 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
             out.unreadable.append(listing.folder);
         return;
     }
+    if (progress)
+        progress->entries.fetch_add(std::int64_t(children.size()), std::memory_order_relaxed);
     for (QByteArray& child : children) {
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
         if (!st) {
@@ -150,17 +160,24 @@ DiskScanner::~DiskScanner()
     m_worker.waitForDone();
 }
 
-QFuture<ScanOutcome> DiskScanner::scan(CleanupCategory category, int downloadAgeDays)
+QFuture<ScanOutcome> DiskScanner::scan(CleanupCategory category, int downloadAgeDays,
+                                       std::shared_ptr<host::WalkProgress> progress)
 {
-    return QtConcurrent::run(&m_worker, [access = m_access, category, downloadAgeDays] {
-        ScanOutcome outcome;
-        outcome.items = scanNow(access, category, downloadAgeDays, &outcome.unreadable);
-        return outcome;
-    });
+    return QtConcurrent::run(
+        &m_worker, [access = m_access, category, downloadAgeDays, progress = std::move(progress)] {
+            ScanOutcome outcome;
+            // Stopped while it waited for the worker: nothing to walk.
+            if (progress && progress->stop.load(std::memory_order_relaxed))
+                return outcome;
+            outcome.items =
+                scanNow(access, category, downloadAgeDays, &outcome.unreadable, progress.get());
+            return outcome;
+        });
 }
 
 QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory category,
-                                     int downloadAgeDays, QList<QByteArray>* unreadable)
+                                     int downloadAgeDays, QList<QByteArray>* unreadable,
+                                     host::WalkProgress* progress)
 {
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     const ScanFilter filter = ScanFilter::forCategory(access, category);
@@ -170,9 +187,12 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     // Every candidate of every folder first, then one parallel measuring pass over all of them.
     Gathered gathered;
     for (const CategoryRoots::Listing& listing :
-         CategoryRoots::listed(access, category, filter, &gathered.unreadable))
-        collect(access.files, listing, filter, cutoff, gathered);
-    QList<ScanItem> items = toItems(access, gathered, category, filter);
+         CategoryRoots::listed(access, category, filter, &gathered.unreadable)) {
+        if (progress && progress->stop.load(std::memory_order_relaxed))
+            return {};
+        collect(access.files, listing, filter, cutoff, gathered, progress);
+    }
+    QList<ScanItem> items = toItems(access, gathered, category, filter, progress);
     if (unreadable)
         *unreadable = gathered.unreadable;
     std::stable_sort(items.begin(), items.end(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileSystem.h"
 #include "HostAccess.h"
 #include "ScanItem.h"
 
@@ -8,6 +9,7 @@
 #include <QThreadPool>
 
 #include <cstdint>
+#include <memory>
 
 // Finds and measures the reclaimable items of one category. Scans are serialized on the
 // scanner's own worker thread; the caller continues when the future resolves. Nothing is kept
@@ -36,12 +38,16 @@ public:
     // 86400-second days) is kept; a folder is judged by its own date. Largest first, stable for
     // equal sizes. Never fails: whatever cannot be read yields no items, and a listed folder
     // that exists but cannot be opened is named in `unreadable`.
-    QFuture<ScanOutcome> scan(CleanupCategory category, int downloadAgeDays);
+    // With `progress`, the scan counts the entries it lists and walks there, and gives up
+    // between folders once its `stop` is set (the outcome is then incomplete: not to be used).
+    QFuture<ScanOutcome> scan(CleanupCategory category, int downloadAgeDays,
+                              std::shared_ptr<host::WalkProgress> progress = {});
 
     // The same scan, run on the calling thread; `unreadable`, when given, receives the folders
     // that could not be opened.
     static QList<ScanItem> scanNow(const HostAccess& access, CleanupCategory category,
-                                   int downloadAgeDays, QList<QByteArray>* unreadable = nullptr);
+                                   int downloadAgeDays, QList<QByteArray>* unreadable = nullptr,
+                                   host::WalkProgress* progress = nullptr);
 
 private:
     HostAccess m_access;

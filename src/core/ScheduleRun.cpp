@@ -77,6 +77,8 @@ ScheduleRun ScheduleRun::make(const CleanupResult& totals, std::int64_t errorCou
     run.movedBytes = totals.movedBytes;
     run.erasedCount = totals.erasedCount;
     run.erasedBytes = totals.erasedBytes;
+    if (totals.stopped)
+        run.stopped = true;
     return run;
 }
 
@@ -112,6 +114,8 @@ QByteArray ScheduleRun::toJson() const
         if (*value)
             object.insert(QLatin1String(name), qint64(**value));
     }
+    if (stopped)
+        object.insert(QStringLiteral("stopped"), *stopped);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -143,6 +147,12 @@ std::optional<ScheduleRun> ScheduleRun::fromJson(const QByteArray& json)
         *value = integerMember(object, name);
         if (!*value)
             return std::nullopt;
+    }
+    if (object.contains(QLatin1String("stopped"))) {
+        const QJsonValue stopped = object.value(QLatin1String("stopped"));
+        if (!stopped.isBool())
+            return std::nullopt;
+        run.stopped = stopped.toBool();
     }
     return run;
 }

@@ -30,12 +30,16 @@ struct ScheduleRun {
     std::optional<std::int64_t> movedBytes;
     std::optional<std::int64_t> erasedCount;
     std::optional<std::int64_t> erasedBytes;
+    // Stopped before it was done (by the user, or while quitting): what it counts is all it
+    // did. Absent from records made before runs could be stopped, and from runs that went
+    // through; kept as read when written again.
+    std::optional<bool> stopped;
 
     // A record with a fresh random id, dated now.
     static ScheduleRun make(std::int64_t freedBytes, std::int64_t deletedCount,
                             std::int64_t errorCount);
     // The same from the summed results of a run's cleanups (`errorCount` = items left in
-    // place), with moved and erased told apart.
+    // place), with moved and erased told apart, and marked stopped if the cleanup was.
     static ScheduleRun make(const CleanupResult& totals, std::int64_t errorCount);
 
     // Whether the record tells moved from erased (every one of the four members is present).
@@ -51,7 +55,7 @@ struct ScheduleRun {
     // The stored document: compact UTF-8 JSON with every member the record holds.
     QByteArray toJson() const;
     // Nothing unless every required member is present with the right type and "id" is a UUID;
-    // an optional member, when present, must be a whole number too.
+    // an optional count, when present, must be a whole number too, and "stopped" a boolean.
     static std::optional<ScheduleRun> fromJson(const QByteArray& json);
 
     static std::optional<ScheduleRun> load(const host::Settings& settings);

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -94,6 +95,9 @@ public:
         std::int64_t total = 0;
         frames_.clear();
         lowestOpen_ = 0;
+        WalkProgress* progress = scope ? scope->rules->progress : nullptr;
+        // Entries looked at since the count was last handed over: one atomic add per batch.
+        std::int64_t seen = 0;
         push(rootFd);
         while (!frames_.empty()) {
             const int depth = int(frames_.size()) - 1;
@@ -105,6 +109,13 @@ public:
                 if (scope && scope->marked->load(std::memory_order_relaxed)) {
                     closeAll();
                     break;
+                }
+                if (progress) {
+                    progress->entries.fetch_add(std::exchange(seen, 0), std::memory_order_relaxed);
+                    if (progress->stop.load(std::memory_order_relaxed)) {
+                        closeAll();
+                        break;
+                    }
                 }
                 const ssize_t n = ::getdents64(f.fd, buffer, bufferSize);
                 if (n <= 0) {
@@ -121,6 +132,7 @@ public:
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
+            ++seen;
             if (scope && scope->rules->markNames.matches(name)) {
                 scope->marked->store(true, std::memory_order_relaxed);
                 closeAll();
@@ -166,6 +178,8 @@ public:
             }
             push(child); // `f` may dangle from here on
         }
+        if (progress && seen > 0)
+            progress->entries.fetch_add(seen, std::memory_order_relaxed);
         return total;
     }
 

@@ -1,4 +1,8 @@
+#include "CliInProcess.h"
+#include "HeldTrash.h"
+#include "ProbeFileSystem.h"
 #include "TempHome.h"
+#include "ToolHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,11 +10,13 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -299,6 +305,71 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY(!exists(f.big) && !exists(f.small));
         QCOMPARE(f.trashFiles(), (QStringList{"big.bin", "old"}));
+    }
+
+    // Ctrl-C during the scan cleans nothing; during the cleanup it finishes the item at hand,
+    // reports what was done as stopped and leaves the rest. Either way the status is 130.
+    void interruptStopsWithAnHonestResult_data()
+    {
+        QTest::addColumn<bool>("duringScan");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("during the scan") << true << false;
+        QTest::newRow("during the cleanup") << false << false;
+        QTest::newRow("during the cleanup, as JSON") << false << true;
+    }
+    void interruptStopsWithAnHonestResult()
+    {
+        QFETCH(bool, duringScan);
+        QFETCH(bool, json);
+        ToolHome home;
+        const QList<QByteArray> caches{home.file(".cache/a.bin", 3000),
+                                       home.file(".cache/b.bin", 2000),
+                                       home.file(".cache/c.bin", 1000)};
+        ProbeFileSystem files;
+        if (duringScan)
+            files.holdWalk(home.path(".cache"));
+        HeldTrash trash;
+        std::thread release;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (!(duringScan ? files.walkHeld.load() : trash.entered.load()))
+                return;
+            poll.stop();
+            ::raise(SIGINT);
+            // Let the move go on only once the interrupt has been taken: a pause long enough
+            // for that, not a limit on anything measured.
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                trash.released = true;
+            });
+        });
+        poll.start(10);
+        QStringList args{QStringLiteral("clean"), QStringLiteral("--yes"),
+                         QStringLiteral("--category"), QStringLiteral("User Caches")};
+        if (json)
+            args << QStringLiteral("--json");
+        const CliRun run = runCliInProcess(
+            args, HostAccess{files, trash, CatalogueProfile::linuxDesktop}, home.shell());
+        release.join();
+        QCOMPARE(run.status, 130);
+        if (duringScan) {
+            QCOMPARE(run.out, QString());
+            QCOMPARE(run.err, QStringLiteral("dustoria clean: interrupted during the scan; "
+                                             "nothing was moved or deleted.\n"));
+            for (const QByteArray& path : caches)
+                QVERIFY(exists(path));
+            return;
+        }
+        QVERIFY(!exists(caches[0]) && exists(caches[1]) && exists(caches[2]));
+        if (json) {
+            const QJsonObject doc = QJsonDocument::fromJson(run.out.toUtf8()).object();
+            QCOMPARE(doc.value("movedCount").toInt(), 1);
+            QCOMPARE(doc.value("stopped"), QJsonValue(true));
+            QCOMPARE(doc.value("requestedCount").toInt(), 3);
+        } else {
+            QCOMPARE(run.out, QStringLiteral("Moved 3 kB to the Trash \u2022 1 item\n"
+                                             "Stopped after 1 of 3 items\n"));
+        }
     }
 };
 

@@ -1,7 +1,11 @@
 #include "CleanupCategory.h"
 #include "Cli.h"
+#include "CliInProcess.h"
+#include "LinuxTrash.h"
 #include "OllamaModelsFixture.h"
+#include "ProbeFileSystem.h"
 #include "TempHome.h"
+#include "ToolHome.h"
 #include "Unreadable.h"
 
 #include <QJsonArray>
@@ -9,6 +13,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -271,6 +277,63 @@ private slots:
             home.path(".ollama/models/manifests/registry.ollama.ai/library/llama3/latest"))));
         QVERIFY(out.contains(QStringLiteral("Trash: nothing found")));
         QVERIFY(out.contains(QStringLiteral("Total: 2 MB in 2 items")));
+    }
+
+    // Ctrl-C in the middle of the walk of pip's cache (a walk that would go on and on): the
+    // categories done are reported, the rest named as not measured, in both forms, and the
+    // status is 130.
+    void interruptReportsWhatWasMeasured_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("text") << false;
+        QTest::newRow("json") << true;
+    }
+    void interruptReportsWhatWasMeasured()
+    {
+        QFETCH(bool, json);
+        ToolHome home;
+        home.file(".cache/big.bin", 3000);
+        home.file(".cache/pip/wheels/w.whl", 900);
+        ProbeFileSystem files;
+        files.holdWalk(home.path(".cache/pip"));
+        host::LinuxTrash trash;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (files.walkHeld) {
+                poll.stop();
+                ::raise(SIGINT);
+            }
+        });
+        poll.start(10);
+        QStringList args{QStringLiteral("scan")};
+        if (json)
+            args << QStringLiteral("--json");
+        const CliRun run = runCliInProcess(
+            args, HostAccess{files, trash, CatalogueProfile::linuxDesktop}, home.shell());
+        QCOMPARE(run.status, 130);
+        QCOMPARE(run.err, QStringLiteral("dustoria scan: interrupted\n"));
+
+        QStringList measured;
+        QStringList rest;
+        for (CleanupCategory c : Catalogue::shown(CatalogueProfile::linuxDesktop))
+            (c < CleanupCategory::pipCache ? measured : rest) << Catalogue::title(c);
+        if (json) {
+            const QJsonObject doc = QJsonDocument::fromJson(run.out.toUtf8()).object();
+            QStringList titles;
+            for (const QJsonValue& category : doc[QStringLiteral("categories")].toArray())
+                titles << category[QStringLiteral("title")].toString();
+            QCOMPARE(titles, measured);
+            QCOMPARE(doc[QStringLiteral("categories")][0][QStringLiteral("size")].toInt(), 3000);
+            QCOMPARE(doc[QStringLiteral("stopped")], QJsonValue(true));
+            QCOMPARE(doc[QStringLiteral("notMeasured")].toVariant().toStringList(), rest);
+        } else {
+            QVERIFY2(run.out.contains(QStringLiteral("User Caches: 3 kB in 1 item\n")),
+                     qPrintable(run.out));
+            for (const QString& title : rest)
+                QVERIFY2(run.out.contains(title + QStringLiteral(": not measured\n")),
+                         qPrintable(run.out));
+            QVERIFY(run.out.contains(QStringLiteral("Total: 3 kB in 1 item")));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "Navigation.h"
+#include "ProbeFileSystem.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "TempHome.h"
@@ -475,6 +476,94 @@ private slots:
         QVERIFY(!exists(caches[0].path) && exists(caches[1].path) && exists(caches[3].path));
         QCOMPARE(names(store.items(CleanupCategory::userCaches)),
                  (QList<QByteArray>{"f1", "f2", "f3"}));
+    }
+
+    // Stop ends the scan at once: the categories done keep their new lists, the one under way
+    // and those after it keep what they held before and are marked not rescanned, until a scan
+    // of theirs completes.
+    void stopScanKeepsDoneCategoriesAndMarksTheRest()
+    {
+        TempHome home;
+        fillHome(home);
+        ProbeFileSystem files;
+        ScanStore store(HostAccess{files, machine.trash, CatalogueProfile::linuxDesktop});
+        waitFor(store.scanAll());
+        const QList<ScanItem> pipBefore = store.items(CleanupCategory::pipCache);
+        QCOMPARE(names(pipBefore), QList<QByteArray>{"wheels"});
+        home.file(".cache/fresh.bin", 40);
+        home.file(".cache/pip/http/h", 60);
+
+        files.hold(home.path(".cache/pip"));
+        const QFuture<void> scan = store.scanAll();
+        QTRY_COMPARE(store.scanningCategoryIndex(), pip);
+        QSignalSpy marked(entry(store, pip), &CategoryEntry::notRescannedChanged);
+        store.stopScan();
+        QVERIFY(scan.isFinished() && scan.isCanceled());
+        QVERIFY(!store.isScanning());
+        QCOMPARE(store.scanningCategoryIndex(), -1);
+        files.release();
+
+        const QList<CleanupCategory> shown = Catalogue::shown(CatalogueProfile::linuxDesktop);
+        QList<CleanupCategory> rest;
+        for (CleanupCategory c : shown) {
+            if (c >= CleanupCategory::pipCache)
+                rest << c;
+        }
+        QCOMPARE(store.notRescanned(), rest);
+        QCOMPARE(names(store.items(CleanupCategory::userCaches)),
+                 (QList<QByteArray>{"big.bin", "tree", "fresh.bin", "small"}));
+        QCOMPARE(store.items(CleanupCategory::pipCache), pipBefore);
+        QCOMPARE(int(store.itemsByCategory().size()), int(shown.size()));
+        QVERIFY(entry(store, pip)->notRescanned());
+        QVERIFY(!entry(store, userCaches)->notRescanned());
+        QCOMPARE(marked.count(), 1);
+        const QModelIndex pipRow =
+            store.categories()->index(int(shown.indexOf(CleanupCategory::pipCache)));
+        QVERIFY(pipRow.data(CategoriesModel::NotRescannedRole).toBool());
+        QVERIFY(store.scannedEntries() > 0);
+
+        waitFor(store.scanAll());
+        QVERIFY(store.notRescanned().isEmpty());
+        QVERIFY(!entry(store, pip)->notRescanned());
+        QCOMPARE(store.items(CleanupCategory::pipCache).size(), 2);
+    }
+
+    // The user's stop ends a cleanup after the item at hand, through its normal end: the
+    // result says so with true counts, the items not reached stay, and the store goes on.
+    void stopCleanupEndsAfterTheItemAtHand()
+    {
+        TempHome home;
+        QList<ScanItem> caches;
+        for (int i = 0; i < 4; ++i)
+            caches << madeItem(home.file(".cache/f" + QByteArray::number(i), 10), 10,
+                               CleanupCategory::userCaches);
+        HeldTrash trash;
+        ScanStore store(HostAccess{machine.files, trash, CatalogueProfile::linuxDesktop});
+        store.setItemsByCategory({{CleanupCategory::userCaches, caches}});
+        QSignalSpy ready(&store, &ScanStore::reportReady);
+        const QFuture<CleanupResult> running = store.cleanSelection();
+        QTRY_VERIFY(trash.entered.load());
+        store.stopCleanup();
+        trash.released = true;
+        waitFor(QFuture<void>(running));
+
+        QVERIFY(running.result().stopped);
+        QCOMPARE(running.result().requestedCount, 4);
+        QCOMPARE(running.result().movedCount, 1);
+        QCOMPARE(store.lastResultValue().toMap().value("stoppedText").toString(),
+                 QStringLiteral("Stopped after 1 of 4 items"));
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(!store.isCleaning());
+        QCOMPARE(names(store.items(CleanupCategory::userCaches)),
+                 (QList<QByteArray>{"f1", "f2", "f3"}));
+        QVERIFY(!exists(caches[0].path) && exists(caches[1].path) && exists(caches[3].path));
+
+        // Not a quit: the next cleanup goes through.
+        const QFuture<CleanupResult> next = store.cleanSelection();
+        waitFor(QFuture<void>(next));
+        QVERIFY(!next.result().stopped);
+        QCOMPARE(next.result().movedCount, 3);
+        QVERIFY(store.items(CleanupCategory::userCaches).isEmpty());
     }
 
     // The per-category models follow every change of the store through the proper signals.

@@ -1,5 +1,7 @@
+#include "HeldTrash.h"
 #include "LinuxHost.h"
 #include "Notifications.h"
+#include "ProbeFileSystem.h"
 #include "QtSettings.h"
 #include "RunLock.h"
 #include "ScanStore.h"
@@ -433,6 +435,60 @@ private slots:
         QCOMPARE(scanStore.items(CleanupCategory::pipCache).size(), 1);
         QVERIFY(QFile::exists(QFile::decodeName(pip)));
         QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), store->lastRun());
+    }
+
+    // Stopping a run ends it with nothing more cleaned and a record that says so: stopped in
+    // its scan it cleans nothing, not even the categories that kept an earlier scan's items;
+    // stopped in its cleanup, nothing after the item at hand.
+    void stoppedRunRecordsIt_data()
+    {
+        QTest::addColumn<bool>("duringScan");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("during its scan") << true << 0;
+        QTest::newRow("during its cleanup") << false << 1;
+    }
+    void stoppedRunRecordsIt()
+    {
+        QFETCH(bool, duringScan);
+        QFETCH(int, moved);
+        const QByteArray appA = m_home->file(".cache/app-a/blob", 2000);
+        const QByteArray appB = m_home->file(".cache/app-b/blob", 1000);
+        const QByteArray pip = m_home->file(".cache/pip/wheels/w.whl", 700);
+        ScheduleConfig config = farFromNow(ScheduleFrequency::daily);
+        config.includedCategories = {"User Caches", "pip Cache"};
+        QVERIFY(config.save(*m_settings));
+        ProbeFileSystem files;
+        HeldTrash trash;
+        ScanStore scanStore(HostAccess{files, trash, CatalogueProfile::linuxDesktop});
+        auto store = makeStore();
+        store->attach(&scanStore);
+        // Every category holds an earlier scan's items.
+        const QFuture<void> firstScan = scanStore.scanAll();
+        QTRY_VERIFY_WITH_TIMEOUT(firstScan.isFinished(), 20000);
+        QCOMPARE(scanStore.items(CleanupCategory::pipCache).size(), 1);
+
+        if (duringScan)
+            files.hold(m_home->path(".cache/pip"));
+        QSignalSpy finished(store.get(), &ScheduleStore::runFinished);
+        store->runNow();
+        if (duringScan)
+            QTRY_COMPARE(scanStore.scanningCategoryIndex(), int(CleanupCategory::pipCache));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(trash.entered.load(), 20000);
+        store->stopRun();
+        files.release();
+        trash.released = true;
+        QVERIFY(finished.wait(20000));
+
+        QCOMPARE(store->lastRun()->stopped, std::optional<bool>(true));
+        QCOMPARE(store->lastRun()->deletedCount, moved);
+        QCOMPARE(QFile::exists(QFile::decodeName(appA)), moved == 0);
+        QVERIFY(QFile::exists(QFile::decodeName(appB)));
+        QVERIFY(QFile::exists(QFile::decodeName(pip)));
+        QCOMPARE(ScheduleRun::load(host::QtSettings(settingsPath())), store->lastRun());
+        QCOMPARE(m_notifications.posts.size(), 1);
+        QCOMPARE(m_notifications.posts[0].subtitle, QStringLiteral("Stopped"));
+        QVERIFY(!store->isRunning());
     }
 
     void runWithNoCategoriesStillScansAndRecords()

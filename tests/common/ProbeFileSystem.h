@@ -11,8 +11,11 @@
 #include <QSet>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // A file system that forwards to another (the host's unless given one), every call, treeSizes
@@ -52,6 +55,15 @@ public:
         QMutexLocker lock(&m_mutex);
         m_held = dir;
     }
+    // A scan's walk of a tree under `path` goes on until the scan is told to stop, as the walk
+    // of a very large tree would; `walkHeld` says one has begun. Only for watched scans.
+    void holdWalk(const QByteArray& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_heldWalk = path;
+    }
+    mutable std::atomic<bool> walkHeld = false;
+
     void release()
     {
         QMutexLocker lock(&m_mutex);
@@ -85,6 +97,20 @@ public:
     std::vector<host::TreeMeasure> measureTrees(const std::vector<QByteArray>& paths,
                                                 const host::WalkRules& rules) const override
     {
+        QByteArray heldWalk;
+        {
+            QMutexLocker lock(&m_mutex);
+            heldWalk = m_heldWalk;
+        }
+        const bool held = !heldWalk.isEmpty() && rules.progress &&
+                          std::any_of(paths.begin(), paths.end(), [&](const QByteArray& p) {
+                              return p == heldWalk || p.startsWith(heldWalk + '/');
+                          });
+        if (held) {
+            walkHeld = true;
+            while (!rules.progress->stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return m_base.measureTrees(paths, rules);
     }
     QByteArray standardize(const QByteArray& path) const override
@@ -145,5 +171,6 @@ private:
     mutable QMutex m_mutex;
     mutable QWaitCondition m_released;
     QByteArray m_held;
+    QByteArray m_heldWalk;
     mutable QList<QByteArray> m_asked;
 };

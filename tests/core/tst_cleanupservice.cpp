@@ -1,4 +1,5 @@
 #include "CleanupService.h"
+#include "CleanupWords.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
@@ -102,6 +103,37 @@ private slots:
         QVERIFY(!exists(first) && !exists(third));
         const QByteArray files = host::LinuxTrash::homeTrashPath() + "/files";
         QCOMPARE(entries(files), (QStringList{"first.bin", "third"}));
+    }
+
+    // The progress callback may stop the cleanup before any item: the items not reached are
+    // not touched, and the result says it stopped and how far it got, in words too.
+    void stoppingBeforeAnItemLeavesTheRest_data()
+    {
+        QTest::addColumn<int>("stopBefore"); // -1: never
+        QTest::addColumn<QString>("words");
+        QTest::newRow("before the first") << 0 << "Stopped after 0 of 3 items";
+        QTest::newRow("in the middle") << 2 << "Stopped after 2 of 3 items";
+        QTest::newRow("never") << -1 << "";
+    }
+    void stoppingBeforeAnItemLeavesTheRest()
+    {
+        QFETCH(int, stopBefore);
+        QFETCH(QString, words);
+        TempHome home;
+        QList<ScanItem> items;
+        for (int i = 0; i < 3; ++i)
+            items << itemAt(home.file(".cache/f" + QByteArray::number(i), 10), 10);
+        const CleanupResult result = CleanupService::clean(
+            machine.access, items, Catalogue::downloadAgeDays,
+            [&](qsizetype done, const ScanItem&) { return done != stopBefore; });
+        const int reached = stopBefore < 0 ? 3 : stopBefore;
+        QCOMPARE(result.stopped, stopBefore >= 0);
+        QCOMPARE(result.requestedCount, 3);
+        QCOMPARE(result.outcomes.size(), reached);
+        QCOMPARE(result.movedCount, reached);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(exists(items[i].path), i >= reached);
+        QCOMPARE(CleanupWords::stoppedText(result), words);
     }
 
     // The guard is asked again just before the move: a refused item is not touched and its

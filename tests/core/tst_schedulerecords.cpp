@@ -224,6 +224,8 @@ private slots:
         QTest::newRow("erased bytes with fraction") << variant(splitRun(), "erasedBytes", "2.5");
         QTest::newRow("moved bytes null") << variant(goodRun(), "movedBytes", "null");
         QTest::newRow("erased count beyond 64 bits") << variant(splitRun(), "erasedCount", "1e30");
+        QTest::newRow("stopped as number") << variant(splitRun(), "stopped", "1");
+        QTest::newRow("stopped as string") << variant(goodRun(), "stopped", "\"true\"");
     }
     void runDocumentsThatDoNotDecode()
     {
@@ -265,13 +267,20 @@ private slots:
         QTest::addColumn<bool>("split");
         QTest::addColumn<qint64>("moved");
         QTest::addColumn<qint64>("erasedBytes");
+        QTest::addColumn<int>("stopped"); // -1: absent
         QTest::newRow("before moved and erased were kept")
-            << goodRun() << false << qint64(0) << qint64(0);
-        QTest::newRow("with moved and erased") << splitRun() << true << qint64(3) << qint64(234567);
+            << goodRun() << false << qint64(0) << qint64(0) << -1;
+        QTest::newRow("with moved and erased")
+            << splitRun() << true << qint64(3) << qint64(234567) << -1;
         QTest::newRow("only some of them")
-            << variant(goodRun(), "movedCount", "4") << false << qint64(4) << qint64(0);
+            << variant(goodRun(), "movedCount", "4") << false << qint64(4) << qint64(0) << -1;
         QTest::newRow("a member from a later version")
-            << variant(splitRun(), "trashedElsewhere", "7") << true << qint64(3) << qint64(234567);
+            << variant(splitRun(), "trashedElsewhere", "7") << true << qint64(3) << qint64(234567)
+            << -1;
+        QTest::newRow("stopped") << variant(splitRun(), "stopped", "true") << true << qint64(3)
+                                 << qint64(234567) << 1;
+        QTest::newRow("said not stopped")
+            << variant(goodRun(), "stopped", "false") << false << qint64(0) << qint64(0) << 0;
     }
     void runDocumentsOfBothAges()
     {
@@ -279,8 +288,10 @@ private slots:
         QFETCH(bool, split);
         QFETCH(qint64, moved);
         QFETCH(qint64, erasedBytes);
+        QFETCH(int, stopped);
         const auto run = ScheduleRun::fromJson(document);
         QVERIFY(run);
+        QCOMPARE(run->stopped, stopped < 0 ? std::nullopt : std::optional<bool>(stopped == 1));
         QCOMPARE(run->freedBytes, 1234567);
         QCOMPARE(run->deletedCount, 12);
         QCOMPARE(run->hasSplit(), split);
@@ -322,6 +333,12 @@ private slots:
         QCOMPARE(written.value("movedBytes").toInteger(), 200);
         QCOMPARE(written.value("erasedCount").toInteger(), 3);
         QCOMPARE(written.value("erasedBytes").toInteger(), 300);
+        QVERIFY(!written.contains("stopped"));
+
+        totals.stopped = true;
+        const QJsonObject stopped =
+            QJsonDocument::fromJson(ScheduleRun::make(totals, 4).toJson()).object();
+        QCOMPARE(stopped.value("stopped"), QJsonValue(true));
     }
 
     void runIdIsWrittenInCanonicalUpperCase()

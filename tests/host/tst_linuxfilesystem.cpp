@@ -374,6 +374,36 @@ private slots:
         }
     }
 
+    // A watched walk counts every entry it looks at once, whichever thread walks its folder,
+    // and a walk told to stop opens no more folders.
+    void watchedWalksCountEntriesAndStop()
+    {
+        TempHome home;
+        for (char a = 'a'; a < 'g'; ++a) {
+            for (char b = 'a'; b < 'g'; ++b)
+                home.file(QByteArray("item/") + a + '/' + b, 10);
+        }
+        home.file("lone", 5);
+        const std::vector<QByteArray> paths{home.path("item"), home.path("lone")};
+        for (int threads : {1, 2, 6}) {
+            host::WalkProgress progress;
+            host::WalkRules rules;
+            rules.progress = &progress;
+            const std::vector<host::TreeMeasure> measured =
+                host::measureTrees(paths, threads, rules);
+            QCOMPARE(measured[0].size, 360);
+            QCOMPARE(progress.entries.load(), 6 + 36);
+
+            host::WalkProgress stopped;
+            stopped.stop = true;
+            rules.progress = &stopped;
+            const std::vector<host::TreeMeasure> cut = host::measureTrees(paths, threads, rules);
+            QCOMPARE(cut[0].size, 0);
+            QCOMPARE(cut[1].size, 5);
+            QCOMPARE(stopped.entries.load(), 0);
+        }
+    }
+
     // The walk stays on the file system it starts on, as du -x: neither another file system
     // mounted inside nor a bind mount of the same one is entered; the status says which
     // folders are mount points. In a private mount view.

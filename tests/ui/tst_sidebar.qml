@@ -90,6 +90,47 @@ TestCase {
         compare(highlight.width, r.width)
     }
 
+    // While a scan runs the footer says where it is and offers Stop (Esc does not stop it);
+    // Stop ends it at once, and the rows it did not get to keep their sizes with a "Not
+    // rescanned" dot.
+    function test_stopEndsTheScanAndMarksTheRest() {
+        home.file(".cache/app/blob", 3000)
+        home.file(".cache/pip/wheels", 700)
+        verify(home.scanAndWait())
+        home.file(".cache/fresh/blob", 2000)
+        home.holdListing(".cache/pip")
+        const root = makeRoot()
+        const stop = findChild(root, "sidebarStopButton")
+        verify(!stop.visible)
+        mouseClick(findChild(root, "sidebarScanButton"))
+        tryCompare(home.scanStore, "scanningCategory", 8, 20000)
+        verify(stop.visible)
+        const progress = findChild(root, "sidebarScanProgress")
+        verify(progress.visible)
+        verify(/^pip Cache \u2022 [0-9,.\s]+ entr(y|ies)$/.test(progress.text), progress.text)
+        keyClick(Qt.Key_Escape)
+        verify(home.scanStore.isScanning)
+
+        mouseClick(stop)
+        verify(!home.scanStore.isScanning)
+        home.releaseListing()
+        verify(!stop.visible)
+        compare(sizeOf(row(root, 0)), Format.byteCount(5000))
+        compare(sizeOf(row(root, 8)), Format.byteCount(700))
+        const dot = findChild(row(root, 8), "statusDot")
+        verify(dot.visible)
+        compare(dot.tip, "Not rescanned")
+        verify(!findChild(row(root, 0), "statusDot").visible)
+        // The overview's card says the same.
+        const caption = findChild(findChild(root, "categoryCard_8"), "notRescannedCaption")
+        verify(caption.visible)
+        verify(!findChild(findChild(root, "categoryCard_0"), "notRescannedCaption").visible)
+
+        verify(home.scanAndWait())
+        verify(!findChild(row(root, 8), "statusDot").visible)
+        verify(!caption.visible)
+    }
+
     function test_sizesFollowTheScan() {
         home.files(".cache", 2, 3000, 1000)
         home.file(".cache/pip/wheels", 700)

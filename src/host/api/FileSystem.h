@@ -7,6 +7,7 @@
 
 #include "NameSet.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -66,6 +67,14 @@ struct FileStatus {
     std::int64_t modifiedMs = 0;
 };
 
+// Shared by the walks of one scan and whoever watches it: the walks count the entries they look
+// at, a batch of a folder at a time, and stop between batches once `stop` is set (what they
+// measured is then only part of the tree).
+struct WalkProgress {
+    std::atomic<std::int64_t> entries{0};
+    std::atomic<bool> stop{false};
+};
+
 // What a measuring walk leaves out and what it watches for.
 struct WalkRules {
     // Folders never entered (nor counted), by identity: trash cans, other categories' roots.
@@ -76,6 +85,8 @@ struct WalkRules {
     NameSet markNames;
     // Stay on the file system of the starting entry (as du -x): other mounts are not entered.
     bool oneFileSystem = true;
+    // Where the walk counts and is told to stop; none when no one watches.
+    WalkProgress* progress = nullptr;
 };
 
 // The outcome of measuring one tree under WalkRules.

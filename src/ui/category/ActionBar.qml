@@ -110,6 +110,16 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
+            // Ends the cleanup after the item at hand; what was done is reported as usual.
+            SecondaryButton {
+                objectName: "stopCleanupButton"
+                visible: bar.cleaning
+                text: "Stop"
+                fill: Qt.rgba(1, 1, 1, 0.08)
+                hoverFill: Qt.rgba(1, 1, 1, 0.12)
+                Accessible.name: "Stop cleaning"
+                onClicked: bar.scanStore.stopCleanup()
+            }
             SecondaryButton {
                 id: clear
                 objectName: "clearButton"

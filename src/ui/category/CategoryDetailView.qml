@@ -169,6 +169,15 @@ ListView {
                     font.pixelSize: Theme.textFootnote
                     color: Theme.textSecondary
                 }
+                // A stopped scan did not get here: these are the previous scan's items.
+                Text {
+                    objectName: "detailNotRescanned"
+                    Layout.alignment: Qt.AlignRight
+                    visible: detail.entry ? detail.entry.notRescanned : false
+                    text: "Not rescanned"
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textTertiary
+                }
             }
         }
 

@@ -112,6 +112,14 @@ FocusScope {
                     color: Theme.textSecondary
                 }
                 Text {
+                    objectName: "completionStopped"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: text.length > 0
+                    text: overlay.result && overlay.result.stoppedText ? overlay.result.stoppedText : ""
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textSecondary
+                }
+                Text {
                     id: skipped
                     objectName: "completionSkipped"
                     Layout.alignment: Qt.AlignHCenter

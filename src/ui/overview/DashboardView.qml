@@ -35,6 +35,8 @@ Flickable {
         required property double size
         required property double selectedSize
         required property int count
+        // A stopped scan did not get here: the figures are those of the scan before.
+        required property bool notRescanned
         readonly property string countText: Format.itemCount(count)
         readonly property string sizeText: Format.byteCount(size)
 
@@ -42,6 +44,7 @@ Flickable {
         implicitHeight: 180
         focusRadius: Theme.radiusXL
         Accessible.name: Catalogue.title(category) + ", " + sizeText + ", " + countText
+                         + (notRescanned ? ", not rescanned" : "")
 
         scale: hovered ? 1.015 : 1
         Behavior on scale { Spring { spring: Theme.spring(0.35, 0.75) } }
@@ -87,6 +90,13 @@ Flickable {
                     SymbolIcon { anchors.centerIn: parent; name: Catalogue.icon(card.category); size: 16; bold: true; color: card.accent }
                 }
                 Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "notRescannedCaption"
+                    visible: card.notRescanned
+                    text: "Not rescanned"
+                    font.pixelSize: Theme.textCaption
+                    color: Theme.textTertiary
+                }
                 SymbolIcon {
                     name: "arrow.up.right"
                     size: 11
@@ -208,6 +218,18 @@ Flickable {
                     text: "Scanning " + Catalogue.title(scanningLine.category) + "…"
                     font.pixelSize: Theme.textBody
                     color: Theme.textSecondary
+                }
+                Text {
+                    objectName: "scanningEntries"
+                    text: "\u2022 " + dashboard.scanStore.scannedEntriesText
+                    font.pixelSize: Theme.textBody
+                    color: Theme.textTertiary
+                }
+                SecondaryButton {
+                    objectName: "dashboardStopButton"
+                    text: "Stop"
+                    Accessible.name: "Stop scanning"
+                    onClicked: dashboard.scanStore.stopScan()
                 }
             }
         }

@@ -109,6 +109,13 @@ Item {
                         pixelSize: Theme.textCaption
                         color: PanelTheme.textSecondary
                     }
+                    Text {
+                        objectName: "scanEntries"
+                        visible: summary.isScanning
+                        text: view.store.scannedEntriesText
+                        font.pixelSize: Theme.textCaption
+                        color: Theme.textTertiary
+                    }
                 }
 
                 Item { Layout.fillWidth: true }
@@ -295,30 +302,45 @@ Item {
             Layout.margins: 12
             spacing: 8
 
-            PrimaryButton {
-                id: scanButton
-                objectName: "scanButton"
+            RowLayout {
                 Layout.fillWidth: true
-                enabled: !summary.isScanning
-                disabledFillOpacity: 1
-                disabledContentOpacity: 1
-                leftPadding: 0
-                rightPadding: 0
-                topPadding: 9
-                bottomPadding: 9
-                spacing: 7
-                radius: Theme.radiusL
-                hoverScale: 1.02
-                text: summary.isScanning ? "Scanning\u2026" : "Scan now"
-                stops: Theme.brandGradient
-                symbol: "magnifyingglass"
-                symbolSize: 12
-                textSize: Theme.textBody
-                pulsing: summary.isScanning
-                shadowColor: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
-                shadowBlur: view.hoverScan ? 10 : 4
-                shadowOffset: 2
-                onClicked: view.store.startScan()
+                spacing: 8
+                PrimaryButton {
+                    id: scanButton
+                    objectName: "scanButton"
+                    Layout.fillWidth: true
+                    enabled: !summary.isScanning
+                    disabledFillOpacity: 1
+                    disabledContentOpacity: 1
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 9
+                    bottomPadding: 9
+                    spacing: 7
+                    radius: Theme.radiusL
+                    hoverScale: 1.02
+                    text: summary.isScanning ? "Scanning\u2026" : "Scan now"
+                    stops: Theme.brandGradient
+                    symbol: "magnifyingglass"
+                    symbolSize: 12
+                    textSize: Theme.textBody
+                    pulsing: summary.isScanning
+                    shadowColor: Theme.withAlpha(Theme.accentBlue, view.hoverScan ? 0.55 : 0.3)
+                    shadowBlur: view.hoverScan ? 10 : 4
+                    shadowOffset: 2
+                    onClicked: view.store.startScan()
+                }
+                // Ends the scan at once, as in the window.
+                SecondaryButton {
+                    objectName: "panelStopButton"
+                    visible: summary.isScanning
+                    topPadding: 9
+                    bottomPadding: 9
+                    radius: Theme.radiusL
+                    text: "Stop"
+                    Accessible.name: "Stop scanning"
+                    onClicked: view.store.stopScan()
+                }
             }
 
             SecondaryButton {

@@ -28,6 +28,13 @@ CardFrame {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
+        Text {
+            objectName: "lastRunStopped"
+            visible: card.hasRun && card.run.stopped === true
+            text: "\u2022 Stopped"
+            font.pixelSize: Theme.textCallout
+            color: Theme.textSecondary
+        }
     }
 
     RowLayout {

@@ -129,6 +129,14 @@ CardFrame {
         Item {
             Layout.fillWidth: true
         }
+        // Ends the run under way: nothing more is cleaned, and the record says it stopped.
+        SecondaryButton {
+            objectName: "stopRunButton"
+            visible: card.schedule.isRunning
+            text: "Stop"
+            Accessible.name: "Stop the scheduled run"
+            onClicked: card.schedule.stopRun()
+        }
         PrimaryButton {
             id: runNow
             objectName: "runNowButton"

@@ -321,7 +321,13 @@ Rectangle {
                                 readonly property bool showsSize: sidebar.hasResults && size >= 1
                                 busy: scanning
                                 sizeText: showsSize ? Format.byteCount(size) : ""
-                                accessibleDetail: scanning ? "scanning" : sizeText
+                                readonly property bool notRescanned: entry ? entry.notRescanned : false
+                                dotTip: notRescanned ? "Not rescanned" : ""
+                                dotColor: Theme.textTertiary
+                                accessibleDetail: scanning ? "scanning"
+                                                           : notRescanned ? (sizeText ? sizeText + ", not rescanned"
+                                                                                      : "not rescanned")
+                                                                          : sizeText
                                 onClicked: sidebar.select(title)
                                 // Sizes appear row after row when the first results arrive: each
                                 // row fades and slides in from the leading edge.
@@ -461,20 +467,45 @@ Rectangle {
                     wrapMode: Text.WordWrap
                 }
             }
-            PrimaryButton {
-                id: scanButton
-                objectName: "sidebarScanButton"
+            // While a scan runs: which category and how far, in entries.
+            Text {
+                objectName: "sidebarScanProgress"
+                visible: sidebar.isScanning && sidebar.scanStore.scanningCategory >= 0
+                text: visible ? Catalogue.title(sidebar.scanStore.scanningCategory) + " \u2022 "
+                                + sidebar.scanStore.scannedEntriesText : ""
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textSecondary
+                elide: Text.ElideRight
                 Layout.fillWidth: true
-                implicitHeight: 36
-                enabled: !sidebar.isScanning
-                disabledFillOpacity: 0.7
-                disabledContentOpacity: 0.7
-                text: sidebar.isScanning ? "Scanning…" : "Scan disk"
-                stops: Theme.brandGradient
-                symbol: "magnifyingglass"
-                symbolBold: true
-                pulsing: sidebar.isScanning
-                onClicked: sidebar.scanStore.startScan()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                PrimaryButton {
+                    id: scanButton
+                    objectName: "sidebarScanButton"
+                    Layout.fillWidth: true
+                    implicitHeight: 36
+                    enabled: !sidebar.isScanning
+                    disabledFillOpacity: 0.7
+                    disabledContentOpacity: 0.7
+                    text: sidebar.isScanning ? "Scanning…" : "Scan disk"
+                    stops: Theme.brandGradient
+                    symbol: "magnifyingglass"
+                    symbolBold: true
+                    pulsing: sidebar.isScanning
+                    onClicked: sidebar.scanStore.startScan()
+                }
+                // Ends the scan at once; the categories done keep their new results. No key
+                // of its own: Esc never stops a scan by accident.
+                SecondaryButton {
+                    objectName: "sidebarStopButton"
+                    visible: sidebar.isScanning
+                    implicitHeight: 36
+                    text: "Stop"
+                    Accessible.name: "Stop scanning"
+                    onClicked: sidebar.scanStore.stopScan()
+                }
             }
         }
     }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Cli.h"
+#include "DBusNotifications.h"
+#include "HostAccess.h"
+#include "InterruptWatcher.h"
+#include "LinuxUserSession.h"
+#include "QtSettings.h"
+#include "RunLock.h"
+#include "ShellRunner.h"
+#include "WallClockTimer.h"
+#include "XdgAutostart.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// A command run inside the test process, on the machine `access` gives (a file system or Trash
+// that waits where the test says), with the real Ctrl-C service: a test can raise SIGINT at a
+// known moment of the run.
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+inline CliRun runCliInProcess(const QStringList& arguments, const HostAccess& access,
+                              const ShellRunner& shell)
+{
+    CliRun run;
+    QString in;
+    QTextStream outStream(&run.out);
+    QTextStream errStream(&run.err);
+    QTextStream inStream(&in);
+    cli::Console console{outStream, errStream, inStream, false};
+    const host::LinuxUserSession session;
+    host::QtSettings settings;
+    host::DBusNotifications notifications;
+    host::LinuxWallClock clock;
+    host::LinuxRunLocks locks;
+    host::LinuxInterrupts interrupts;
+    host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
+                                  QStringLiteral("/usr/bin/dustoria"));
+    const cli::Services services{access, session, shell,      settings,  notifications,
+                                 clock,  locks,   interrupts, loginItems};
+    run.status = cli::run(arguments, console, services);
+    return run;
+}
