@@ -48,6 +48,12 @@ QByteArray jsonLines(const QStringList& lines)
     return out + ']';
 }
 
+// null when unknown.
+QByteArray optionalNumber(std::optional<std::int64_t> n)
+{
+    return n ? QByteArray::number(qint64(*n)) : QByteArray("null");
+}
+
 // deletedCount and freedBytes count everything that left its place; moved and erased tell the
 // Trash from deleting for good.
 QByteArray resultJson(const CleanupResult& result)
@@ -60,7 +66,9 @@ QByteArray resultJson(const CleanupResult& result)
            ", \"erasedCount\": " + number(result.erasedCount) +
            ", \"erasedBytes\": " + number(result.erasedBytes) +
            ", \"errors\": " + jsonLines(result.errors) +
-           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) + "}\n";
+           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) +
+           ", \"diskFreeBefore\": " + optionalNumber(result.diskFreeBefore) +
+           ", \"diskFreeAfter\": " + optionalNumber(result.diskFreeAfter) + "}\n";
 }
 
 // Asks on the terminal; anything but yes declines.
@@ -131,12 +139,17 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {
         QString out;
-        for (const QString& line : CleanupWords::summaryLines(CleanupTotals::of(result)))
+        const CleanupTotals totals = CleanupTotals::of(result);
+        for (const QString& line : CleanupWords::summaryLines(totals))
             out += line + QLatin1Char('\n');
         for (const QString& line : result.errors)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         for (const QString& line : result.alreadyGone)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
+        // Last, after the items: what the disk says now.
+        for (const QString& line :
+             CleanupWords::freeSpaceLines(result.diskFreeBefore, result.diskFreeAfter, totals))
+            out += line + QLatin1Char('\n');
         console.write(console.out, out);
     }
     return result.errors.isEmpty() ? 0 : 1;
