@@ -58,14 +58,15 @@ struct Console {
     int badInput(const QString& message) const;
 };
 
-enum class Command { help, version, scan, clean, tools, schedule };
+enum class Command { help, version, scan, clean, tools, schedule, keep };
 
 // The command line, parsed once for every command.
 struct Invocation {
     Command command = Command::help;
     // schedule: "show", "set", "next" or "run".
     QString subcommand;
-    // tools: the words after "tools" that are not options (the action and the tool).
+    // tools: the words after "tools" that are not options (the action and the tool); keep: the
+    // path to keep.
     QStringList words;
     // scan and clean: --category, in the order given, without repeats.
     QList<CleanupCategory> categories;
@@ -118,5 +119,8 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
 // or a cleanup refused for want of a confirmation; 1 when the user declined.
 int runTools(const Invocation& invocation, Console& console, const Services& services);
 int runSchedule(const Invocation& invocation, Console& console, const Services& services);
+// Exit status: 0 done (or nothing to do: already kept); 1 the path was not kept (--remove) or
+// the list could not be saved; 2 bad input.
+int runKeep(const Invocation& invocation, Console& console, const Services& services);
 
 } // namespace cli

@@ -32,6 +32,13 @@ const QList<OptionSpec> scheduleSetOptions{{"enabled", "", true},    {"frequency
                                            {"time", "", true},       {"weekday", "", true},
                                            {"categories", "", true}, {"start-at-login", "", true}};
 const QList<OptionSpec> scheduleNextOptions{{"after", "", true}};
+const QList<OptionSpec> keepOptions{
+    {"list", "", false}, {"remove", "", true}, jsonOption, helpOption};
+
+const char* const keepUsage = "Usage:\n"
+                              "  dustoria keep PATH\n"
+                              "  dustoria keep --list [--json]\n"
+                              "  dustoria keep --remove PATH\n";
 
 const char* const scheduleUsage =
     "Usage:\n"
@@ -227,6 +234,44 @@ Invocation parseSchedule(const QStringList& args)
     return invocation;
 }
 
+Invocation parseKeep(const QStringList& args)
+{
+    Invocation invocation;
+    invocation.command = Command::keep;
+    const auto bad = [&](const QString& message) {
+        invocation.error =
+            QStringLiteral("dustoria keep: %1\n%2").arg(message, QString::fromUtf8(keepUsage));
+        return invocation;
+    };
+    const Problem problem = firstProblem(args, keepOptions, true);
+    if (problem.kind == Problem::unknownOption)
+        return bad(QStringLiteral("unknown option '%1'").arg(problem.argument));
+    if (problem.kind == Problem::missingValue)
+        return bad(QStringLiteral("--remove needs a path"));
+    if (!readOptions(args, keepOptions, invocation, invocation.words))
+        return invocation;
+    if (invocation.isSet(QStringLiteral("help"))) {
+        invocation.reply = QString::fromUtf8(keepUsage);
+        return invocation;
+    }
+    const bool list = invocation.isSet(QStringLiteral("list"));
+    const bool remove = invocation.isSet(QStringLiteral("remove"));
+    if (list && remove)
+        return bad(QStringLiteral("--list and --remove do not go together"));
+    if (invocation.isSet(QStringLiteral("json")) && !list)
+        return bad(QStringLiteral("--json goes with --list"));
+    const qsizetype wanted = list || remove ? 0 : 1;
+    if (invocation.words.size() > wanted)
+        return bad(QStringLiteral("unexpected argument '%1'").arg(invocation.words.value(wanted)));
+    if (invocation.words.size() < wanted)
+        return bad(QStringLiteral("a path is needed"));
+    if ((remove ? invocation.value(QStringLiteral("remove")) : invocation.words.value(0))
+            .isEmpty() &&
+        !list)
+        return bad(QStringLiteral("the path is empty"));
+    return invocation;
+}
+
 } // namespace
 
 void Console::write(QTextStream& stream, const QString& text) const
@@ -281,6 +326,9 @@ QString usage()
         "                [--start-at-login true|false]\n"
         "            The scheduled cleanup: its settings, the next run, a run now.\n"
         "            Start at login starts Dustoria in the background when you log in.\n"
+        "  keep      PATH | --list [--json] | --remove PATH\n"
+        "            The keep list: no scan offers a kept path, anything in it or anything\n"
+        "            that holds it.\n"
         "\n"
         "  --background  Start without a window (in the tray, or hidden without one).\n"
         "                Launching Dustoria again opens the window.\n"
@@ -316,6 +364,8 @@ Invocation parse(const QStringList& arguments)
         return parseTools(rest);
     if (command == QLatin1String("schedule"))
         return parseSchedule(rest);
+    if (command == QLatin1String("keep"))
+        return parseKeep(rest);
 
     Invocation invocation;
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
@@ -349,6 +399,8 @@ int run(const QStringList& arguments, Console& console, const Services& services
         return runTools(invocation, console, services);
     case Command::schedule:
         return runSchedule(invocation, console, services);
+    case Command::keep:
+        return runKeep(invocation, console, services);
     case Command::help:
     case Command::version:
         break;

@@ -52,6 +52,12 @@ QByteArray jsonLines(const QStringList& lines)
     return out + ']';
 }
 
+// null when unknown.
+QByteArray optionalNumber(std::optional<std::int64_t> n)
+{
+    return n ? QByteArray::number(qint64(*n)) : QByteArray("null");
+}
+
 // deletedCount and freedBytes count everything that left its place; moved and erased tell the
 // Trash from deleting for good.
 QByteArray resultJson(const CleanupResult& result)
@@ -66,7 +72,9 @@ QByteArray resultJson(const CleanupResult& result)
            ", \"errors\": " + jsonLines(result.errors) +
            ", \"alreadyGone\": " + jsonLines(result.alreadyGone) +
            ", \"stopped\": " + (result.stopped ? "true" : "false") +
-           ", \"requestedCount\": " + number(result.requestedCount) + "}\n";
+           ", \"requestedCount\": " + number(result.requestedCount) +
+           ", \"diskFreeBefore\": " + optionalNumber(result.diskFreeBefore) +
+           ", \"diskFreeAfter\": " + optionalNumber(result.diskFreeAfter) + "}\n";
 }
 
 // Asks on the terminal; anything but yes declines.
@@ -158,7 +166,8 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {
         QString out;
-        for (const QString& line : CleanupWords::summaryLines(CleanupTotals::of(result)))
+        const CleanupTotals totals = CleanupTotals::of(result);
+        for (const QString& line : CleanupWords::summaryLines(totals))
             out += line + QLatin1Char('\n');
         if (result.stopped)
             out += CleanupWords::stoppedText(result) + QLatin1Char('\n');
@@ -166,6 +175,10 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
         for (const QString& line : result.alreadyGone)
             out += terminalPath(line.toUtf8()) + QLatin1Char('\n');
+        // Last, after the items: what the disk says now.
+        for (const QString& line :
+             CleanupWords::freeSpaceLines(result.diskFreeBefore, result.diskFreeAfter, totals))
+            out += line + QLatin1Char('\n');
         console.write(console.out, out);
     }
     if (interrupted)

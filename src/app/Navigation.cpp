@@ -27,17 +27,20 @@ QString Navigation::selection() const
         return QStringLiteral("schedule");
     case Screen::permissions:
         return QStringLiteral("permissions");
+    case Screen::kept:
+        return QStringLiteral("kept");
     }
     return QStringLiteral("overview");
 }
 
 void Navigation::setSelection(const QString& name)
 {
-    static const std::array<std::pair<QLatin1String, Screen>, 4> screens{{
+    static const std::array<std::pair<QLatin1String, Screen>, 5> screens{{
         {QLatin1String("overview"), Screen::overview},
         {QLatin1String("devTools"), Screen::devTools},
         {QLatin1String("schedule"), Screen::schedule},
         {QLatin1String("permissions"), Screen::permissions},
+        {QLatin1String("kept"), Screen::kept},
     }};
     for (const auto& [screenName, screen] : screens) {
         if (name == screenName) {

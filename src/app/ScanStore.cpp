@@ -2,6 +2,7 @@
 
 #include "CleanupService.h"
 #include "Futures.h"
+#include "KeepList.h"
 #include "ScanItemsModel.h"
 
 #include <QLocale>
@@ -93,8 +94,16 @@ QFuture<void> ScanStore::scan(const QList<CleanupCategory>& categories)
     return done;
 }
 
+void ScanStore::reloadKeepList()
+{
+    // The command line may have changed it since; the workers only read the copy held here.
+    if (m_access.keep)
+        m_access.keep->reload();
+}
+
 void ScanStore::begin(const std::shared_ptr<Run>& run)
 {
+    reloadKeepList();
     run->before = itemsByCategory();
     if (m_runs.isEmpty()) {
         m_scannedEntries = 0;
@@ -206,6 +215,7 @@ void ScanStore::cleanSelected()
 
 void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
 {
+    reloadKeepList();
     m_cleanup = cleanup;
     setCleanProgress(0, int(cleanup->items.size()), {});
     emit isCleaningChanged();
@@ -510,6 +520,15 @@ QVariant ScanStore::lastResultValue() const
         // The texts, so every edge says the same.
         {QStringLiteral("summary"), CleanupWords::summaryLines(totals).join(QLatin1Char('\n'))},
         {QStringLiteral("supportText"), CleanupWords::supportText(totals)},
+        {QStringLiteral("diskFreeBefore"), m_lastResult->diskFreeBefore
+                                               ? QVariant(double(*m_lastResult->diskFreeBefore))
+                                               : QVariant()},
+        {QStringLiteral("diskFreeAfter"),
+         m_lastResult->diskFreeAfter ? QVariant(double(*m_lastResult->diskFreeAfter)) : QVariant()},
+        {QStringLiteral("freeSpace"),
+         CleanupWords::freeSpaceLines(m_lastResult->diskFreeBefore, m_lastResult->diskFreeAfter,
+                                      totals)
+             .join(QLatin1Char('\n'))},
     };
 }
 

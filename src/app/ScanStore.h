@@ -165,6 +165,7 @@ private:
     struct Run;
     struct Cleanup;
 
+    void reloadKeepList();
     void begin(const std::shared_ptr<Run>& run);
     void step(const std::shared_ptr<Run>& run);
     void startCleanup(const std::shared_ptr<Cleanup>& cleanup);

@@ -2,6 +2,7 @@
 #include "DBusNotifications.h"
 #include "Executable.h"
 #include "InterruptWatcher.h"
+#include "KeepList.h"
 #include "LinuxFileSystem.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
@@ -72,7 +73,15 @@ int main(int argc, char** argv)
     host::LinuxInterrupts interrupts;
     host::XdgAutostart loginItems(QLatin1String(PermissionsService::applicationId),
                                   QCoreApplication::applicationFilePath());
-    const cli::Services services{{files, trash}, session, shell,      settings,  notifications,
-                                 clock,          locks,   interrupts, loginItems};
+    KeepList keepList(settings);
+    const cli::Services services{{files, trash, Catalogue::hostProfile, &keepList},
+                                 session,
+                                 shell,
+                                 settings,
+                                 notifications,
+                                 clock,
+                                 locks,
+                                 interrupts,
+                                 loginItems};
     return cli::run(app.arguments().mid(1), services);
 }

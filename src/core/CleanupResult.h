@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 // What happened to one item of a cleanup. Formatted into words only at the edges (command line,
 // overlay, notification, stored record).
@@ -51,6 +52,11 @@ struct CleanupResult {
     // `requestedCount` it was given.
     bool stopped = false;
     std::int64_t requestedCount = 0;
+    // Bytes the user may still fill on the home's file system, measured as the cleanup
+    // started and as it ended; nullopt when it could not be asked (and for a cleanup of
+    // nothing). Moving to the Trash leaves them about the same: the Trash is on that disk.
+    std::optional<std::int64_t> diskFreeBefore;
+    std::optional<std::int64_t> diskFreeAfter;
 
     friend bool operator==(const CleanupResult&, const CleanupResult&) = default;
 };

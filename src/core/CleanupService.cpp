@@ -98,6 +98,12 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
     const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
     QHash<CleanupCategory, std::shared_ptr<CategoryState>> states;
     QList<QByteArray> erasedFrom;
+    const auto homeFree = [&fs]() -> std::optional<std::int64_t> {
+        if (const std::optional<host::DiskSpace> space = fs.diskSpace(fs.homeDirectory()))
+            return space->available;
+        return std::nullopt;
+    };
+    result.diskFreeBefore = homeFree();
 
     qsizetype done = -1;
     for (const ScanItem& item : items) {
@@ -198,6 +204,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
     // Info files whose entries are gone leave with the cleanup of their can.
     for (const QByteArray& folder : erasedFrom)
         trash.removeOrphanedInfo(folder);
+    result.diskFreeAfter = homeFree();
     return result;
 }
 

@@ -19,7 +19,8 @@ namespace CleanupService {
 // exclusions (a trash can, a mount point, another category's root) and, for old downloads,
 // the age limit. An item that is no longer there is "already gone", which is no failure.
 // Items of the Trash category are erased for good (only from a folder of that category);
-// everything else is moved to the Trash.
+// everything else is moved to the Trash. The room left on the home's file system is measured
+// before the first item and after the last.
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items,
                     int downloadAgeDays = Catalogue::downloadAgeDays);
 

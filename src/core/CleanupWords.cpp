@@ -64,6 +64,19 @@ QString erasedLine(std::int64_t bytes, std::int64_t count)
            items(count);
 }
 
+QStringList freeSpaceLines(std::optional<std::int64_t> before, std::optional<std::int64_t> after,
+                           const CleanupTotals& totals)
+{
+    if (!before || !after)
+        return {};
+    QStringList lines{QStringLiteral("Free space on the home: %1 \u2192 %2")
+                          .arg(byteCount(*before), byteCount(*after))};
+    if (totals.movedCount > 0)
+        lines.append(QStringLiteral("What moved to the Trash still takes its space until the "
+                                    "Trash is emptied."));
+    return lines;
+}
+
 QStringList summaryLines(const CleanupTotals& totals)
 {
     if (!totals.split) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 struct CleanupResult;
 struct ScheduleRun;
@@ -48,6 +49,11 @@ QString erasedLine(std::int64_t bytes, std::int64_t count);
 // nothing happened at all), then the erased line when anything was erased. A stored run that
 // does not tell the two apart gets one line for both: "Cleaned up 3 GB • 12 items".
 QStringList summaryLines(const CleanupTotals& totals);
+// The home's free space before and after a cleanup: "Free space on the home: 12.1 GB → 12.3 GB",
+// then, when anything went to the Trash, that it frees nothing until the Trash is emptied.
+// Empty when either figure is unknown.
+QStringList freeSpaceLines(std::optional<std::int64_t> before, std::optional<std::int64_t> after,
+                           const CleanupTotals& totals);
 // "3 skipped"; empty when nothing was skipped.
 QString skippedText(std::int64_t count);
 // "Stopped after 12 of 40 items" for a cleanup stopped before its end (items reached of those

@@ -1,5 +1,6 @@
 #include "ScanFilter.h"
 
+#include "KeepList.h"
 #include "SafetyGuard.h"
 #include "Trash.h"
 
@@ -59,6 +60,11 @@ ScanFilter ScanFilter::forCategory(const HostAccess& access, CleanupCategory cat
                                      const host::FileStatus&) { return trash.isInTrash(path); },
                             QStringLiteral("it is in the Trash"));
     }
+    // What the user keeps is never offered, whatever the category.
+    if (access.keep) {
+        for (const QByteArray& path : access.keep->paths())
+            filter.excludeKept(path);
+    }
     return filter;
 }
 
@@ -72,6 +78,12 @@ std::optional<QString> ScanFilter::exclusion(const QByteArray& path,
             (folder.id && status.kind == host::FileKind::directory && *folder.id == status.id))
             return folder.reason;
     }
+    for (const QByteArray& kept : m_kept) {
+        if (KeepList::touches(kept, standardized))
+            return keptReason;
+    }
+    if (status.kind != host::FileKind::none && m_keptIds.contains(status.id))
+        return keptReason;
     const QByteArray name = standardized.mid(standardized.lastIndexOf('/') + 1);
     for (const Name& n : m_names) {
         if (n.name == name)
@@ -117,4 +129,19 @@ void ScanFilter::excludeName(const QByteArray& name, const QString& reason)
 void ScanFilter::excludeItems(ItemTest test, const QString& reason)
 {
     m_tests.append(Test{std::move(test), reason});
+}
+
+void ScanFilter::excludeKept(const QByteArray& path)
+{
+    const host::FileSystem& fs = *m_fs;
+    const QByteArray standardized = fs.standardize(path);
+    if (!m_kept.contains(standardized))
+        m_kept.append(standardized);
+    // A kept path reached through a link is kept where it really lies too.
+    const QByteArray real = fs.realPath(path);
+    if (!real.isEmpty() && !m_kept.contains(real))
+        m_kept.append(real);
+    if (const std::optional<host::FileStatus> st = fs.fileStatus(path, false);
+        st && st->kind != host::FileKind::none)
+        m_keptIds.append(st->id);
 }

@@ -15,10 +15,13 @@
 // before anything is measured. Every exclusion of the scanner lives here; the cleanup applies
 // the same filter again just before it touches an item.
 //
-// Three kinds, each with the reason given when an item is turned away at clean time:
+// Four kinds, each with the reason given when an item is turned away at clean time:
 // - folders, by path and by identity (so a second spelling through a link is caught too):
 //   never an item and never entered by the measuring walk (other categories' roots, trash cans,
-//   the program's own folders, and later a keep list);
+//   the program's own folders);
+// - kept paths (the keep list): an item that is one, lies below one or holds one is never
+//   offered, whether it exists or not; compared as written and, for one that exists, by where
+//   it really lies and by identity;
 // - folder names, wherever met (the per-device trash cans .Trash-$uid and .Trash);
 // - item tests: entries that are never items (mount points).
 // The measuring walk also stays on the item's own file system and watches for the names the
@@ -51,6 +54,10 @@ public:
     void excludeFolder(const QByteArray& path, const QString& reason);
     void excludeName(const QByteArray& name, const QString& reason);
     void excludeItems(ItemTest test, const QString& reason);
+    // `path`: absolute, standardized.
+    void excludeKept(const QByteArray& path);
+
+    static inline const QString keptReason = QStringLiteral("kept");
 
 private:
     struct Folder {
@@ -70,5 +77,9 @@ private:
     QList<Folder> m_folders;
     QList<Name> m_names;
     QList<Test> m_tests;
+    // Every spelling of the kept paths (as written and resolved), and the identities of those
+    // that exist.
+    QList<QByteArray> m_kept;
+    QList<host::FileId> m_keptIds;
     host::WalkRules m_walk;
 };

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -298,6 +299,17 @@ bool LinuxFileSystem::canOpenForReading(const QByteArray& path) const
     if (fd < 0)
         return false;
     return ::close(fd) == 0;
+}
+
+std::optional<DiskSpace> LinuxFileSystem::diskSpace(const QByteArray& path) const
+{
+    struct statvfs st {};
+    if (::statvfs(path.constData(), &st) != 0)
+        return std::nullopt;
+    const auto bytes = [&st](fsblkcnt_t blocks) {
+        return std::int64_t(blocks) * std::int64_t(st.f_frsize);
+    };
+    return DiskSpace{bytes(st.f_blocks), bytes(st.f_bfree), bytes(st.f_bavail)};
 }
 
 } // namespace host

@@ -22,6 +22,7 @@ public:
                                           const WalkRules& rules) const override;
     std::optional<std::int64_t> modificationTimeMs(const QByteArray& path) const override;
     bool canOpenForReading(const QByteArray& path) const override;
+    std::optional<DiskSpace> diskSpace(const QByteArray& path) const override;
 
     // The mount points listed in the text of a mountinfo file (/proc/self/mountinfo), with
     // their octal escapes (\040 for a space, ...) decoded.

@@ -5,6 +5,7 @@
 
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
+#include "KeptStore.h"
 #include "Navigation.h"
 #include "PermissionState.h"
 #include "ScanItemsModel.h"
@@ -42,6 +43,13 @@ struct NavigationForeign {
     QML_FOREIGN(Navigation)
     QML_NAMED_ELEMENT(Navigation)
     QML_UNCREATABLE("Where the window is, made once by the application.")
+};
+
+struct KeptStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(KeptStore)
+    QML_NAMED_ELEMENT(KeptStore)
+    QML_UNCREATABLE("The keep list is made once by the application.")
 };
 
 struct PermissionStateForeign {

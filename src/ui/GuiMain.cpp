@@ -3,6 +3,8 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "KeepList.h"
+#include "KeptStore.h"
 #include "LinuxDesktopServices.h"
 #include "LinuxFileSystem.h"
 #include "LinuxProcessGroups.h"
@@ -71,9 +73,11 @@ int runGui(int& argc, char** argv)
     const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
-    ScanStore scanStore(HostAccess{files, trash});
+    KeepList keepList(settings);
+    ScanStore scanStore(HostAccess{files, trash, Catalogue::hostProfile, &keepList});
     PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
+    KeptStore keptStore(keepList, scanStore);
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     ScheduleStore scheduleStore(settings, notifications, clock, locks);
@@ -107,7 +111,8 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)},
          {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
-         {QStringLiteral("trayHost"), QVariant::fromValue(&tray)}});
+         {QStringLiteral("trayHost"), QVariant::fromValue(&tray)},
+         {QStringLiteral("keptStore"), QVariant::fromValue(&keptStore)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

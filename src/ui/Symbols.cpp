@@ -48,6 +48,7 @@ const QHash<QString, QString>& Symbols::table()
         {"magnifyingglass", "search"},
         {"mug.fill", "sports_bar"},
         {"pause.fill", "pause"},
+        {"pin.fill", "push_pin"},
         {"play.circle.fill", "play_circle_filled"},
         {"play.fill", "play_arrow"},
         {"power", "power_settings_new"},

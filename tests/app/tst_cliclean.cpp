@@ -1,8 +1,19 @@
+#include "Cli.h"
 #include "CliInProcess.h"
+#include "DBusNotifications.h"
 #include "HeldTrash.h"
+#include "InterruptWatcher.h"
+#include "LinuxHost.h"
+#include "LinuxProcessGroups.h"
+#include "LinuxUserSession.h"
 #include "ProbeFileSystem.h"
+#include "QtSettings.h"
+#include "RunLock.h"
+#include "ShellRunner.h"
 #include "TempHome.h"
 #include "ToolHome.h"
+#include "WallClockTimer.h"
+#include "XdgAutostart.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +23,7 @@
 
 #include <csignal>
 #include <functional>
+#include <tuple>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -209,6 +221,9 @@ private slots:
         QCOMPARE(doc.value("erasedBytes").toInteger(), 400);
         QCOMPARE(doc.value("errors").toArray().size(), 0);
         QVERIFY(doc.value("alreadyGone").isArray());
+        // The host's disk: both figures known.
+        QVERIFY(doc.value("diskFreeBefore").toInteger() > 0);
+        QVERIFY(doc.value("diskFreeAfter").toInteger() > 0);
         QVERIFY(!exists(f.big) && !exists(f.small) && !exists(f.trashed));
         QVERIFY(exists(f.wheel));
         QStringList expected = {"big.bin", "odd name\n%.txt"};
@@ -216,6 +231,57 @@ private slots:
         actual.sort();
         QCOMPARE(actual, expected);
         QVERIFY(!exists(f.home.path(".local/share/Trash/info/old.trashinfo")));
+    }
+
+    // The home's free space, as the disk answered before and after, in the text and the JSON;
+    // the text says that the Trash still holds what moved.
+    void freeSpaceBeforeAndAfter()
+    {
+        Fixture f;
+        ProbeFileSystem files;
+        LinuxHost machine;
+        const host::LinuxUserSession session;
+        const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+        host::QtSettings settings;
+        host::DBusNotifications notifications;
+        host::LinuxWallClock clock;
+        host::LinuxRunLocks locks;
+        host::LinuxInterrupts interrupts;
+        host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
+                                      QStringLiteral("/usr/bin/dustoria"));
+        const cli::Services services{{files, machine.trash},
+                                     session,
+                                     shell,
+                                     settings,
+                                     notifications,
+                                     clock,
+                                     locks,
+                                     interrupts,
+                                     loginItems};
+        const auto run = [&](const QStringList& args) {
+            QString out, err, input;
+            QTextStream outStream(&out), errStream(&err), in(&input);
+            cli::Console console{outStream, errStream, in};
+            const int status = cli::run(QStringList{"clean", "--yes"} + args, console, services);
+            return std::pair(status, out);
+        };
+
+        files.setSpaces({{50'000'000'000, 21'000'000'000, 20'000'000'000},
+                         {50'000'000'000, 20'990'000'000, 19'990'000'000}});
+        auto [status, out] = run({"--json", "--category", "pip Cache"});
+        QCOMPARE(status, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(out.toUtf8()).object();
+        QCOMPARE(doc.value("diskFreeBefore").toInteger(), 20'000'000'000);
+        QCOMPARE(doc.value("diskFreeAfter").toInteger(), 19'990'000'000);
+
+        files.setSpaces({{100, 60, 50}, {100, 70, 60}});
+        std::tie(status, out) = run({"--category", "User Caches"});
+        QCOMPARE(status, 0);
+        QVERIFY2(out.endsWith("Free space on the home: 50 bytes \u2192 60 bytes\n"
+                              "What moved to the Trash still takes its space until the Trash is "
+                              "emptied.\n"),
+                 qPrintable(out));
+        QVERIFY(!exists(f.wheel) && !exists(f.big));
     }
 
     // Items left in place are listed one per line after the summary, and the status says so.

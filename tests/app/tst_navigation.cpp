@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("permissions") << "overview"
                                      << "permissions"
                                      << "permissions" << -1 << 1;
+        QTest::newRow("kept") << "User Caches"
+                              << "kept"
+                              << "kept" << -1 << 1;
         QTest::newRow("back to the overview") << "pip Cache"
                                               << "overview"
                                               << "overview" << -1 << 1;

@@ -146,6 +146,21 @@ public:
     {
         return m_base.modificationTimeMs(path);
     }
+    // From now on the room on the disk answers these in turn (the last one again once they run
+    // out), whatever the path; none: the base file system answers.
+    void setSpaces(const QList<host::DiskSpace>& spaces)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_spaces = spaces;
+        m_spaceAsked = 0;
+    }
+    std::optional<host::DiskSpace> diskSpace(const QByteArray& path) const override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_spaces.isEmpty())
+            return m_base.diskSpace(path);
+        return m_spaces.value(m_spaceAsked++, m_spaces.last());
+    }
     bool canOpenForReading(const QByteArray& path) const override
     {
         record(path);
@@ -169,6 +184,8 @@ private:
     host::LinuxFileSystem m_host;
     const host::FileSystem& m_base;
     mutable QMutex m_mutex;
+    QList<host::DiskSpace> m_spaces;
+    mutable qsizetype m_spaceAsked = 0;
     mutable QWaitCondition m_released;
     QByteArray m_held;
     QByteArray m_heldWalk;

@@ -1,9 +1,12 @@
 #include "CleanupService.h"
 #include "CleanupWords.h"
+#include "KeepList.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
 #include "OllamaModelsFixture.h"
+#include "ProbeFileSystem.h"
+#include "QtSettings.h"
 #include "TempHome.h"
 
 #include <QDateTime>
@@ -134,6 +137,27 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(exists(items[i].path), i >= reached);
         QCOMPARE(CleanupWords::stoppedText(result), words);
+    }
+
+    // The room on the home's disk is asked as the cleanup starts and again as it ends.
+    void freeSpaceIsMeasuredBeforeAndAfter()
+    {
+        TempHome home;
+        ProbeFileSystem files;
+        files.setSpaces({{1000, 600, 500}, {1000, 600, 480}});
+        home.file(".cache/a/f", 20);
+        const CleanupResult result = CleanupService::clean(HostAccess{files, machine.trash},
+                                                           {itemAt(home.path(".cache/a"), 20)});
+        QCOMPARE(result.movedCount, 1);
+        QCOMPARE(result.diskFreeBefore.value_or(-1), 500);
+        QCOMPARE(result.diskFreeAfter.value_or(-1), 480);
+        QVERIFY(!exists(home.path(".cache/a")));
+
+        // The host's own answer: the temporary home's disk has room.
+        const CleanupResult real =
+            CleanupService::clean(machine.access, {itemAt(home.file(".cache/b", 5), 5)});
+        QVERIFY(real.diskFreeBefore.value_or(0) > 0);
+        QVERIFY(real.diskFreeAfter.value_or(0) > 0);
     }
 
     // The guard is asked again just before the move: a refused item is not touched and its
@@ -269,6 +293,10 @@ private slots:
         QTest::newRow("reached through a link into a work folder")
             << QByteArray("linked-downloads") << int(CleanupCategory::oldDownloads)
             << QByteArray("Downloads/old-project") << "BLOCKED";
+        QTest::newRow("kept since the scan")
+            << QByteArray("kept-item") << caches << QByteArray(".cache/tool") << "tool: kept";
+        QTest::newRow("something inside kept since the scan")
+            << QByteArray("kept-inside") << caches << QByteArray(".cache/tool") << "tool: kept";
     }
     void staleItemsAreCheckedAgain()
     {
@@ -299,10 +327,18 @@ private slots:
         } else if (setup == "git-inside") {
             home.file(relative + "/checkout/.git/HEAD", 20);
         }
+        host::QtSettings settings(QFile::decodeName(home.path("keep.conf")));
+        KeepList keepList(settings);
+        if (setup == "kept-item")
+            keepList.add(item);
+        else if (setup == "kept-inside")
+            keepList.add(item + "/data");
+        HostAccess access = machine.access;
+        access.keep = &keepList;
         const QByteArray kept = home.file(".cache/kept", 2);
 
         const CleanupResult result = CleanupService::clean(
-            machine.access, {itemAt(item, 40, CleanupCategory(category)), itemAt(kept, 2)});
+            access, {itemAt(item, 40, CleanupCategory(category)), itemAt(kept, 2)});
         QCOMPARE(result.errors.size(), 1);
         if (line == "BLOCKED")
             QCOMPARE(result.errors[0], "BLOCKED by SafetyGuard: " + QFile::decodeName(item));

@@ -94,6 +94,39 @@ private slots:
             QVERIFY2(!text.contains("free", Qt::CaseInsensitive), qPrintable(text));
     }
 
+    // The home's free space around a cleanup: the two figures as measured, and no claim that
+    // moving to the Trash gave any of it back.
+    void freeSpaceLines_data()
+    {
+        QTest::addColumn<CleanupTotals>("totals");
+        QTest::addColumn<qint64>("before"); // -1: unknown
+        QTest::addColumn<qint64>("after");
+        QTest::addColumn<QStringList>("lines");
+        const QString trashNote =
+            "What moved to the Trash still takes its space until the Trash is emptied.";
+        QTest::newRow("moved") << totals(4096, 1, 0, 0) << qint64(12'100'000'000)
+                               << qint64(12'099'000'000)
+                               << QStringList{"Free space on the home: 12.1 GB → 12.1 GB",
+                                              trashNote};
+        QTest::newRow("erased only")
+            << totals(0, 0, 1'000'000'000, 2) << qint64(3'000'000'000) << qint64(4'000'000'000)
+            << QStringList{"Free space on the home: 3 GB → 4 GB"};
+        QTest::newRow("not known before")
+            << totals(4096, 1, 0, 0) << qint64(-1) << qint64(5) << QStringList{};
+        QTest::newRow("not known after")
+            << totals(4096, 1, 0, 0) << qint64(5) << qint64(-1) << QStringList{};
+    }
+    void freeSpaceLines()
+    {
+        QFETCH(CleanupTotals, totals);
+        QFETCH(qint64, before);
+        QFETCH(qint64, after);
+        const auto known = [](qint64 n) {
+            return n < 0 ? std::nullopt : std::optional<std::int64_t>(n);
+        };
+        QTEST(CleanupWords::freeSpaceLines(known(before), known(after), totals), "lines");
+    }
+
     void beforehand_data()
     {
         QTest::addColumn<CleanupWords::Plan>("plan");

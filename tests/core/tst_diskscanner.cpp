@@ -1,9 +1,11 @@
 #include "DiskScanner.h"
 #include "FileSystem.h"
+#include "KeepList.h"
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "MountView.h"
 #include "OllamaModelsFixture.h"
+#include "QtSettings.h"
 #include "TempHome.h"
 #include "Unreadable.h"
 
@@ -284,6 +286,50 @@ private slots:
         qputenv("XDG_CACHE_HOME", home.path("xc"));
         QCOMPARE(scanned(access(), CleanupCategory::userCaches, home),
                  (QList<QByteArray>{"xc/thumbnails"}));
+    }
+
+    // Nothing the user keeps is offered: the kept entry, what lies below it, what holds it,
+    // however the kept path was spelled; a kept path that is not there takes nothing away.
+    void keptPathsAreNeverOffered_data()
+    {
+        QTest::addColumn<QByteArray>("kept"); // home-relative; empty for the home itself
+        QTest::addColumn<QList<QByteArray>>("offered");
+        const QList<QByteArray> all{".cache/app", ".cache/loose.bin", ".cache/other"};
+        QTest::newRow("nothing kept") << QByteArray("-") << all;
+        QTest::newRow("a folder item")
+            << QByteArray(".cache/app") << QList<QByteArray>{".cache/loose.bin", ".cache/other"};
+        QTest::newRow("a file item")
+            << QByteArray(".cache/loose.bin") << QList<QByteArray>{".cache/app", ".cache/other"};
+        QTest::newRow("a file deep inside an item")
+            << QByteArray(".cache/app/sub/f")
+            << QList<QByteArray>{".cache/loose.bin", ".cache/other"};
+        QTest::newRow("the category's folder") << QByteArray(".cache") << QList<QByteArray>{};
+        QTest::newRow("the home") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("a name that only starts the same") << QByteArray(".cache/ap") << all;
+        QTest::newRow("not there") << QByteArray(".cache/gone/x") << all;
+        QTest::newRow("spelled through a link")
+            << QByteArray("link/app") << QList<QByteArray>{".cache/loose.bin", ".cache/other"};
+        QTest::newRow("spelled through a link, inside")
+            << QByteArray("link/other/f") << QList<QByteArray>{".cache/app", ".cache/loose.bin"};
+    }
+    void keptPathsAreNeverOffered()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(QList<QByteArray>, offered);
+        TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
+        home.file(".cache/app/sub/f", 10);
+        home.file(".cache/other/f", 10);
+        home.file(".cache/loose.bin", 10);
+        QCOMPARE(::symlink(".cache", home.path("link").constData()), 0);
+        host::QtSettings settings(QFile::decodeName(home.path("keep.conf")));
+        KeepList keepList(settings);
+        if (kept != "-")
+            QCOMPARE(keepList.add(kept.isEmpty() ? home.root : home.path(kept)),
+                     KeepList::Change::changed);
+        HostAccess withKeep = access();
+        withKeep.keep = &keepList;
+        QCOMPARE(scanned(withKeep, CleanupCategory::userCaches, home), offered);
     }
 
     // Categories with no place on Linux find nothing there, whatever lies on disk.

@@ -33,7 +33,8 @@ TestCase {
 
     function makeDetail(category) {
         return createTemporaryObject(detailComponent, testCase,
-                                     { scanStore: home.scanStore, category: category })
+                                     { scanStore: home.scanStore, keptStore: home.keptStore,
+                                       category: category })
     }
 
     function test_rowLimit_data() {

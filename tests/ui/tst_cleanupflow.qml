@@ -33,7 +33,8 @@ TestCase {
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       keptStore: home.keptStore })
     }
 
     function test_actionBarFollowsSelection() {

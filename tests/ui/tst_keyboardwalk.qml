@@ -31,7 +31,8 @@ TestCase {
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       keptStore: home.keptStore })
     }
     function activeWindow() {
         const window = testCase.Window.window

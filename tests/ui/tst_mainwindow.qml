@@ -44,6 +44,7 @@ Item {
                 navigation: home.navigation,
                 permissions: home.permissions,
                 trayHost: home.trayHost,
+                keptStore: home.keptStore,
                 visible: true
             });
             verify(window);

@@ -29,7 +29,8 @@ TestCase {
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       keptStore: home.keptStore })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }
@@ -164,6 +165,7 @@ TestCase {
             { tag: "developer tools", key: "devTools", selection: "devTools", screen: "DevToolsView", accent: Theme.accentViolet },
             { tag: "schedule", key: "schedule", selection: "schedule", screen: "ScheduleView", accent: Theme.accentTeal },
             { tag: "permissions", key: "permissions", selection: "permissions", screen: "PermissionsView", accent: Theme.warningOrange },
+            { tag: "kept", key: "kept", selection: "kept", screen: "KeptView", accent: Theme.accentTeal },
         ]
     }
 

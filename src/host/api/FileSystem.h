@@ -102,6 +102,16 @@ struct TreeMeasure {
     friend bool operator==(const TreeMeasure&, const TreeMeasure&) = default;
 };
 
+// The size of a file system and the room left on it, in bytes.
+struct DiskSpace {
+    std::int64_t total = 0;
+    // Free blocks, those kept back for the administrator included.
+    std::int64_t free = 0;
+    // What the user may still fill.
+    std::int64_t available = 0;
+    friend bool operator==(const DiskSpace&, const DiskSpace&) = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -171,6 +181,13 @@ public:
 
     // True when the file can be opened for reading and closed again. Nothing is read.
     virtual bool canOpenForReading(const QByteArray& path) const = 0;
+
+    // The file system that holds `path`: its size and room; nullopt when it cannot be asked.
+    virtual std::optional<DiskSpace> diskSpace(const QByteArray& path) const
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
 
     // A variable of the process environment (a tool's own folder setting); empty when unset.
     virtual QByteArray environmentVariable(const char* name) const { return qgetenv(name); }

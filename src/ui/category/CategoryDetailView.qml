@@ -8,6 +8,7 @@ import Dustoria
 ListView {
     id: detail
     required property ScanStore scanStore
+    required property KeptStore keptStore
     required property int category
 
     // At most 200 rows, except in the two categories of personal files once asked for all:
@@ -73,6 +74,12 @@ ListView {
             objectName: "rowActionReveal"
             text: "Show in Files"
             onTriggered: actions.row.reveal()
+        }
+        // Never offered again: it leaves the list at once, and the keep list has it.
+        MenuItem {
+            objectName: "rowActionKeep"
+            text: "Always keep"
+            onTriggered: detail.keptStore.keepItem(detail.category, actions.row.itemId)
         }
     }
     ScrollBar.vertical: ScrollBar {}
@@ -275,6 +282,14 @@ ListView {
         accent: detail.accent
         maxSize: detail.maxSize
         showDivider: index < shown.count - 1
+        // A right click opens the row's actions, as the Menu key does.
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: {
+                detail.currentIndex = index
+                detail.openActions()
+            }
+        }
     }
 
     footer: ColumnLayout {

@@ -135,6 +135,18 @@ FocusScope {
                     Accessible.name: text
                     Accessible.description: tooltip
                 }
+                // The home's free space before and after, as the disk told it.
+                Text {
+                    objectName: "completionFreeSpace"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 420
+                    visible: text !== ""
+                    text: overlay.result && overlay.result.freeSpace ? overlay.result.freeSpace : ""
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.textFootnote
+                    color: Theme.textTertiary
+                }
             }
 
             // The support prompt after a large cleanup.

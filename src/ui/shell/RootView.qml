@@ -10,9 +10,10 @@ import Dustoria
 // initial properties: every screen declares `required property ScanStore scanStore`;
 // ScheduleView also `required property ScheduleStore scheduleStore` and
 // `required property StartAtLogin startAtLogin`; DevToolsView also
-// `required property ToolShell toolShell`; CategoryDetailView also `required property int category`;
-// DashboardView also `navigation` and `permissions`, PermissionsView `permissions`. A screen
-// that fails to load shows nothing.
+// `required property ToolShell toolShell`; CategoryDetailView also `required property int category`
+// and `required property KeptStore keptStore`; KeptView also `keptStore`; DashboardView also
+// `navigation` and `permissions`, PermissionsView `permissions`. A screen that fails to load
+// shows nothing.
 Item {
     id: root
     required property ScanStore scanStore
@@ -22,6 +23,7 @@ Item {
     required property Navigation navigation
     required property PermissionState permissions
     required property TrayHost trayHost
+    required property KeptStore keptStore
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -38,6 +40,7 @@ Item {
         switch (selection) {
         case "devTools": return Theme.accentViolet
         case "schedule": return Theme.accentTeal
+        case "kept": return Theme.accentTeal
         case "permissions": return FullDiskAccess.ambient(fullDiskAccess)
         default: return Theme.accentBlue
         }
@@ -113,7 +116,8 @@ Item {
             function destination() {
                 if (root.selectedCategory >= 0)
                     return { key: "category:" + root.selectedCategory, file: "CategoryDetailView",
-                             leading: false, props: { category: root.selectedCategory } }
+                             leading: false, props: { category: root.selectedCategory,
+                                                      keptStore: root.keptStore } }
                 switch (root.selection) {
                 case "devTools": return { key: "devTools", file: "DevToolsView", leading: false,
                                           props: { toolShell: root.toolShell } }
@@ -122,6 +126,8 @@ Item {
                                                    startAtLogin: root.startAtLogin } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
+                case "kept": return { key: "kept", file: "KeptView", leading: false,
+                                      props: { keptStore: root.keptStore } }
                 default: return { key: "overview", file: "DashboardView", leading: true,
                                   props: { navigation: root.navigation, permissions: root.permissions } }
                 }

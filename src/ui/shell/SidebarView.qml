@@ -385,6 +385,14 @@ Rectangle {
                     dotTip: sidebar.permissionTip
                     onClicked: sidebar.select("permissions")
                 }
+                SidebarRow {
+                    objectName: "sidebarRow_kept"
+                    symbol: "pin.fill"
+                    title: "Kept"
+                    accent: Theme.accentTeal
+                    isSelected: sidebar.selection === "kept"
+                    onClicked: sidebar.select("kept")
+                }
 
                 Item { width: 1; height: 4 }
 

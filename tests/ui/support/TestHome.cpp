@@ -42,11 +42,13 @@ void TestHome::destroyStores()
 {
     // The panel goes before the stores it shows.
     delete m_trayHost.data();
+    delete m_keptStore.data();
     delete m_navigation.data();
     delete m_permissions.data();
     delete m_scheduleStore.data();
     delete m_startAtLogin.data();
     delete m_scanStore.data();
+    m_keepList.reset();
 }
 
 void TestHome::reset()
@@ -60,7 +62,9 @@ void TestHome::reset()
     clearDesktop();
     m_fileSystem->probeExists = false; // no answer: "unknown"
     m_settings = std::make_unique<host::QtSettings>();
-    m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
+    m_keepList = std::make_unique<KeepList>(*m_settings);
+    m_scanStore = new ScanStore(
+        HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()}, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     m_startAtLogin = new StartAtLogin(m_loginItems, this);
     m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),
@@ -71,6 +75,7 @@ void TestHome::reset()
     m_navigation = new Navigation(*m_scanStore, this);
     m_trayHost = new TrayHost({m_scanStore, m_scheduleStore, m_navigation, m_permissions}, this);
     m_trayHost->setEngine(m_engine);
+    m_keptStore = new KeptStore(*m_keepList, *m_scanStore, this);
     emit resetDone();
 }
 

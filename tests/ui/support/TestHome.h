@@ -5,6 +5,8 @@
 #include "DesktopServices.h"
 #include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "KeepList.h"
+#include "KeptStore.h"
 #include "LinuxFileSystem.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
@@ -84,6 +86,7 @@ class TestHome : public QObject, public QQmlParserStatus {
     Q_PROPERTY(PermissionState* permissions READ permissions NOTIFY resetDone)
     // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
     Q_PROPERTY(TrayHost* trayHost READ trayHost NOTIFY resetDone)
+    Q_PROPERTY(KeptStore* keptStore READ keptStore NOTIFY resetDone)
     // The user's login shell, for screens that run developer tools.
     Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
@@ -111,6 +114,7 @@ public:
     Navigation* navigation() const { return m_navigation; }
     PermissionState* permissions() const { return m_permissions; }
     TrayHost* trayHost() const { return m_trayHost; }
+    KeptStore* keptStore() const { return m_keptStore; }
     ToolShell* toolShell() { return &m_toolShell; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
@@ -167,6 +171,8 @@ private:
     QPointer<Navigation> m_navigation;
     QPointer<PermissionState> m_permissions;
     QPointer<TrayHost> m_trayHost;
+    QPointer<KeptStore> m_keptStore;
+    std::unique_ptr<KeepList> m_keepList;
     QPointer<QQmlEngine> m_engine;
     RecordingDesktop m_desktop;
     QPointer<Desktop> m_desktopSingleton;
