@@ -70,6 +70,9 @@ struct ScanStore::Cleanup {
 
 ScanStore::~ScanStore()
 {
+    // The scanner waits for its walk when it goes: tell the walk to give up first.
+    for (const std::shared_ptr<Run>& run : std::as_const(m_runs))
+        run->progress->stop = true;
     stopCleaning();
 }
 
