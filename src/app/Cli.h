@@ -16,6 +16,7 @@ class ShellRunner;
 
 namespace host {
 class Interrupts;
+class JournalFiles;
 class LoginItems;
 class Notifications;
 class RunLocks;
@@ -40,6 +41,7 @@ struct Services {
     host::RunLocks& locks;
     host::Interrupts& interrupts;
     host::LoginItems& loginItems;
+    host::JournalFiles& journals;
 };
 
 // Where a command talks to the user.
@@ -58,14 +60,15 @@ struct Console {
     int badInput(const QString& message) const;
 };
 
-enum class Command { help, version, scan, clean, tools, schedule };
+enum class Command { help, version, scan, clean, tools, schedule, restore, history };
 
 // The command line, parsed once for every command.
 struct Invocation {
     Command command = Command::help;
     // schedule: "show", "set", "next" or "run".
     QString subcommand;
-    // tools: the words after "tools" that are not options (the action and the tool).
+    // tools: the words after "tools" that are not options (the action and the tool); restore:
+    // the cleanup's id.
     QStringList words;
     // scan and clean: --category, in the order given, without repeats.
     QList<CleanupCategory> categories;
@@ -118,5 +121,9 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
 // or a cleanup refused for want of a confirmation; 1 when the user declined.
 int runTools(const Invocation& invocation, Console& console, const Services& services);
 int runSchedule(const Invocation& invocation, Console& console, const Services& services);
+// Exit status: 0 when everything still in the Trash came back (or nothing was left to), 1 when
+// some of it stayed there, 2 for bad input (an unknown cleanup id).
+int runRestore(const Invocation& invocation, Console& console, const Services& services);
+int runHistory(const Invocation& invocation, Console& console, const Services& services);
 
 } // namespace cli

@@ -85,7 +85,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
             categories.append(c);
     }
 
-    ScanStore store(services.access);
+    ScanStore store(services.access, services.journals);
     scanThroughStore(store, categories, console);
     const QList<ScanItem> items = store.selectedItems();
     std::int64_t total = 0;
@@ -126,7 +126,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         }
     }
 
-    const CleanupResult result = awaited(store.cleanSelection());
+    const CleanupResult result = awaited(store.cleanSelection(CleanupJournal::Origin::terminal));
     if (json) {
         console.write(console.out, QString::fromUtf8(resultJson(result)));
     } else {

@@ -3,6 +3,7 @@
 #include "Executable.h"
 #include "InterruptWatcher.h"
 #include "LinuxFileSystem.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
     host::LinuxInterrupts interrupts;
     host::XdgAutostart loginItems(QLatin1String(PermissionsService::applicationId),
                                   QCoreApplication::applicationFilePath());
-    const cli::Services services{{files, trash}, session, shell,      settings,  notifications,
-                                 clock,          locks,   interrupts, loginItems};
+    host::LinuxJournalFiles journals;
+    const cli::Services services{{files, trash}, session, shell,      settings,   notifications,
+                                 clock,          locks,   interrupts, loginItems, journals};
     return cli::run(app.arguments().mid(1), services);
 }

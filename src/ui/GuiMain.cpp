@@ -3,8 +3,10 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "JournalStore.h"
 #include "LinuxDesktopServices.h"
 #include "LinuxFileSystem.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
@@ -71,7 +73,9 @@ int runGui(int& argc, char** argv)
     const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
-    ScanStore scanStore(HostAccess{files, trash});
+    host::LinuxJournalFiles journals;
+    ScanStore scanStore(HostAccess{files, trash}, journals);
+    JournalStore journalStore(scanStore, journals);
     PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
     host::LinuxWallClock clock;
@@ -107,7 +111,8 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("toolShell"), QVariant::fromValue(&toolShell)},
          {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
-         {QStringLiteral("trayHost"), QVariant::fromValue(&tray)}});
+         {QStringLiteral("trayHost"), QVariant::fromValue(&tray)},
+         {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -366,7 +366,8 @@ Item {
                 toolShell: fixtures.toolShell,
                 navigation: home.navigation,
                 permissions: home.permissions,
-                trayHost: home.trayHost
+                trayHost: home.trayHost,
+                journalStore: home.journalStore
             });
             home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");

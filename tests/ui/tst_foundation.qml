@@ -105,7 +105,8 @@ TestCase {
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       journalStore: home.journalStore })
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

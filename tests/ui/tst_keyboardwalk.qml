@@ -40,7 +40,8 @@ TestCase {
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                              startAtLogin: home.startAtLogin,
                                              toolShell: home.toolShell, navigation: home.navigation,
-                                             permissions: home.permissions, trayHost: home.trayHost })
+                                             permissions: home.permissions, trayHost: home.trayHost,
+                                       journalStore: home.journalStore })
         verify(home.scanAndWait())
         home.navigation.selection = data.selection
         const window = testCase.Window.window

@@ -44,6 +44,7 @@ Item {
                 navigation: home.navigation,
                 permissions: home.permissions,
                 trayHost: home.trayHost,
+                journalStore: home.journalStore,
                 visible: true
             });
             verify(window);

@@ -90,6 +90,7 @@ Item {
                 navigation: home.navigation,
                 permissions: home.permissions,
                 trayHost: home.trayHost,
+                journalStore: home.journalStore,
                 width: data.width,
                 height: data.height,
                 visible: true

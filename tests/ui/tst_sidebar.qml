@@ -29,7 +29,8 @@ TestCase {
                                      { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       journalStore: home.journalStore })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }

@@ -278,7 +278,8 @@ TestCase {
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       journalStore: home.journalStore })
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -314,7 +315,8 @@ TestCase {
                                            { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost })
+                                       permissions: home.permissions, trayHost: home.trayHost,
+                                       journalStore: home.journalStore })
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning

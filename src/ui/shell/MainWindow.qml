@@ -12,6 +12,7 @@ ApplicationWindow {
     required property Navigation navigation
     required property PermissionState permissions
     required property TrayHost trayHost
+    required property JournalStore journalStore
 
     width: 1100
     height: 720
@@ -40,6 +41,7 @@ ApplicationWindow {
         navigation: window.navigation
         permissions: window.permissions
         trayHost: window.trayHost
+        journalStore: window.journalStore
     }
 
     // Ctrl+Q quits wherever Dustoria has focus (the panel has its own); Ctrl+W closes the

@@ -8,7 +8,8 @@ import Dustoria
 //
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
-// ScheduleView also `required property ScheduleStore scheduleStore` and
+// ScheduleView also `required property ScheduleStore scheduleStore`,
+// `required property JournalStore journalStore` and
 // `required property StartAtLogin startAtLogin`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`;
 // DashboardView also `navigation` and `permissions`, PermissionsView `permissions`. A screen
@@ -22,6 +23,7 @@ Item {
     required property Navigation navigation
     required property PermissionState permissions
     required property TrayHost trayHost
+    required property JournalStore journalStore
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -119,7 +121,8 @@ Item {
                                           props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore,
-                                                   startAtLogin: root.startAtLogin } }
+                                                   startAtLogin: root.startAtLogin,
+                                                   journalStore: root.journalStore } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
                 default: return { key: "overview", file: "DashboardView", leading: true,
@@ -294,6 +297,8 @@ Item {
         Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
         sourceComponent: CompletionOverlay {
             navigation: root.navigation
+            journalStore: root.journalStore
+            journalId: root.scanStore.lastJournalId
             result: root.scanStore.lastResult ?? completion.lastShown
         }
         property var lastShown: null

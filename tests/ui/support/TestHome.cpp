@@ -43,6 +43,7 @@ void TestHome::destroyStores()
     // The panel goes before the stores it shows.
     delete m_trayHost.data();
     delete m_navigation.data();
+    delete m_journalStore.data();
     delete m_permissions.data();
     delete m_scheduleStore.data();
     delete m_startAtLogin.data();
@@ -60,7 +61,8 @@ void TestHome::reset()
     clearDesktop();
     m_fileSystem->probeExists = false; // no answer: "unknown"
     m_settings = std::make_unique<host::QtSettings>();
-    m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, this);
+    m_scanStore = new ScanStore(HostAccess{*m_fileSystem, m_trash}, m_journals, this);
+    m_journalStore = new JournalStore(*m_scanStore, m_journals, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     m_startAtLogin = new StartAtLogin(m_loginItems, this);
     m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),
