@@ -33,10 +33,19 @@ CleanupJournal sample()
     moved.device = 2049;
     moved.inode = (std::uint64_t(1) << 60) + 7; // beyond what a double holds exactly
     moved.returned = E::Return::back;
-    E erased{"/home/u/.local/share/Trash/files/old", E::Kind::erased, 400};
-    E refused{"/home/u/.cache/kept", E::Kind::refused, 20,
-              QStringLiteral("it changed in the last hour")};
-    E pending{"/home/u/.cache/later", E::Kind::pending, 5};
+    const auto entry = [](const QByteArray& path, E::Kind kind, std::int64_t bytes,
+                          const QString& reason = {}) {
+        E e;
+        e.path = path;
+        e.kind = kind;
+        e.bytes = bytes;
+        e.reason = reason;
+        return e;
+    };
+    const E erased = entry("/home/u/.local/share/Trash/files/old", E::Kind::erased, 400);
+    const E refused = entry("/home/u/.cache/kept", E::Kind::refused, 20,
+                            QStringLiteral("it changed in the last hour"));
+    const E pending = entry("/home/u/.cache/later", E::Kind::pending, 5);
     j.entries = {moved, erased, refused, pending};
     return j;
 }
