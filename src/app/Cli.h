@@ -16,6 +16,7 @@ class ShellRunner;
 
 namespace host {
 class Interrupts;
+class JournalFiles;
 class LoginItems;
 class Notifications;
 class RunLocks;
@@ -40,6 +41,7 @@ struct Services {
     host::RunLocks& locks;
     host::Interrupts& interrupts;
     host::LoginItems& loginItems;
+    host::JournalFiles& journals;
 };
 
 // Where a command talks to the user.
@@ -58,7 +60,7 @@ struct Console {
     int badInput(const QString& message) const;
 };
 
-enum class Command { help, version, scan, clean, tools, schedule, keep };
+enum class Command { help, version, scan, clean, tools, schedule, keep, restore, history };
 
 // The command line, parsed once for every command.
 struct Invocation {
@@ -66,7 +68,7 @@ struct Invocation {
     // schedule: "show", "set", "next" or "run".
     QString subcommand;
     // tools: the words after "tools" that are not options (the action and the tool); keep: the
-    // path to keep.
+    // path to keep; restore: the cleanup's id.
     QStringList words;
     // scan and clean: --category, in the order given, without repeats.
     QList<CleanupCategory> categories;
@@ -122,5 +124,9 @@ int runSchedule(const Invocation& invocation, Console& console, const Services& 
 // Exit status: 0 done (or nothing to do: already kept); 1 the path was not kept (--remove) or
 // the list could not be saved; 2 bad input.
 int runKeep(const Invocation& invocation, Console& console, const Services& services);
+// Exit status: 0 when everything still in the Trash came back (or nothing was left to), 1 when
+// some of it stayed there, 2 for bad input (an unknown cleanup id).
+int runRestore(const Invocation& invocation, Console& console, const Services& services);
+int runHistory(const Invocation& invocation, Console& console, const Services& services);
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "CleanupJournal.h"
 #include "UserSession.h"
 
 #include <QCommandLineParser>
@@ -39,6 +40,12 @@ const char* const keepUsage = "Usage:\n"
                               "  dustoria keep PATH\n"
                               "  dustoria keep --list [--json]\n"
                               "  dustoria keep --remove PATH\n";
+const QList<OptionSpec> restoreOptions{{"last", "", false}, jsonOption, helpOption};
+const QList<OptionSpec> historyOptions{jsonOption, helpOption};
+
+const char* const restoreUsage = "Usage: dustoria restore --last [--json]\n"
+                                 "       dustoria restore RUN-ID [--json]\n";
+const char* const historyUsage = "Usage: dustoria history [--json]\n";
 
 const char* const scheduleUsage =
     "Usage:\n"
@@ -272,6 +279,48 @@ Invocation parseKeep(const QStringList& args)
     return invocation;
 }
 
+// restore: --last or one cleanup id; history: no words.
+Invocation parseJournalCommand(Command command, const QStringList& args)
+{
+    Invocation invocation;
+    invocation.command = command;
+    const bool restore = command == Command::restore;
+    const QString name = restore ? QStringLiteral("restore") : QStringLiteral("history");
+    const QString usageText = QString::fromUtf8(restore ? restoreUsage : historyUsage);
+    const Problem problem = firstProblem(args, restore ? restoreOptions : historyOptions, true);
+    if (problem.kind != Problem::none) {
+        invocation.error = QStringLiteral("dustoria %1: unknown option '%2'\n%3")
+                               .arg(name, problem.argument, usageText);
+        return invocation;
+    }
+    readOptions(args, restore ? restoreOptions : historyOptions, invocation, invocation.words);
+    if (!invocation.error.isEmpty())
+        return invocation;
+    if (invocation.isSet(QStringLiteral("help"))) {
+        invocation.reply = usageText;
+        return invocation;
+    }
+    if (!restore) {
+        if (!invocation.words.isEmpty())
+            invocation.error = QStringLiteral("dustoria history: unexpected argument '%1'\n%2")
+                                   .arg(invocation.words.first(), usageText);
+        return invocation;
+    }
+    const bool last = invocation.isSet(QStringLiteral("last"));
+    if (invocation.words.size() > 1 || (last && !invocation.words.isEmpty()) ||
+        (!last && invocation.words.isEmpty())) {
+        invocation.error =
+            QStringLiteral("dustoria restore: name one cleanup: --last or its id (dustoria "
+                           "history lists them)\n") +
+            usageText;
+    } else if (!last && !CleanupJournal::isValidId(invocation.words.first())) {
+        invocation.error = QStringLiteral("dustoria restore: '%1' is not a cleanup id (dustoria "
+                                          "history lists them)\n")
+                               .arg(invocation.words.first());
+    }
+    return invocation;
+}
+
 } // namespace
 
 void Console::write(QTextStream& stream, const QString& text) const
@@ -329,6 +378,10 @@ QString usage()
         "  keep      PATH | --list [--json] | --remove PATH\n"
         "            The keep list: no scan offers a kept path, anything in it or anything\n"
         "            that holds it.\n"
+        "  restore   --last | RUN-ID [--json]\n"
+        "            Put back what a cleanup moved to the Trash and is still there.\n"
+        "  history   [--json]\n"
+        "            The last 100 cleanups: what each moved, deleted and left in place.\n"
         "\n"
         "  --background  Start without a window (in the tray, or hidden without one).\n"
         "                Launching Dustoria again opens the window.\n"
@@ -366,6 +419,10 @@ Invocation parse(const QStringList& arguments)
         return parseSchedule(rest);
     if (command == QLatin1String("keep"))
         return parseKeep(rest);
+    if (command == QLatin1String("restore"))
+        return parseJournalCommand(Command::restore, rest);
+    if (command == QLatin1String("history"))
+        return parseJournalCommand(Command::history, rest);
 
     Invocation invocation;
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
@@ -401,6 +458,10 @@ int run(const QStringList& arguments, Console& console, const Services& services
         return runSchedule(invocation, console, services);
     case Command::keep:
         return runKeep(invocation, console, services);
+    case Command::restore:
+        return runRestore(invocation, console, services);
+    case Command::history:
+        return runHistory(invocation, console, services);
     case Command::help:
     case Command::version:
         break;

@@ -99,7 +99,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
             categories.append(c);
     }
 
-    ScanStore store(services.access);
+    ScanStore store(services.access, services.journals);
     {
         // Ctrl-C during the scan: nothing has been touched yet, and nothing will be.
         bool interrupted = false;
@@ -160,7 +160,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
         interrupted = true;
         store.stopCleanup();
     });
-    const CleanupResult result = awaited(store.cleanSelection());
+    const CleanupResult result = awaited(store.cleanSelection(CleanupJournal::Origin::terminal));
     watch.reset();
     if (json) {
         console.write(console.out, QString::fromUtf8(resultJson(result)));

@@ -258,7 +258,7 @@ int runNext(const Invocation& invocation, Console& console, const Services& serv
 int runRun(Console& console, const Services& services)
 {
     host::Notifications& notifications = services.notifications;
-    ScanStore scanStore(services.access);
+    ScanStore scanStore(services.access, services.journals);
     ScheduleStore store(services.settings, notifications, services.clock, services.locks);
 
     QEventLoop loop;

@@ -3,6 +3,7 @@
 #include "CleanupService.h"
 #include "Futures.h"
 #include "KeepList.h"
+#include "JournalWriter.h"
 #include "ScanItemsModel.h"
 
 #include <QLocale>
@@ -20,6 +21,20 @@ namespace {
 bool validIndex(int category)
 {
     return category >= 0 && category < Catalogue::categoryCount;
+}
+
+// The titles of the categories a cleanup touches, in catalogue order.
+QStringList categoryTitles(const QList<ScanItem>& items, const QList<CleanupCategory>& emptied)
+{
+    QSet<CleanupCategory> touched(emptied.cbegin(), emptied.cend());
+    for (const ScanItem& item : items)
+        touched.insert(item.category);
+    QStringList titles;
+    for (CleanupCategory category : Catalogue::allCases()) {
+        if (touched.contains(category))
+            titles.append(Catalogue::title(category));
+    }
+    return titles;
 }
 
 } // namespace
@@ -49,6 +64,12 @@ ScanStore::ScanStore(const HostAccess& access, QObject* parent)
     connect(&m_progressTimer, &QTimer::timeout, this, &ScanStore::updateScannedEntries);
 }
 
+ScanStore::ScanStore(const HostAccess& access, host::JournalFiles& journals, QObject* parent)
+    : ScanStore(access, parent)
+{
+    m_journals = &journals;
+}
+
 // One clean() from its request to its result. The worker reads the items and writes the
 // progress fields; everything else stays on the main thread.
 struct ScanStore::Cleanup {
@@ -57,6 +78,9 @@ struct ScanStore::Cleanup {
     QList<CleanupCategory> emptied;
     bool showCompletion = false;
     int downloadAgeDays = Catalogue::downloadAgeDays;
+    CleanupJournal::Origin origin = CleanupJournal::Origin::window;
+    // Set by the worker before it ends.
+    QString journalId;
     QFuture<CleanupResult> work;
 
     std::atomic<bool> stop = false;
@@ -186,9 +210,11 @@ void ScanStore::keepUserChanges(Run& run, CleanupCategory justScanned) const
 }
 
 QFuture<CleanupResult> ScanStore::clean(const QList<ScanItem>& items,
-                                        const QList<CleanupCategory>& emptied, bool showCompletion)
+                                        const QList<CleanupCategory>& emptied, bool showCompletion,
+                                        CleanupJournal::Origin origin)
 {
     auto cleanup = std::make_shared<Cleanup>();
+    cleanup->origin = origin;
     cleanup->items = items;
     cleanup->emptied = emptied;
     cleanup->showCompletion = showCompletion;
@@ -206,9 +232,9 @@ QFuture<CleanupResult> ScanStore::clean(const QList<ScanItem>& items,
     return done;
 }
 
-QFuture<CleanupResult> ScanStore::cleanSelection()
+QFuture<CleanupResult> ScanStore::cleanSelection(CleanupJournal::Origin origin)
 {
-    return clean(selectedItems(), {}, true);
+    return clean(selectedItems(), {}, true, origin);
 }
 
 void ScanStore::cleanSelected()
@@ -225,21 +251,35 @@ void ScanStore::startCleanup(const std::shared_ptr<Cleanup>& cleanup)
     m_cleanPool.setMaxThreadCount(1);
     // The store outlives the worker (stopCleaning waits for it), so the reports may name it.
     cleanup->work = QtConcurrent::run(&m_cleanPool, [this, cleanup] {
-        return CleanupService::clean(m_access, cleanup->items, cleanup->downloadAgeDays,
-                                     [this, cleanup](qsizetype done, const ScanItem& next) {
-                                         if (cleanup->stop.load())
-                                             return false;
-                                         {
-                                             QMutexLocker lock(&cleanup->mutex);
-                                             cleanup->done = done;
-                                             cleanup->current = next.displayName();
-                                         }
-                                         if (!cleanup->reportPending.exchange(true))
-                                             QMetaObject::invokeMethod(
-                                                 this, [this, cleanup] { showProgress(cleanup); },
-                                                 Qt::QueuedConnection);
-                                         return true;
-                                     });
+        const auto progress = [this, cleanup](qsizetype done, const ScanItem& next) {
+            if (cleanup->stop.load())
+                return false;
+            {
+                QMutexLocker lock(&cleanup->mutex);
+                cleanup->done = done;
+                cleanup->current = next.displayName();
+            }
+            if (!cleanup->reportPending.exchange(true))
+                QMetaObject::invokeMethod(
+                    this, [this, cleanup] { showProgress(cleanup); }, Qt::QueuedConnection);
+            return true;
+        };
+        std::optional<JournalWriter> journal;
+        if (m_journals && !cleanup->items.isEmpty())
+            journal.emplace(m_access, *m_journals, cleanup->origin, cleanup->items,
+                            categoryTitles(cleanup->items, cleanup->emptied));
+        CleanupResult result = CleanupService::clean(
+            m_access, cleanup->items, cleanup->downloadAgeDays, progress,
+            [&journal](const CleanupOutcome& outcome, const QByteArray& location) {
+                if (journal)
+                    journal->record(outcome, location);
+            });
+        if (journal) {
+            journal->finish(result.stopped || result.outcomes.size() < cleanup->items.size(),
+                            result.diskFreeAfter);
+            cleanup->journalId = journal->journal().id;
+        }
+        return result;
     });
     futures::then(this, cleanup->work,
                   [this, cleanup](const CleanupResult& result) { finishCleanup(cleanup, result); });
@@ -290,7 +330,13 @@ void ScanStore::finishCleanup(const std::shared_ptr<Cleanup>& cleanup, const Cle
                 list.removeIf([&](const ScanItem& i) { return gone.contains(i.id); });
         }
     }
+    // A result equal to the last one still comes from another journal: say so.
+    const bool sameResult = m_lastResult == result;
+    const bool otherJournal = m_lastJournalId != cleanup->journalId;
+    m_lastJournalId = cleanup->journalId;
     setLastResult(result);
+    if (sameResult && otherJournal)
+        emit lastResultChanged();
     publish(std::move(next));
     setCleanProgress(int(reached), m_cleanTotal, {});
     emit isCleaningChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoriesModel.h"
+#include "CleanupJournal.h"
 #include "CleanupResult.h"
 #include "CleanupWords.h"
 #include "DiskScanner.h"
@@ -19,6 +20,10 @@
 #include <optional>
 
 class ScanItemsModel;
+
+namespace host {
+class JournalFiles;
+}
 
 // The shared scan-and-clean state, confined to the main thread. Views and the schedule store
 // observe one instance for the whole process.
@@ -40,6 +45,8 @@ class ScanStore : public QObject {
     Q_PROPERTY(int cleanTotal READ cleanTotal NOTIFY cleanProgressChanged)
     Q_PROPERTY(QString cleanCurrent READ cleanCurrent NOTIFY cleanProgressChanged)
     Q_PROPERTY(QVariant lastResult READ lastResultValue NOTIFY lastResultChanged)
+    // The journal of the cleanup that gave `lastResult` ("" when none was kept).
+    Q_PROPERTY(QString lastJournalId READ lastJournalId NOTIFY lastResultChanged)
     Q_PROPERTY(int downloadAgeDays READ downloadAgeDays CONSTANT)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY itemsByCategoryChanged)
     Q_PROPERTY(double totalSize READ totalSizeValue NOTIFY itemsByCategoryChanged)
@@ -59,6 +66,8 @@ public:
 
     // `access` refers to services that must outlive the store.
     explicit ScanStore(const HostAccess& access, QObject* parent = nullptr);
+    // The same, keeping a journal of every cleanup in `journals` (which outlives the store).
+    ScanStore(const HostAccess& access, host::JournalFiles& journals, QObject* parent = nullptr);
     ~ScanStore() override;
 
     // What the store reads and cleans through.
@@ -79,6 +88,7 @@ public:
     // scan (if any) until a scan of theirs completes. In catalogue order.
     const QList<CleanupCategory>& notRescanned() const { return m_notRescanned; }
     const std::optional<CleanupResult>& lastResult() const { return m_lastResult; }
+    const QString& lastJournalId() const { return m_lastJournalId; }
     int downloadAgeDays() const { return m_downloadAgeDays; }
 
     // Operations.
@@ -95,12 +105,15 @@ public:
     // it makes. One cleanup runs at a time: a cleanup asked for meanwhile waits its turn, and so
     // do scans. At the end, in one change, the result becomes `lastResult`, every item the
     // cleanup reached leaves its list (moved or not) and the `emptied` categories are emptied;
-    // with `showCompletion`, reportReady() then asks for the result to be shown.
+    // with `showCompletion`, reportReady() then asks for the result to be shown. With journals,
+    // each cleanup keeps one, saying it was started from `origin`.
     QFuture<CleanupResult> clean(const QList<ScanItem>& items,
                                  const QList<CleanupCategory>& emptied = {},
-                                 bool showCompletion = false);
+                                 bool showCompletion = false,
+                                 CleanupJournal::Origin origin = CleanupJournal::Origin::window);
     // The selection as it is now (later toggles change nothing), shown to the user at the end.
-    QFuture<CleanupResult> cleanSelection();
+    QFuture<CleanupResult>
+    cleanSelection(CleanupJournal::Origin origin = CleanupJournal::Origin::window);
     Q_INVOKABLE void cleanSelected();
     // For quitting: the running cleanup stops after the item at hand and ends at once (its
     // result published, its future finished); waiting cleanups are cancelled.
@@ -201,6 +214,8 @@ private:
     bool m_isScanning = false;
     std::optional<CleanupCategory> m_scanningCategory;
     std::optional<CleanupResult> m_lastResult;
+    QString m_lastJournalId;
+    host::JournalFiles* m_journals = nullptr;
     int m_downloadAgeDays = Catalogue::downloadAgeDays;
     CategoriesModel* m_categories;
 };

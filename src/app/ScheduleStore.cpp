@@ -210,7 +210,7 @@ void ScheduleStore::finishRun(bool scanStopped)
         items.append(scanStore->items(category));
     }
     m_cleanScanStore = scanStore;
-    m_cleanRun = scanStore->clean(items, included);
+    m_cleanRun = scanStore->clean(items, included, false, CleanupJournal::Origin::schedule);
     m_cleanContinuation = futures::then(
         this, m_cleanRun, [this](const QFuture<CleanupResult>& done) { recordRun(done); });
 }

@@ -4,6 +4,7 @@
 #include "InterruptWatcher.h"
 #include "KeepList.h"
 #include "LinuxFileSystem.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     host::XdgAutostart loginItems(QLatin1String(PermissionsService::applicationId),
                                   QCoreApplication::applicationFilePath());
     KeepList keepList(settings);
+    host::LinuxJournalFiles journals;
     const cli::Services services{{files, trash, Catalogue::hostProfile, &keepList},
                                  session,
                                  shell,
@@ -82,6 +84,7 @@ int main(int argc, char** argv)
                                  clock,
                                  locks,
                                  interrupts,
-                                 loginItems};
+                                 loginItems,
+                                 journals};
     return cli::run(app.arguments().mid(1), services);
 }

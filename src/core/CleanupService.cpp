@@ -89,8 +89,25 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
                     const Progress& progress)
 {
+    return clean(access, items, downloadAgeDays, progress, {});
+}
+
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
+                    const Progress& progress, const ItemDone& itemDone)
+{
     CleanupResult result;
     result.requestedCount = items.size();
+    // Each item adds one outcome, whichever way it leaves the loop; they are told on the next
+    // turn (or after the last), with the place the move gave.
+    qsizetype told = 0;
+    QByteArray location;
+    const auto tell = [&] {
+        for (; told < result.outcomes.size(); ++told) {
+            if (itemDone)
+                itemDone(result.outcomes[told], location);
+        }
+        location.clear();
+    };
     if (items.isEmpty())
         return result;
     const host::FileSystem& fs = access.files;
@@ -107,6 +124,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
 
     qsizetype done = -1;
     for (const ScanItem& item : items) {
+        tell();
         if (progress && !progress(++done, item)) {
             result.stopped = true;
             break;
@@ -182,6 +200,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
             continue;
         }
         qCDebug(lcTrash) << (erasing ? "erased" : "moved") << item.path << outcome.location;
+        location = outcome.location;
         if (!modelsFolder.isEmpty())
             moveUnusedBlobs(access, result, item, modelsFolder, blobs);
         ++result.deletedCount;
@@ -201,6 +220,7 @@ CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int 
              item.size,
              {}});
     }
+    tell();
     // Info files whose entries are gone leave with the cleanup of their can.
     for (const QByteArray& folder : erasedFrom)
         trash.removeOrphanedInfo(folder);

@@ -33,4 +33,12 @@ using Progress = std::function<bool(qsizetype done, const ScanItem& next)>;
 CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
                     const Progress& progress);
 
+// Told of each item's outcome as soon as it is settled, in processing order, with the entry's
+// place in the trash can when it was moved (empty otherwise). Called on the cleaning thread.
+using ItemDone = std::function<void(const CleanupOutcome& outcome, const QByteArray& location)>;
+
+// The same, telling each outcome as it comes.
+CleanupResult clean(const HostAccess& access, const QList<ScanItem>& items, int downloadAgeDays,
+                    const Progress& progress, const ItemDone& itemDone);
+
 } // namespace CleanupService

@@ -657,6 +657,64 @@ QString openTrashFolder(const QByteArray& folder, OpenTrashFolder& out)
     return {};
 }
 
+// Opens the folder that is to hold `path`, one name at a time from "/", never following a link:
+// a link planted on the way could lead the entry anywhere. Missing folders are made (0700) only
+// below `home`. On failure the descriptor is invalid and `reason` says why.
+Fd openParentChain(const QByteArray& path, const QByteArray& home, QString& reason)
+{
+    Fd dir(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
+        reason = describe(errno);
+        return Fd();
+    }
+    const QByteArray parent = parentOf(path);
+    QByteArray sofar;
+    for (const QByteArray& part : parent.split('/')) {
+        if (part.isEmpty())
+            continue;
+        sofar += '/' + part;
+        Fd next(
+            ::openat(dir.get(), part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid() && errno == ENOENT) {
+            if (home.isEmpty() || home == "/" || !sofar.startsWith(home + '/')) {
+                reason = QStringLiteral("its folder %1 no longer exists").arg(shown(sofar));
+                return Fd();
+            }
+            if (::mkdirat(dir.get(), part.constData(), 0700) != 0 && errno != EEXIST) {
+                reason = QStringLiteral("its folder %1 cannot be made again: %2")
+                             .arg(shown(sofar), describe(errno));
+                return Fd();
+            }
+            next = Fd(::openat(dir.get(), part.constData(),
+                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (!next.valid()) {
+            const int error = errno;
+            struct stat st;
+            if (::fstatat(dir.get(), part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                reason = QStringLiteral("the folder %1 on its way is now a link").arg(shown(sofar));
+            else if (error == ENOTDIR)
+                reason = QStringLiteral("%1 on its way is no longer a folder").arg(shown(sofar));
+            else
+                reason = QStringLiteral("%1: %2").arg(shown(sofar), describe(error));
+            return Fd();
+        }
+        dir = std::move(next);
+    }
+    return dir;
+}
+
+// An entry that is no longer in its can: back in its place (the same entry lies at its original
+// path), or gone from the Trash.
+PutBackOutcome goneFromTrash(const QByteArray& original, const FileId& id)
+{
+    struct stat st;
+    if (::lstat(original.constData(), &st) == 0 && FileId{st.st_dev, st.st_ino} == id)
+        return {PutBackOutcome::Kind::alreadyBack, {}};
+    return {PutBackOutcome::Kind::notInTrash, {}};
+}
+
 } // namespace
 
 QByteArray LinuxTrash::homeTrashPath()
@@ -901,6 +959,66 @@ int LinuxTrash::removeOrphanedInfo(const QByteArray& filesFolder)
             ++removed;
     }
     return removed;
+}
+
+PutBackOutcome LinuxTrash::putBack(const QByteArray& location, const TrashInfo& expected,
+                                   const FileId& id, const QByteArray& home)
+{
+    using Kind = PutBackOutcome::Kind;
+    const QByteArray item = absoluteClean(location);
+    const QByteArray original = absoluteClean(expected.originalPath);
+    if (original == "/" || !expected.originalPath.startsWith('/'))
+        return {Kind::failed, QStringLiteral("its recorded place is not a path")};
+    struct stat st;
+    if (::lstat(item.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return goneFromTrash(original, id);
+        return {Kind::failed, describe(errno)};
+    }
+    if (!isInTrash(item))
+        return {Kind::failed, QStringLiteral("It is not in the Trash")};
+    OpenTrashFolder open;
+    if (QString reason = openTrashFolder(parentOf(item), open); !reason.isEmpty())
+        return {Kind::failed, reason};
+    if (!open.info.valid())
+        return {Kind::changed, {}};
+    const QByteArray name = nameOf(item);
+    // The record first, then the entry: if another restore takes the entry meanwhile, its record
+    // may be gone already, and the entry's absence then tells what happened.
+    const std::optional<TrashInfo> info = trashInfo(item);
+    if (::fstatat(open.folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return goneFromTrash(original, id);
+        return {Kind::failed, describe(errno)};
+    }
+    if (!info || *info != expected || FileId{st.st_dev, st.st_ino} != id)
+        return {Kind::changed, {}};
+
+    QString reason;
+    const Fd parent = openParentChain(original, absoluteClean(home), reason);
+    if (!parent.valid())
+        return {Kind::failed, reason};
+    const QByteArray leaf = nameOf(original);
+    int rc = ::renameat2(open.folder.get(), name.constData(), parent.get(), leaf.constData(),
+                         RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL && !S_ISDIR(st.st_mode)) {
+        // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+        rc = ::linkat(open.folder.get(), name.constData(), parent.get(), leaf.constData(), 0);
+        if (rc == 0)
+            ::unlinkat(open.folder.get(), name.constData(), 0);
+    }
+    if (rc != 0) {
+        const int error = errno;
+        if (error == EEXIST || error == ENOTEMPTY)
+            return {Kind::placeTaken, {}};
+        if (error == ENOENT)
+            return goneFromTrash(original, id);
+        if (error == EXDEV)
+            return {Kind::failed, QStringLiteral("its folder is now on another file system")};
+        return {Kind::failed, describe(error)};
+    }
+    ::unlinkat(open.info.get(), (name + infoSuffix).constData(), 0);
+    return {Kind::putBack, {}};
 }
 
 QList<QByteArray> LinuxTrash::deviceCans(const QByteArray& topdir) const

@@ -18,6 +18,8 @@ public:
     TrashOutcome eraseIn(const QByteArray& folder, const QByteArray& path) override;
     int removeOrphanedInfo(const QByteArray& filesFolder) override;
     std::optional<TrashInfo> trashInfo(const QByteArray& path) const override;
+    PutBackOutcome putBack(const QByteArray& location, const TrashInfo& expected, const FileId& id,
+                           const QByteArray& home) override;
     QByteArray homeCan() const override { return homeTrashPath(); }
     QList<QByteArray> deviceCans(const QByteArray& topdir) const override;
 

@@ -5,6 +5,7 @@
 
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
+#include "JournalStore.h"
 #include "KeptStore.h"
 #include "Navigation.h"
 #include "PermissionState.h"
@@ -36,6 +37,13 @@ struct StartAtLoginForeign {
     QML_FOREIGN(StartAtLogin)
     QML_NAMED_ELEMENT(StartAtLogin)
     QML_UNCREATABLE("Start at login is made once by the application.")
+};
+
+struct JournalStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(JournalStore)
+    QML_NAMED_ELEMENT(JournalStore)
+    QML_UNCREATABLE("The cleanups' journals are read by one store made by the application.")
 };
 
 struct NavigationForeign {

@@ -3,10 +3,12 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "JournalStore.h"
 #include "KeepList.h"
 #include "KeptStore.h"
 #include "LinuxDesktopServices.h"
 #include "LinuxFileSystem.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
@@ -74,7 +76,9 @@ int runGui(int& argc, char** argv)
     ToolShell toolShell(shell);
     LinuxDesktopServices desktop;
     KeepList keepList(settings);
-    ScanStore scanStore(HostAccess{files, trash, Catalogue::hostProfile, &keepList});
+    host::LinuxJournalFiles journals;
+    ScanStore scanStore(HostAccess{files, trash, Catalogue::hostProfile, &keepList}, journals);
+    JournalStore journalStore(scanStore, journals);
     PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
     KeptStore keptStore(keepList, scanStore);
@@ -112,7 +116,8 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("navigation"), QVariant::fromValue(&navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
          {QStringLiteral("trayHost"), QVariant::fromValue(&tray)},
-         {QStringLiteral("keptStore"), QVariant::fromValue(&keptStore)}});
+         {QStringLiteral("keptStore"), QVariant::fromValue(&keptStore)},
+         {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

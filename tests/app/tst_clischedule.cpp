@@ -2,6 +2,7 @@
 #include "DBusNotifications.h"
 #include "InterruptWatcher.h"
 #include "LinuxHost.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
@@ -51,9 +52,10 @@ class TestCliSchedule : public QObject {
             host::LinuxInterrupts interrupts;
             host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
                                           QStringLiteral("/opt/Dustoria Apps/bin/dustoria"));
-            const cli::Services services{machine.access, session,       shell,
-                                         settings,       notifications, clock,
-                                         locks,          interrupts,    loginItems};
+            host::LinuxJournalFiles journals;
+            const cli::Services services{machine.access, session, shell, settings,
+                                         notifications,  clock,   locks, interrupts,
+                                         loginItems,     journals};
             QTextStream in(&input);
             cli::Console console{out, err, in};
             r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console, services);

@@ -2,6 +2,7 @@
 #include "DBusNotifications.h"
 #include "InterruptWatcher.h"
 #include "LinuxHost.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
 #include "RunLock.h"
@@ -56,8 +57,9 @@ Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
     host::LinuxInterrupts interrupts;
     host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
                                   QStringLiteral("/usr/bin/dustoria"));
-    const cli::Services services{machine.access, session, home.shell(), settings,  notifications,
-                                 clock,          locks,   interrupts,   loginItems};
+    host::LinuxJournalFiles journals;
+    const cli::Services services{machine.access, session, home.shell(), settings,   notifications,
+                                 clock,          locks,   interrupts,   loginItems, journals};
     const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
     return {status, out, err};
 }

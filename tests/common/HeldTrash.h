@@ -28,6 +28,15 @@ public:
         return real.eraseIn(f, p);
     }
     int removeOrphanedInfo(const QByteArray& f) override { return real.removeOrphanedInfo(f); }
+    std::optional<host::TrashInfo> trashInfo(const QByteArray& p) const override
+    {
+        return real.trashInfo(p);
+    }
+    host::PutBackOutcome putBack(const QByteArray& l, const host::TrashInfo& i,
+                                 const host::FileId& id, const QByteArray& h) override
+    {
+        return real.putBack(l, i, id, h);
+    }
     QByteArray homeCan() const override { return real.homeCan(); }
     QList<QByteArray> deviceCans(const QByteArray& t) const override { return real.deviceCans(t); }
 

@@ -21,7 +21,7 @@ TestCase {
     }
     Component {
         id: overlayComponent
-        CompletionOverlay { width: 800; height: 700 }
+        CompletionOverlay { width: 800; height: 700; journalStore: home.journalStore; journalId: "" }
     }
 
     function init() {
@@ -34,7 +34,8 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore,
+                                       journalStore: home.journalStore })
     }
 
     function test_actionBarFollowsSelection() {
@@ -100,6 +101,37 @@ TestCase {
         compare(home.navigation.showCompletion, false)
         tryCompare(loader, "active", false, 3000)
         verify(home.exists(".cache/item-0002"))
+    }
+
+    // "Put back" on the overlay returns what this cleanup moved, off the interface thread, and
+    // then says what it did; a place taken meanwhile keeps its item in the Trash.
+    function test_putBackFromTheOverlay() {
+        home.files(".cache", 3, 3000, 1000)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        home.scanStore.cleanSelected()
+        tryCompare(home.navigation, "showCompletion", true, 5000)
+        verify(!home.exists(".cache/item-0000"))
+        const loader = findChild(root, "completionLoader")
+        tryVerify(() => loader.item !== null)
+        const overlay = loader.item
+        const button = findChild(overlay, "completionPutBack")
+        verify(button.visible)
+        compare(button.Accessible.name, "Put back")
+        home.file(".cache/item-0001", 7)
+
+        mouseClick(button)
+        const summary = findChild(overlay, "completionPutBackSummary")
+        tryVerify(() => summary.visible, 5000)
+        verify(!button.visible)
+        compare(summary.text.split("\n")[0],
+                "Put back 2 items (" + Format.byteCount(4000) + ") • 1 left in the Trash")
+        verify(summary.text.indexOf("~/.cache/item-0001: its place is taken") > 0)
+        verify(home.exists(".cache/item-0000"))
+        verify(home.exists(".cache/item-0002"))
+        // The history knows: nothing of that cleanup but the one item is left to put back.
+        tryCompare(home.journalStore, "busy", false)
+        compare(home.journalStore.putBackId, home.scanStore.lastJournalId)
     }
 
     // The overlay shows the store's words; what it decides itself is the skipped line and

@@ -106,7 +106,8 @@ TestCase {
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore,
+                                       journalStore: home.journalStore })
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

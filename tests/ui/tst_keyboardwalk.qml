@@ -32,7 +32,7 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore, journalStore: home.journalStore })
     }
     function activeWindow() {
         const window = testCase.Window.window

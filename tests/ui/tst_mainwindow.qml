@@ -45,6 +45,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
+                journalStore: home.journalStore,
                 visible: true
             });
             verify(window);

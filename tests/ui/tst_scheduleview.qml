@@ -42,7 +42,8 @@ Item {
             view = createTemporaryObject(screen, top, {
                 scanStore: home.scanStore,
                 scheduleStore: store,
-                startAtLogin: home.startAtLogin
+                startAtLogin: home.startAtLogin,
+                journalStore: home.journalStore
             });
             verify(view);
             return view;
@@ -194,6 +195,26 @@ Item {
             compare(seen[0], [true, true, "Running…", false]);
             compare(seen[1], [false, false, "Running…", true]);
             compare(visibleTiles().length, 3);
+        }
+
+        // After a run that moved something, the card offers to put it back and then says what
+        // it did; once all is back the offer goes.
+        function test_putBackLastRun() {
+            home.file(".cache/big.bin", 5000);
+            open();
+            edit({ enabled: true, includedCategories: ["User Caches"] });
+            mouseClick(child("runNowButton"));
+            tryCompare(child("lastRunCard"), "visible", true, 10000);
+            verify(!home.exists(".cache/big.bin"));
+            const button = child("lastRunPutBack");
+            tryCompare(button, "visible", true, 5000);
+            compare(button.Accessible.name, "Put back");
+            mouseClick(button);
+            const summary = child("lastRunPutBackSummary");
+            tryCompare(summary, "visible", true, 5000);
+            compare(summary.text, "Put back 1 item (" + Format.byteCount(5000) + ")");
+            verify(home.exists(".cache/big.bin"));
+            tryCompare(button, "visible", false, 5000);
         }
 
         // Moved to the Trash and deleted for good are told apart; a record from before they were

@@ -91,6 +91,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
+                journalStore: home.journalStore,
                 width: data.width,
                 height: data.height,
                 visible: true

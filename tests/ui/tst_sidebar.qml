@@ -30,7 +30,8 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore,
+                                       journalStore: home.journalStore })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }

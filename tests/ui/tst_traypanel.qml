@@ -328,7 +328,8 @@ TestCase {
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore,
+                                       journalStore: home.journalStore })
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -365,7 +366,8 @@ TestCase {
                                              startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore,
+                                       journalStore: home.journalStore })
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning

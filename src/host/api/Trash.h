@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -31,6 +33,21 @@ struct TrashInfo {
     QDateTime deletionDate;
 
     friend bool operator==(const TrashInfo&, const TrashInfo&) = default;
+};
+
+// What putting one entry of a trash can back where it came from did.
+struct PutBackOutcome {
+    enum class Kind {
+        putBack,     // it is back at its original path; its .trashinfo is gone
+        alreadyBack, // someone put it back already: its original path holds that very entry
+        notInTrash,  // it is gone from the Trash (emptied, or taken out elsewhere)
+        changed,     // the name now belongs to another entry or another record; left alone
+        placeTaken,  // something else lies at the original path; it stays in the Trash
+        failed,      // it stays in the Trash for `reason`
+    };
+    Kind kind = Kind::failed;
+    // Why it stayed in the Trash (failed, and the folder at fault otherwise); may be empty.
+    QString reason;
 };
 
 class Trash {
@@ -70,6 +87,22 @@ public:
     {
         Q_UNUSED(path);
         return std::nullopt;
+    }
+
+    // Moves the entry at `location` (in a trash can's files/ folder) back to
+    // `expected.originalPath` and removes its .trashinfo, only while that .trashinfo still says
+    // `expected` (Path= and DeletionDate) and the entry is still `id`: names in the Trash are
+    // reused. Never replaces anything at the original path and never follows a link on the way to
+    // it (each folder is opened from "/" without following one); missing folders are made only
+    // below `home` (0700).
+    virtual PutBackOutcome putBack(const QByteArray& location, const TrashInfo& expected,
+                                   const FileId& id, const QByteArray& home)
+    {
+        Q_UNUSED(location);
+        Q_UNUSED(expected);
+        Q_UNUSED(id);
+        Q_UNUSED(home);
+        return {PutBackOutcome::Kind::failed, QStringLiteral("Not supported")};
     }
 
     // The home trash can ($XDG_DATA_HOME/Trash), whether it exists or not.

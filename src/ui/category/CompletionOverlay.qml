@@ -9,6 +9,9 @@ import Dustoria
 FocusScope {
     id: overlay
     required property Navigation navigation
+    required property JournalStore journalStore
+    // The journal of the cleanup shown ("" when none was kept).
+    required property string journalId
     // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
     required property var result
 
@@ -21,6 +24,9 @@ FocusScope {
     readonly property bool showsSupport: freedBytes >= SupportLink.threshold
 
     function dismiss() { navigation.showCompletion = false }
+    // Something was moved to the Trash and its journal was kept: it can be put back.
+    readonly property bool canPutBack: journalId !== "" && result && result.movedCount > 0
+    readonly property bool putBackDone: journalStore.putBackId !== "" && journalStore.putBackId === journalId
     // The card grows in and shrinks out; the dimming only fades.
     property alias cardScale: card.scale
 
@@ -207,6 +213,28 @@ FocusScope {
                         }
                     }
                 }
+            }
+
+            Text {
+                objectName: "completionPutBackSummary"
+                Layout.fillWidth: true
+                visible: overlay.putBackDone
+                text: overlay.putBackDone ? [overlay.journalStore.putBackSummary].concat(overlay.journalStore.putBackLines.slice(0, 4)).join("\n") : ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textSecondary
+            }
+
+            SecondaryButton {
+                objectName: "completionPutBack"
+                Layout.alignment: Qt.AlignHCenter
+                visible: overlay.canPutBack && !overlay.putBackDone
+                enabled: !overlay.journalStore.busy
+                text: overlay.journalStore.busy ? "Putting back…" : "Put back"
+                symbol: "arrow.uturn.backward.circle"
+                Accessible.description: "Return what this cleanup moved to the Trash to where it was"
+                onClicked: overlay.journalStore.putBackCleanup(overlay.journalId)
             }
 
             // The prominent button, tinted with the system green, 100 × 40 at least.

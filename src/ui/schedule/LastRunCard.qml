@@ -7,6 +7,10 @@ CardFrame {
     id: card
 
     required property ScheduleStore schedule
+    required property JournalStore journalStore
+    // The scheduled cleanup's journal, when some of what it moved is still in the Trash.
+    readonly property string journalId: journalStore.lastScheduledInTrash > 0 ? journalStore.lastScheduledId : ""
+    readonly property bool putBackShown: journalStore.putBackId !== "" && journalStore.putBackId === journalStore.lastScheduledId
     readonly property var run: card.schedule.lastRun
     readonly property bool hasRun: card.run !== null && card.run !== undefined
 
@@ -72,5 +76,24 @@ CardFrame {
         Item {
             Layout.fillWidth: true
         }
+        SecondaryButton {
+            objectName: "lastRunPutBack"
+            visible: card.journalId !== ""
+            enabled: !card.journalStore.busy
+            text: "Put back"
+            symbol: "arrow.uturn.backward.circle"
+            Accessible.description: "Put back what the last scheduled run moved to the Trash"
+            onClicked: card.journalStore.putBackCleanup(card.journalId)
+        }
+    }
+
+    Text {
+        objectName: "lastRunPutBackSummary"
+        Layout.fillWidth: true
+        visible: card.putBackShown
+        text: card.putBackShown ? [card.journalStore.putBackSummary].concat(card.journalStore.putBackLines.slice(0, 4)).join("\n") : ""
+        wrapMode: Text.Wrap
+        font.pixelSize: Theme.textFootnote
+        color: Theme.textSecondary
     }
 }

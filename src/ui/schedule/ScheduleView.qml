@@ -11,6 +11,7 @@ Item {
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
     required property StartAtLogin startAtLogin
+    required property JournalStore journalStore
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -103,6 +104,7 @@ Item {
                 Layout.fillWidth: true
                 visible: hasRun
                 schedule: view.scheduleStore
+                journalStore: view.journalStore
             }
         }
     }

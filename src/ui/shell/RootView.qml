@@ -8,7 +8,8 @@ import Dustoria
 //
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
-// ScheduleView also `required property ScheduleStore scheduleStore` and
+// ScheduleView also `required property ScheduleStore scheduleStore`,
+// `required property JournalStore journalStore` and
 // `required property StartAtLogin startAtLogin`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`
 // and `required property KeptStore keptStore`; KeptView also `keptStore`; DashboardView also
@@ -24,6 +25,7 @@ Item {
     required property PermissionState permissions
     required property TrayHost trayHost
     required property KeptStore keptStore
+    required property JournalStore journalStore
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -123,7 +125,8 @@ Item {
                                           props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore,
-                                                   startAtLogin: root.startAtLogin } }
+                                                   startAtLogin: root.startAtLogin,
+                                                   journalStore: root.journalStore } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
                 case "kept": return { key: "kept", file: "KeptView", leading: false,
@@ -300,6 +303,8 @@ Item {
         Component.onCompleted: if (wanted) { lastShown = root.scanStore.lastResult; active = true }
         sourceComponent: CompletionOverlay {
             navigation: root.navigation
+            journalStore: root.journalStore
+            journalId: root.scanStore.lastJournalId
             result: root.scanStore.lastResult ?? completion.lastShown
         }
         property var lastShown: null

@@ -44,6 +44,7 @@ void TestHome::destroyStores()
     delete m_trayHost.data();
     delete m_keptStore.data();
     delete m_navigation.data();
+    delete m_journalStore.data();
     delete m_permissions.data();
     delete m_scheduleStore.data();
     delete m_startAtLogin.data();
@@ -64,7 +65,9 @@ void TestHome::reset()
     m_settings = std::make_unique<host::QtSettings>();
     m_keepList = std::make_unique<KeepList>(*m_settings);
     m_scanStore = new ScanStore(
-        HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()}, this);
+        HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()}, m_journals,
+        this);
+    m_journalStore = new JournalStore(*m_scanStore, m_journals, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     m_startAtLogin = new StartAtLogin(m_loginItems, this);
     m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),

@@ -5,9 +5,11 @@
 #include "DesktopServices.h"
 #include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "JournalStore.h"
 #include "KeepList.h"
 #include "KeptStore.h"
 #include "LinuxFileSystem.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxTrash.h"
 #include "LinuxUserSession.h"
@@ -83,6 +85,7 @@ class TestHome : public QObject, public QQmlParserStatus {
     // Start at login over the home's autostart folder.
     Q_PROPERTY(StartAtLogin* startAtLogin READ startAtLogin NOTIFY resetDone)
     Q_PROPERTY(Navigation* navigation READ navigation NOTIFY resetDone)
+    Q_PROPERTY(JournalStore* journalStore READ journalStore NOTIFY resetDone)
     Q_PROPERTY(PermissionState* permissions READ permissions NOTIFY resetDone)
     // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
     Q_PROPERTY(TrayHost* trayHost READ trayHost NOTIFY resetDone)
@@ -112,6 +115,7 @@ public:
     ScheduleStore* scheduleStore() const { return m_scheduleStore; }
     StartAtLogin* startAtLogin() const { return m_startAtLogin; }
     Navigation* navigation() const { return m_navigation; }
+    JournalStore* journalStore() const { return m_journalStore; }
     PermissionState* permissions() const { return m_permissions; }
     TrayHost* trayHost() const { return m_trayHost; }
     KeptStore* keptStore() const { return m_keptStore; }
@@ -169,6 +173,7 @@ private:
     QPointer<ScheduleStore> m_scheduleStore;
     QPointer<StartAtLogin> m_startAtLogin;
     QPointer<Navigation> m_navigation;
+    QPointer<JournalStore> m_journalStore;
     QPointer<PermissionState> m_permissions;
     QPointer<TrayHost> m_trayHost;
     QPointer<KeptStore> m_keptStore;
@@ -178,6 +183,8 @@ private:
     QPointer<Desktop> m_desktopSingleton;
     host::LinuxFileSystem m_linuxFileSystem;
     host::LinuxTrash m_trash;
+    // In the test home's state folder: follows HOME.
+    host::LinuxJournalFiles m_journals;
     std::unique_ptr<ProbeFileSystem> m_fileSystem;
     std::unique_ptr<host::QtSettings> m_settings;
     host::DBusNotifications m_notifications;

@@ -1,0 +1,103 @@
+#include "JournalStore.h"
+
+#include "Futures.h"
+#include "JournalArchive.h"
+#include "ScanStore.h"
+
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+JournalStore::JournalStore(ScanStore& scans, host::JournalFiles& files, QObject* parent)
+    : QObject(parent), m_scans(scans), m_files(files)
+{
+    m_pool.setMaxThreadCount(1);
+    connect(&scans, &ScanStore::lastResultChanged, this, [this] {
+        if (!m_scans.lastJournalId().isEmpty())
+            reload();
+    });
+    reload();
+}
+
+JournalStore::~JournalStore()
+{
+    m_pool.waitForDone();
+}
+
+QString JournalStore::lastScheduledId() const
+{
+    for (const CleanupJournal& journal : m_cleanups) {
+        if (journal.origin == CleanupJournal::Origin::schedule)
+            return journal.id;
+    }
+    return {};
+}
+
+int JournalStore::lastScheduledInTrash() const
+{
+    for (const CleanupJournal& journal : m_cleanups) {
+        if (journal.origin == CleanupJournal::Origin::schedule)
+            return int(journal.totals().inTrashCount);
+    }
+    return 0;
+}
+
+QFuture<void> JournalStore::reload()
+{
+    host::JournalFiles& files = m_files;
+    const QFuture<JournalArchive::Loaded> loading =
+        QtConcurrent::run(&m_pool, [&files] { return JournalArchive::load(files, historyLength); });
+    QPromise<void> promise;
+    QFuture<void> done = promise.future();
+    promise.start();
+    futures::then(this, loading,
+                  [this, promise = std::make_shared<QPromise<void>>(std::move(promise))](
+                      const JournalArchive::Loaded& loaded) {
+                      m_cleanups = loaded.journals;
+                      m_notes = loaded.notes;
+                      emit cleanupsChanged();
+                      promise->finish();
+                  });
+    return done;
+}
+
+QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
+{
+    setBusy(true);
+    const HostAccess access = m_scans.hostAccess();
+    host::JournalFiles& files = m_files;
+    const QFuture<PutBack::Result> work = QtConcurrent::run(&m_pool, [access, &files, id] {
+        QStringList notes;
+        std::optional<CleanupJournal> journal = JournalArchive::find(files, id, &notes);
+        PutBack::Result result;
+        result.journalId = id;
+        if (!journal) {
+            result.lines =
+                notes.isEmpty()
+                    ? QStringList{QStringLiteral("The record of this cleanup is no longer there")}
+                    : notes;
+            return result;
+        }
+        result = PutBack::run(access, *journal);
+        if (const QString error = JournalArchive::save(files, *journal); !error.isEmpty())
+            result.lines.append(QStringLiteral("The cleanup's record could not be updated: ") +
+                                error);
+        return result;
+    });
+    futures::then(this, work, [this](const PutBack::Result& result) {
+        m_putBackId = result.journalId;
+        m_putBackSummary = PutBack::summary(result);
+        m_putBackLines = result.lines;
+        setBusy(false);
+        emit putBackChanged();
+        reload();
+    });
+    return work;
+}
+
+void JournalStore::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
