@@ -34,7 +34,7 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore, homeSpace: home.homeSpace })
     }
 
     function test_actionBarFollowsSelection() {

@@ -367,7 +367,8 @@ Item {
                 navigation: home.navigation,
                 permissions: home.permissions,
                 trayHost: home.trayHost,
-                keptStore: home.keptStore
+                keptStore: home.keptStore,
+                homeSpace: home.homeSpace
             });
             home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");

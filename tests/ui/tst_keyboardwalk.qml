@@ -41,7 +41,7 @@ TestCase {
                                              startAtLogin: home.startAtLogin,
                                              toolShell: home.toolShell, navigation: home.navigation,
                                              permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore, homeSpace: home.homeSpace })
         verify(home.scanAndWait())
         home.navigation.selection = data.selection
         const window = testCase.Window.window

@@ -45,6 +45,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
+                homeSpace: home.homeSpace,
                 visible: true
             });
             verify(window);

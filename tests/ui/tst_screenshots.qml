@@ -91,6 +91,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
+                homeSpace: home.homeSpace,
                 width: data.width,
                 height: data.height,
                 visible: true
@@ -296,7 +297,8 @@ Item {
                 schedule: home.scheduleStore,
                 navigation: home.navigation,
                 permissions: home.permissions,
-                trayHost: home.trayHost
+                trayHost: home.trayHost,
+                homeSpace: home.homeSpace
             });
             verify(panel);
             const shootPanel = () => {

@@ -11,6 +11,7 @@ Item {
     required property ScanStore scanStore
     required property ScheduleStore scheduleStore
     required property StartAtLogin startAtLogin
+    required property HomeSpace homeSpace
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -89,6 +90,10 @@ Item {
                 Layout.fillWidth: true
                 schedule: view.scheduleStore
                 startAtLogin: view.startAtLogin
+            }
+            LowSpaceCard {
+                Layout.fillWidth: true
+                space: view.homeSpace
             }
             FrequencyCard {
                 Layout.fillWidth: true

@@ -13,6 +13,7 @@ ApplicationWindow {
     required property PermissionState permissions
     required property TrayHost trayHost
     required property KeptStore keptStore
+    required property HomeSpace homeSpace
 
     width: 1100
     height: 720
@@ -42,6 +43,7 @@ ApplicationWindow {
         permissions: window.permissions
         trayHost: window.trayHost
         keptStore: window.keptStore
+        homeSpace: window.homeSpace
     }
 
     // Ctrl+Q quits wherever Dustoria has focus (the panel has its own); Ctrl+W closes the

@@ -9,10 +9,10 @@ import Dustoria
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
 // ScheduleView also `required property ScheduleStore scheduleStore` and
-// `required property StartAtLogin startAtLogin`; DevToolsView also
+// `required property StartAtLogin startAtLogin` and `required property HomeSpace homeSpace`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`
 // and `required property KeptStore keptStore`; KeptView also `keptStore`; DashboardView also
-// `navigation` and `permissions`, PermissionsView `permissions`. A screen that fails to load
+// `navigation`, `permissions` and `homeSpace`, PermissionsView `permissions`. A screen that fails to load
 // shows nothing.
 Item {
     id: root
@@ -24,6 +24,7 @@ Item {
     required property PermissionState permissions
     required property TrayHost trayHost
     required property KeptStore keptStore
+    required property HomeSpace homeSpace
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -123,13 +124,15 @@ Item {
                                           props: { toolShell: root.toolShell } }
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore,
-                                                   startAtLogin: root.startAtLogin } }
+                                                   startAtLogin: root.startAtLogin,
+                                                   homeSpace: root.homeSpace } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
                 case "kept": return { key: "kept", file: "KeptView", leading: false,
                                       props: { keptStore: root.keptStore } }
                 default: return { key: "overview", file: "DashboardView", leading: true,
-                                  props: { navigation: root.navigation, permissions: root.permissions } }
+                                  props: { navigation: root.navigation, permissions: root.permissions,
+                                           homeSpace: root.homeSpace } }
                 }
             }
 
