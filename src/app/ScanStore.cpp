@@ -2,8 +2,8 @@
 
 #include "CleanupService.h"
 #include "Futures.h"
-#include "KeepList.h"
 #include "JournalWriter.h"
+#include "KeepList.h"
 #include "ScanItemsModel.h"
 
 #include <QLocale>

@@ -657,19 +657,23 @@ QString openTrashFolder(const QByteArray& folder, OpenTrashFolder& out)
     return {};
 }
 
-// Opens the folder that is to hold `path`, one name at a time from "/", never following a link:
-// a link planted on the way could lead the entry anywhere. Missing folders are made (0700) only
-// below `home`. On failure the descriptor is invalid and `reason` says why.
+// Opens the folder that is to hold `path`, one name at a time, never following a link: a link
+// planted on the way could lead the entry anywhere. The walk starts at "/", or at `home` itself
+// for a path inside it (the home may be spelt through a link, /home -> /var/home; below it no
+// link is followed). Missing folders are made (0700) only below `home`. On failure the
+// descriptor is invalid and `reason` says why.
 Fd openParentChain(const QByteArray& path, const QByteArray& home, QString& reason)
 {
-    Fd dir(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray parent = parentOf(path);
+    const bool inHome =
+        !home.isEmpty() && home != "/" && (parent == home || parent.startsWith(home + '/'));
+    QByteArray sofar = inHome ? home : QByteArray();
+    Fd dir(::open(inHome ? home.constData() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {
-        reason = describe(errno);
+        reason = QStringLiteral("%1: %2").arg(shown(inHome ? home : "/"), describe(errno));
         return Fd();
     }
-    const QByteArray parent = parentOf(path);
-    QByteArray sofar;
-    for (const QByteArray& part : parent.split('/')) {
+    for (const QByteArray& part : parent.mid(sofar.size()).split('/')) {
         if (part.isEmpty())
             continue;
         sofar += '/' + part;

@@ -5,6 +5,7 @@
 
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
+#include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeptStore.h"
 #include "Navigation.h"
@@ -51,6 +52,13 @@ struct NavigationForeign {
     QML_FOREIGN(Navigation)
     QML_NAMED_ELEMENT(Navigation)
     QML_UNCREATABLE("Where the window is, made once by the application.")
+};
+
+struct HomeSpaceForeign {
+    Q_GADGET
+    QML_FOREIGN(HomeSpace)
+    QML_NAMED_ELEMENT(HomeSpace)
+    QML_UNCREATABLE("The home's disk is measured once by the application.")
 };
 
 struct KeptStoreForeign {

@@ -3,6 +3,7 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeepList.h"
 #include "KeptStore.h"
@@ -82,6 +83,8 @@ int runGui(int& argc, char** argv)
     PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
     KeptStore keptStore(keepList, scanStore);
+    HomeSpace homeSpace(files, settings, notifications);
+    homeSpace.follow(scanStore);
     host::LinuxWallClock clock;
     host::LinuxRunLocks locks;
     ScheduleStore scheduleStore(settings, notifications, clock, locks);
@@ -90,7 +93,8 @@ int runGui(int& argc, char** argv)
 
     // The tray icon and its panel, following the desktop's tray host. Made before the engine
     // so that it outlives it.
-    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions}, &notifications);
+    TrayHost tray({&scanStore, &scheduleStore, &navigation, &permissions, &homeSpace},
+                  &notifications);
     // Started at login: in the tray where there is one, else with no window at all until
     // Dustoria is launched again.
     const bool background = QCoreApplication::arguments().contains(QStringLiteral("--background"));
@@ -117,7 +121,8 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("permissions"), QVariant::fromValue(&permissions)},
          {QStringLiteral("trayHost"), QVariant::fromValue(&tray)},
          {QStringLiteral("keptStore"), QVariant::fromValue(&keptStore)},
-         {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)}});
+         {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)},
+         {QStringLiteral("homeSpace"), QVariant::fromValue(&homeSpace)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

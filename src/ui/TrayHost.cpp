@@ -1,5 +1,6 @@
 #include "TrayHost.h"
 
+#include "HomeSpace.h"
 #include "Navigation.h"
 #include "Notifications.h"
 #include "PanelPlacement.h"
@@ -165,6 +166,7 @@ void TrayHost::ensurePanel()
          {QStringLiteral("schedule"), QVariant::fromValue(m_stores.scheduleStore)},
          {QStringLiteral("navigation"), QVariant::fromValue(m_stores.navigation)},
          {QStringLiteral("permissions"), QVariant::fromValue(m_stores.permissions)},
+         {QStringLiteral("homeSpace"), QVariant::fromValue(m_stores.homeSpace)},
          {QStringLiteral("trayHost"), QVariant::fromValue(this)}});
     if (!object) {
         qWarning().noquote() << component.errorString();

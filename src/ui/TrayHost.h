@@ -18,6 +18,7 @@ class Notifications;
 }
 
 class Navigation;
+class HomeSpace;
 class PermissionState;
 class ScanStore;
 class ScheduleStore;
@@ -28,6 +29,8 @@ struct TrayPanelStores {
     ScheduleStore* scheduleStore = nullptr;
     Navigation* navigation = nullptr;
     PermissionState* permissions = nullptr;
+    // The home's disk for the panel's bar; none: no bar.
+    HomeSpace* homeSpace = nullptr;
 };
 
 // The tray side of the application: the tray icon, the drop-down panel window and the rules

@@ -4,6 +4,7 @@
 #include "HeldTrash.h"
 #include "InterruptWatcher.h"
 #include "LinuxHost.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
 #include "ProbeFileSystem.h"
@@ -23,12 +24,12 @@
 
 #include <csignal>
 #include <functional>
-#include <tuple>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -249,6 +250,7 @@ private slots:
         host::LinuxInterrupts interrupts;
         host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
                                       QStringLiteral("/usr/bin/dustoria"));
+        host::LinuxJournalFiles journals;
         const cli::Services services{{files, machine.trash},
                                      session,
                                      shell,
@@ -257,7 +259,8 @@ private slots:
                                      clock,
                                      locks,
                                      interrupts,
-                                     loginItems};
+                                     loginItems,
+                                     journals};
         const auto run = [&](const QStringList& args) {
             QString out, err, input;
             QTextStream outStream(&out), errStream(&err), in(&input);
@@ -433,8 +436,10 @@ private slots:
             QCOMPARE(doc.value("stopped"), QJsonValue(true));
             QCOMPARE(doc.value("requestedCount").toInt(), 3);
         } else {
-            QCOMPARE(run.out, QStringLiteral("Moved 3 kB to the Trash \u2022 1 item\n"
-                                             "Stopped after 1 of 3 items\n"));
+            // The free-space lines follow; they have their own test.
+            QVERIFY2(run.out.startsWith(QStringLiteral("Moved 3 kB to the Trash \u2022 1 item\n"
+                                                       "Stopped after 1 of 3 items\nFree space")),
+                     qPrintable(run.out));
         }
     }
 };

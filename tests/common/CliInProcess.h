@@ -4,6 +4,7 @@
 #include "DBusNotifications.h"
 #include "HostAccess.h"
 #include "InterruptWatcher.h"
+#include "LinuxJournalFiles.h"
 #include "LinuxUserSession.h"
 #include "QtSettings.h"
 #include "RunLock.h"
@@ -41,8 +42,9 @@ inline CliRun runCliInProcess(const QStringList& arguments, const HostAccess& ac
     host::LinuxInterrupts interrupts;
     host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
                                   QStringLiteral("/usr/bin/dustoria"));
-    const cli::Services services{access, session, shell,      settings,  notifications,
-                                 clock,  locks,   interrupts, loginItems};
+    host::LinuxJournalFiles journals;
+    const cli::Services services{access, session, shell,      settings,   notifications,
+                                 clock,  locks,   interrupts, loginItems, journals};
     run.status = cli::run(arguments, console, services);
     return run;
 }

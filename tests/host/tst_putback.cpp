@@ -209,6 +209,29 @@ private slots:
         }
     }
 
+    // A home spelt through a link (/home -> /var/home) is the user's own: the walk starts there,
+    // puts the item back and makes missing folders below it again.
+    void homeSpeltThroughALink()
+    {
+        TempHome home;
+        QTemporaryDir links;
+        const QByteArray linkedHome = QFile::encodeName(links.path()) + "/home";
+        QCOMPARE(::symlink(home.root.constData(), linkedHome.constData()), 0);
+        home.folder("a/b");
+        const QByteArray original = linkedHome + "/a/b/item";
+        writeFile(original, "x");
+        LinuxTrash trash;
+        const Moved moved = moveToTrash(trash, original);
+        QCOMPARE(moved.info.originalPath, original);
+        QCOMPARE(::rmdir(home.path("a/b").constData()), 0);
+
+        const host::PutBackOutcome outcome =
+            trash.putBack(moved.location, moved.info, moved.id, linkedHome);
+        QCOMPARE(outcome.kind, Kind::putBack);
+        QVERIFY(exists(home.path("a/b/item")));
+        QVERIFY(!exists(moved.location) && !exists(infoPathOf(moved.location)));
+    }
+
     // A folder outside the home that is gone is not made again: the item stays in the Trash.
     void missingFoldersOutsideTheHomeStayMissing()
     {

@@ -35,7 +35,8 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore })
+                                       journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
     }
 
     function test_actionBarFollowsSelection() {

@@ -25,7 +25,8 @@ TestCase {
 
     function makeDashboard() {
         return createTemporaryObject(dashboardComponent, testCase, { scanStore: home.scanStore, navigation: home.navigation,
-                                                                    permissions: home.permissions })
+                                                                    permissions: home.permissions,
+                                                                    homeSpace: home.homeSpace })
     }
 
     // At any size: the content at most 960 wide and centred, at most four cards across and
@@ -65,6 +66,20 @@ TestCase {
         verify(ys.length > 1)
         if (grid.columns > 1)
             verify(rows[ys[ys.length - 1]] > 1, "one card alone in the last row of " + JSON.stringify(rows))
+    }
+
+    // The home's disk beside the reclaimable total, as measured.
+    function test_diskBar() {
+        const view = makeDashboard()
+        const bar = findChild(view, "homeDiskBar")
+        verify(home.homeSpace.known)
+        verify(bar.visible)
+        compare(findChild(bar, "diskBarText").text,
+                Format.byteCount(home.homeSpace.used) + " used \u2022 "
+                + Format.byteCount(home.homeSpace.available) + " free")
+        const track = findChild(bar, "diskBarTrack")
+        fuzzyCompare(findChild(bar, "diskBarUsed").width,
+                     track.width * home.homeSpace.used / home.homeSpace.total, 1)
     }
 
     function test_emptyStateStartsAScan() {

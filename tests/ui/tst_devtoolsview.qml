@@ -368,7 +368,8 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
-                journalStore: home.journalStore
+                journalStore: home.journalStore,
+                homeSpace: home.homeSpace
             });
             home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");

@@ -107,7 +107,8 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore })
+                                       journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

@@ -29,7 +29,8 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore })
+                                       keptStore: home.keptStore, journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
     }
 
     // The row's menu keeps the item: it leaves the list and the totals at once, the Kept

@@ -32,7 +32,8 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore, journalStore: home.journalStore })
+                                       keptStore: home.keptStore, journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
     }
     function activeWindow() {
         const window = testCase.Window.window
@@ -95,8 +96,11 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(window.activeFocusItem, row("permissions"))
         keyClick(Qt.Key_Down)
-        compare(window.activeFocusItem, row("permissions"), "Down on the last row stays")
+        compare(window.activeFocusItem, row("kept"))
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("kept"), "Down on the last row stays")
         compare(home.navigation.selection, "overview")
+        keyClick(Qt.Key_Up)
         keyClick(Qt.Key_Return)
         compare(home.navigation.selection, "permissions")
     }

@@ -46,6 +46,7 @@ Item {
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
                 journalStore: home.journalStore,
+                homeSpace: home.homeSpace,
                 visible: true
             });
             verify(window);

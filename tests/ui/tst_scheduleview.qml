@@ -43,7 +43,8 @@ Item {
                 scanStore: home.scanStore,
                 scheduleStore: store,
                 startAtLogin: home.startAtLogin,
-                journalStore: home.journalStore
+                journalStore: home.journalStore,
+                homeSpace: home.homeSpace
             });
             verify(view);
             return view;
@@ -68,6 +69,23 @@ Item {
         }
 
         readonly property string autostartEntry: ".config/autostart/io.github.dustoria.Dustoria.desktop"
+
+        // Off by default; the switch turns the warning on at 5 GB and a chip picks another amount.
+        function test_lowSpaceWarning() {
+            open();
+            const toggle = child("lowSpaceSwitch");
+            compare(home.homeSpace.warnBelow, 0);
+            verify(!child("lowSpaceChoices").visible);
+            mouseClick(toggle);
+            compare(home.homeSpace.warnBelow, 5e9);
+            verify(child("lowSpaceChoices").visible);
+            verify(child("lowSpaceChoice1").isOn);
+            mouseClick(child("lowSpaceChoice3"));
+            compare(home.homeSpace.warnBelow, 25e9);
+            compare(child("lowSpaceChoice3").text, Format.byteCount(25e9));
+            mouseClick(toggle);
+            compare(home.homeSpace.warnBelow, 0);
+        }
 
         function test_startAtLogin_data() {
             return [

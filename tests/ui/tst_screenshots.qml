@@ -92,6 +92,7 @@ Item {
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
                 journalStore: home.journalStore,
+                homeSpace: home.homeSpace,
                 width: data.width,
                 height: data.height,
                 visible: true
@@ -309,7 +310,8 @@ Item {
                 schedule: home.scheduleStore,
                 navigation: home.navigation,
                 permissions: home.permissions,
-                trayHost: home.trayHost
+                trayHost: home.trayHost,
+                homeSpace: home.homeSpace
             });
             verify(panel);
             const shootPanel = () => {

@@ -31,7 +31,8 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore })
+                                       journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
     }
 
     function row(root, key) { return findChild(root, "sidebarRow_" + key) }

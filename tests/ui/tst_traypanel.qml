@@ -46,7 +46,7 @@ TestCase {
         return createTemporaryObject(panelComponent, testCase,
                                      { store: home.scanStore, schedule: home.scheduleStore,
                                        navigation: home.navigation, permissions: home.permissions,
-                                       trayHost: home.trayHost, x: 920 })
+                                       trayHost: home.trayHost, homeSpace: home.homeSpace, x: 920 })
     }
     function text(panel, name) {
         const item = findChild(panel, name)
@@ -329,7 +329,8 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore })
+                                       journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -367,7 +368,8 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore })
+                                       journalStore: home.journalStore,
+                                       homeSpace: home.homeSpace })
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning
@@ -395,6 +397,10 @@ TestCase {
         // Opened below the anchor and kept on the screen.
         verify(window.y >= 24)
         verify(window.x + window.width <= Screen.width)
+        // The home's disk, handed on by the tray host.
+        const bar = findChild(window.contentItem, "panelDiskBar")
+        verify(bar && bar.visible)
+        compare(bar.space, home.homeSpace)
         tray.togglePanel()
         verify(!tray.panelVisible)
     }

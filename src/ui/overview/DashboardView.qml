@@ -10,6 +10,7 @@ Flickable {
     required property ScanStore scanStore
     required property Navigation navigation
     required property PermissionState permissions
+    required property HomeSpace homeSpace
 
     readonly property bool hasResults: scanStore.hasResults
     readonly property double selectedBytes: scanStore.totalSelectedSize
@@ -204,6 +205,12 @@ Flickable {
                 accent: Theme.accentBlue
                 title: "Reclaimable"
                 caption: dashboard.caption
+            }
+            DiskBar {
+                objectName: "homeDiskBar"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.min(420, dashboard.width - 80)
+                space: dashboard.homeSpace
             }
             RowLayout {
                 id: scanningLine

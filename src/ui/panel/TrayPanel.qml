@@ -14,6 +14,7 @@ Item {
     required property Navigation navigation
     required property PermissionState permissions
     required property TrayHost trayHost
+    required property HomeSpace homeSpace
     readonly property bool hoverScan: scanButton.hovered
     readonly property bool hoverOpen: openButton.hovered
 
@@ -193,6 +194,18 @@ Item {
             }
 
             Item { Layout.fillWidth: true }
+        }
+
+        // The home's disk beside the reclaimable total.
+        DiskBar {
+            objectName: "panelDiskBar"
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            space: view.homeSpace
+            secondaryColor: PanelTheme.textSecondary
+            warningColor: PanelTheme.warning
+            trackColor: Theme.withAlpha(PanelTheme.textPrimary, 0.08)
         }
 
         // 3. Top categories.

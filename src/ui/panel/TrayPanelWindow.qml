@@ -12,6 +12,7 @@ Window {
     required property Navigation navigation
     required property PermissionState permissions
     required property TrayHost trayHost
+    required property HomeSpace homeSpace
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     width: 320
@@ -38,6 +39,7 @@ Window {
         navigation: panel.navigation
         permissions: panel.permissions
         trayHost: panel.trayHost
+        homeSpace: panel.homeSpace
         focus: true
     }
 

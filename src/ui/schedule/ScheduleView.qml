@@ -12,6 +12,7 @@ Item {
     required property ScheduleStore scheduleStore
     required property StartAtLogin startAtLogin
     required property JournalStore journalStore
+    required property HomeSpace homeSpace
 
     // Relative texts are measured from the moment of drawing: redraw them while the screen
     // stays open.
@@ -90,6 +91,10 @@ Item {
                 Layout.fillWidth: true
                 schedule: view.scheduleStore
                 startAtLogin: view.startAtLogin
+            }
+            LowSpaceCard {
+                Layout.fillWidth: true
+                space: view.homeSpace
             }
             FrequencyCard {
                 Layout.fillWidth: true

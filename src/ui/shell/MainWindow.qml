@@ -14,6 +14,7 @@ ApplicationWindow {
     required property TrayHost trayHost
     required property KeptStore keptStore
     required property JournalStore journalStore
+    required property HomeSpace homeSpace
 
     width: 1100
     height: 720
@@ -44,6 +45,7 @@ ApplicationWindow {
         trayHost: window.trayHost
         keptStore: window.keptStore
         journalStore: window.journalStore
+        homeSpace: window.homeSpace
     }
 
     // Ctrl+Q quits wherever Dustoria has focus (the panel has its own); Ctrl+W closes the

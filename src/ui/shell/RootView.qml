@@ -9,11 +9,11 @@ import Dustoria
 // Destination screens are files of this module, created by file name with the stores as
 // initial properties: every screen declares `required property ScanStore scanStore`;
 // ScheduleView also `required property ScheduleStore scheduleStore`,
-// `required property JournalStore journalStore` and
+// `required property JournalStore journalStore`, `required property HomeSpace homeSpace` and
 // `required property StartAtLogin startAtLogin`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`
 // and `required property KeptStore keptStore`; KeptView also `keptStore`; DashboardView also
-// `navigation` and `permissions`, PermissionsView `permissions`. A screen that fails to load
+// `navigation`, `permissions` and `homeSpace`, PermissionsView `permissions`. A screen that fails to load
 // shows nothing.
 Item {
     id: root
@@ -26,6 +26,7 @@ Item {
     required property TrayHost trayHost
     required property KeptStore keptStore
     required property JournalStore journalStore
+    required property HomeSpace homeSpace
     property bool sidebarVisible: true
 
     implicitWidth: 1100
@@ -126,13 +127,16 @@ Item {
                 case "schedule": return { key: "schedule", file: "ScheduleView", leading: false,
                                           props: { scheduleStore: root.scheduleStore,
                                                    startAtLogin: root.startAtLogin,
-                                                   journalStore: root.journalStore } }
+                                                   journalStore: root.journalStore,
+
+                                                   homeSpace: root.homeSpace } }
                 case "permissions": return { key: "permissions", file: "PermissionsView", leading: false,
                                              props: { permissions: root.permissions } }
                 case "kept": return { key: "kept", file: "KeptView", leading: false,
                                       props: { keptStore: root.keptStore } }
                 default: return { key: "overview", file: "DashboardView", leading: true,
-                                  props: { navigation: root.navigation, permissions: root.permissions } }
+                                  props: { navigation: root.navigation, permissions: root.permissions,
+                                           homeSpace: root.homeSpace } }
                 }
             }
 

@@ -43,6 +43,7 @@ void TestHome::destroyStores()
     // The panel goes before the stores it shows.
     delete m_trayHost.data();
     delete m_keptStore.data();
+    delete m_homeSpace.data();
     delete m_navigation.data();
     delete m_journalStore.data();
     delete m_permissions.data();
@@ -76,7 +77,10 @@ void TestHome::reset()
                                             : CatalogueProfile::macOS,
                                         this);
     m_navigation = new Navigation(*m_scanStore, this);
-    m_trayHost = new TrayHost({m_scanStore, m_scheduleStore, m_navigation, m_permissions}, this);
+    m_homeSpace = new HomeSpace(*m_fileSystem, *m_settings, m_notifications, this);
+    m_homeSpace->follow(*m_scanStore);
+    m_trayHost = new TrayHost(
+        {m_scanStore, m_scheduleStore, m_navigation, m_permissions, m_homeSpace}, this);
     m_trayHost->setEngine(m_engine);
     m_keptStore = new KeptStore(*m_keepList, *m_scanStore, this);
     emit resetDone();

@@ -5,6 +5,7 @@
 #include "DesktopServices.h"
 #include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeepList.h"
 #include "KeptStore.h"
@@ -90,6 +91,7 @@ class TestHome : public QObject, public QQmlParserStatus {
     // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
     Q_PROPERTY(TrayHost* trayHost READ trayHost NOTIFY resetDone)
     Q_PROPERTY(KeptStore* keptStore READ keptStore NOTIFY resetDone)
+    Q_PROPERTY(HomeSpace* homeSpace READ homeSpace NOTIFY resetDone)
     // The user's login shell, for screens that run developer tools.
     Q_PROPERTY(ToolShell* toolShell READ toolShell CONSTANT)
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY desktopChanged)
@@ -119,6 +121,7 @@ public:
     PermissionState* permissions() const { return m_permissions; }
     TrayHost* trayHost() const { return m_trayHost; }
     KeptStore* keptStore() const { return m_keptStore; }
+    HomeSpace* homeSpace() const { return m_homeSpace; }
     ToolShell* toolShell() { return &m_toolShell; }
     QStringList openedUrls() const { return m_desktop.openedUrls; }
     QStringList revealedPaths() const;
@@ -177,6 +180,7 @@ private:
     QPointer<PermissionState> m_permissions;
     QPointer<TrayHost> m_trayHost;
     QPointer<KeptStore> m_keptStore;
+    QPointer<HomeSpace> m_homeSpace;
     std::unique_ptr<KeepList> m_keepList;
     QPointer<QQmlEngine> m_engine;
     RecordingDesktop m_desktop;
