@@ -234,6 +234,33 @@ TestCase {
                 "Deleted " + Format.byteCount(400) + " for good • 1 item")
     }
 
+    // Every line of the report stays inside the card, however long (the free-space lines, the
+    // support prompt), and the card's content is centred on it.
+    function test_reportFitsItsCard() {
+        home.navigation.showCompletion = true
+        const overlay = createTemporaryObject(overlayComponent, testCase, {
+            navigation: home.navigation,
+            result: { deletedCount: 9, freedBytes: 6e9, movedCount: 9, movedBytes: 6e9, errors: [],
+                      freeSpace: "Free space on the home: 51.4 GB \u2192 51.4 GB\nWhat moved to "
+                                 + "the Trash still takes its space until the Trash is emptied." } })
+        const card = findChild(overlay, "completionCard")
+        verify(findChild(overlay, "completionFreeSpace").visible)
+        verify(findChild(overlay, "supportButton").visible)
+        verify(waitForItemPolished(card))
+        const outside = []
+        const walk = item => {
+            if (!item.visible || item.width <= 0)
+                return
+            const r = item.mapToItem(card, 0, 0, item.width, item.height)
+            if (r.x < -0.5 || r.x + r.width > card.width + 0.5)
+                outside.push((item.objectName || String(item)) + " at " + r.x + ".." + (r.x + r.width))
+            for (let i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(findChild(overlay, "completionSummary").parent.parent)
+        compare(outside, [])
+    }
+
     function test_dismissals_data() {
         return [
             { tag: "dimmed area", target: "completionDim", x: 10, y: 10, dismissed: true, opens: false },

@@ -144,8 +144,8 @@ FocusScope {
                 // The home's free space before and after, as the disk told it.
                 Text {
                     objectName: "completionFreeSpace"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: 420
+                    // Wrapped to the card: a long line would widen the column past it.
+                    Layout.fillWidth: true
                     visible: text !== ""
                     text: overlay.result && overlay.result.freeSpace ? overlay.result.freeSpace : ""
                     horizontalAlignment: Text.AlignHCenter
