@@ -1,6 +1,7 @@
 #include "LinuxFileSystem.h"
 
 #include "LinuxTreeWalk.h"
+#include "XdgFolders.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -8,7 +9,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -38,14 +38,7 @@ FileKind kindOf(mode_t mode)
 
 QByteArray LinuxFileSystem::homeDirectory() const
 {
-    QByteArray home;
-    if (const char* env = std::getenv("HOME"); env && *env)
-        home = env;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
-    else
-        home = "/";
-    return standardize(home);
+    return standardize(xdg::home());
 }
 
 QByteArray LinuxFileSystem::userDirectory(UserDirectory which) const

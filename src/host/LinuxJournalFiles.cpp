@@ -1,5 +1,7 @@
 #include "LinuxJournalFiles.h"
 
+#include "XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -7,22 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
-
-QByteArray home()
-{
-    if (const char* env = std::getenv("HOME"); env && *env)
-        return env;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
-}
 
 // A bare file name: nothing that leads out of the folder.
 bool isBareName(const QString& name)
@@ -52,12 +44,7 @@ QString makeFolder(const QByteArray& path)
 
 QByteArray LinuxJournalFiles::folder() const
 {
-    QByteArray state;
-    if (const char* env = std::getenv("XDG_STATE_HOME"); env && env[0] == '/')
-        state = env;
-    else
-        state = home() + "/.local/state";
-    return state + "/Dustoria/journal";
+    return xdg::stateHome() + "/Dustoria/journal";
 }
 
 QString LinuxJournalFiles::write(const QString& name, const QByteArray& bytes)

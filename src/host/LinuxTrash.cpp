@@ -2,6 +2,7 @@
 
 #include "LinuxFileSystem.h"
 #include "TrashInfo.h"
+#include "XdgFolders.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,7 +10,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -115,11 +115,7 @@ std::optional<QByteArray> realPath(const QByteArray& path)
 
 QByteArray homeDirectory()
 {
-    if (const char* env = std::getenv("HOME"); env && *env)
-        return absoluteClean(env);
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return absoluteClean(pw->pw_dir);
-    return "/";
+    return absoluteClean(xdg::home());
 }
 
 // True for the top directory of a mounted file system.

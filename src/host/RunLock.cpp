@@ -1,5 +1,7 @@
 #include "RunLock.h"
 
+#include "XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +24,6 @@ QByteArray absoluteVariable(const char* name)
 {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? QByteArray(value) : QByteArray();
-}
-
-QByteArray home()
-{
-    if (const char* env = std::getenv("HOME"); env && *env)
-        return env;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
 }
 
 bool isDirectory(const QByteArray& path)
@@ -95,10 +87,7 @@ std::pair<QByteArray, bool> lockFolder()
     const QByteArray runtime = absoluteVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return {runtime, true};
-    QByteArray state = absoluteVariable("XDG_STATE_HOME");
-    if (state.isEmpty())
-        state = home() + "/.local/state";
-    const QByteArray folder = state + "/Dustoria";
+    const QByteArray folder = xdg::stateHome() + "/Dustoria";
     if (!isDirectory(folder)) {
         QDir().mkpath(QFile::decodeName(folder));
         ::chmod(folder.constData(), 0700);

@@ -1,5 +1,7 @@
 #include "XdgAutostart.h"
 
+#include "XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -7,27 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
-
-QByteArray configHome()
-{
-    if (const char* value = std::getenv("XDG_CONFIG_HOME"); value && value[0] == '/')
-        return value;
-    QByteArray home;
-    if (const char* env = std::getenv("HOME"); env && *env)
-        home = env;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
-    else
-        home = "/";
-    return home + "/.config";
-}
 
 // A string value of a desktop entry: backslash and control characters escaped.
 QString escapedString(const QString& value)
@@ -67,7 +54,7 @@ XdgAutostart::XdgAutostart(const QString& applicationId, const QString& executab
 
 QByteArray XdgAutostart::entryPath() const
 {
-    return configHome() + "/autostart/" + QFile::encodeName(m_id) + ".desktop";
+    return xdg::configHome() + "/autostart/" + QFile::encodeName(m_id) + ".desktop";
 }
 
 QString XdgAutostart::location() const
