@@ -121,6 +121,17 @@ QByteArray jsonString(const QByteArray& raw)
     return out;
 }
 
+QByteArray jsonList(const QStringList& lines)
+{
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += jsonString(lines[i].toUtf8());
+    }
+    return out + ']';
+}
+
 QString terminalPath(const QByteArray& raw)
 {
     const QString decoded = QFile::decodeName(raw);

@@ -104,6 +104,9 @@ QString validTitles();
 // maps it, so a reader can restore the exact name.
 QByteArray jsonString(const QByteArray& raw);
 
+// A JSON array of texts: ["…", "…"].
+QByteArray jsonList(const QStringList& lines);
+
 // A path for a terminal line: undecodable bytes as Qt shows file names, control characters
 // (a newline in a name) as visible escapes so one item stays on one line.
 QString terminalPath(const QByteArray& raw);

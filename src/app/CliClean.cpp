@@ -15,11 +15,6 @@ using formatting::byteCount;
 // Exit status after Ctrl-C, as a shell reports a process ended by SIGINT.
 constexpr int interruptedStatus = 130;
 
-QString itemsText(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
-}
-
 // Runs the event loop until the cleanup's result is in.
 CleanupResult awaited(const QFuture<CleanupResult>& future)
 {
@@ -41,17 +36,6 @@ QByteArray dryRunJson(const QList<ScanItem>& items, std::int64_t total)
     return out + "]}\n";
 }
 
-QByteArray jsonLines(const QStringList& lines)
-{
-    QByteArray out = "[";
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        out += jsonString(lines[i].toUtf8());
-    }
-    return out + ']';
-}
-
 // null when unknown.
 QByteArray optionalNumber(std::optional<std::int64_t> n)
 {
@@ -69,8 +53,8 @@ QByteArray resultJson(const CleanupResult& result)
            ", \"movedBytes\": " + number(result.movedBytes) +
            ", \"erasedCount\": " + number(result.erasedCount) +
            ", \"erasedBytes\": " + number(result.erasedBytes) +
-           ", \"errors\": " + jsonLines(result.errors) +
-           ", \"alreadyGone\": " + jsonLines(result.alreadyGone) +
+           ", \"errors\": " + jsonList(result.errors) +
+           ", \"alreadyGone\": " + jsonList(result.alreadyGone) +
            ", \"stopped\": " + (result.stopped ? "true" : "false") +
            ", \"requestedCount\": " + number(result.requestedCount) +
            ", \"diskFreeBefore\": " + optionalNumber(result.diskFreeBefore) +
@@ -142,7 +126,7 @@ int runClean(const Invocation& invocation, Console& console, const Services& ser
                 QStringLiteral("dustoria clean: refusing to clean %1 (%2) without confirmation: "
                                "no terminal to ask on. %3Pass --yes to go ahead, or --dry-run "
                                "to see what would be done.\n")
-                    .arg(itemsText(items.size()), byteCount(total),
+                    .arg(CleanupWords::items(items.size()), byteCount(total),
                          plan.eraseCount > 0
                              ? CleanupWords::eraseWarning(plan) + QStringLiteral(". ")
                              : QString()));

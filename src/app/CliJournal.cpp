@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "CleanupWords.h"
 #include "FileSystem.h"
 #include "Formatting.h"
 #include "JournalArchive.h"
@@ -25,19 +26,6 @@ QByteArray number(std::int64_t n)
 QByteArray jsonText(const QString& text)
 {
     return jsonString(text.toUtf8());
-}
-
-QByteArray jsonList(const QStringList& lines)
-{
-    QByteArray out = "[";
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        out += (i > 0 ? ", " : "") + jsonText(lines[i]);
-    return out + ']';
-}
-
-QString itemsText(std::int64_t count)
-{
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
 }
 
 void writeNotes(const Console& console, const QStringList& notes)
@@ -96,17 +84,17 @@ QString historyText(const CleanupJournal& j)
     else if (j.state == CleanupJournal::State::running)
         head += QStringLiteral(" (ended without finishing)");
     QStringList parts;
-    parts.append(
-        QStringLiteral("moved %1 (%2)").arg(itemsText(t.movedCount), byteCount(t.movedBytes)));
+    parts.append(QStringLiteral("moved %1 (%2)")
+                     .arg(CleanupWords::items(t.movedCount), byteCount(t.movedBytes)));
     if (t.erasedCount > 0)
         parts.append(QStringLiteral("deleted for good %1 (%2)")
-                         .arg(itemsText(t.erasedCount), byteCount(t.erasedBytes)));
+                         .arg(CleanupWords::items(t.erasedCount), byteCount(t.erasedBytes)));
     if (t.leftCount > 0)
         parts.append(QStringLiteral("left in place %1 (%2): %3")
-                         .arg(itemsText(t.leftCount), byteCount(t.leftBytes),
+                         .arg(CleanupWords::items(t.leftCount), byteCount(t.leftBytes),
                               t.reasons.join(QStringLiteral("; "))));
     if (t.goneCount > 0)
-        parts.append(QStringLiteral("already gone %1").arg(itemsText(t.goneCount)));
+        parts.append(QStringLiteral("already gone %1").arg(CleanupWords::items(t.goneCount)));
     QString text = head + QLatin1Char('\n');
     if (!j.categories.isEmpty())
         text +=
@@ -114,7 +102,7 @@ QString historyText(const CleanupJournal& j)
     text += QStringLiteral("    ") + parts.join(QStringLiteral(" • ")) + QLatin1Char('\n');
     if (t.inTrashCount > 0)
         text += QStringLiteral("    %1 (%2) may still be put back: dustoria restore %3\n")
-                    .arg(itemsText(t.inTrashCount), byteCount(t.inTrashBytes), j.id);
+                    .arg(CleanupWords::items(t.inTrashCount), byteCount(t.inTrashBytes), j.id);
     return text;
 }
 

@@ -1,19 +1,14 @@
 #include "PutBack.h"
 
+#include "CleanupWords.h"
+
 #include "FileSystem.h"
 #include "Formatting.h"
 #include "Trash.h"
 
 namespace PutBack {
 
-namespace {
-
-QString items(std::int64_t count)
-{
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
-}
-
-} // namespace
+using CleanupWords::items;
 
 Result run(const HostAccess& access, CleanupJournal& journal)
 {

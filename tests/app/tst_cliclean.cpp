@@ -1,20 +1,13 @@
 #include "Cli.h"
 #include "CliInProcess.h"
-#include "DBusNotifications.h"
 #include "HeldTrash.h"
-#include "InterruptWatcher.h"
 #include "LinuxHost.h"
-#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
 #include "ProbeFileSystem.h"
-#include "QtSettings.h"
-#include "RunLock.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
 #include "ToolHome.h"
-#include "WallClockTimer.h"
-#include "XdgAutostart.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -243,30 +236,10 @@ private slots:
         LinuxHost machine;
         const host::LinuxUserSession session;
         const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
-        host::QtSettings settings;
-        host::DBusNotifications notifications;
-        host::LinuxWallClock clock;
-        host::LinuxRunLocks locks;
-        host::LinuxInterrupts interrupts;
-        host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
-                                      QStringLiteral("/usr/bin/dustoria"));
-        host::LinuxJournalFiles journals;
-        const cli::Services services{{files, machine.trash},
-                                     session,
-                                     shell,
-                                     settings,
-                                     notifications,
-                                     clock,
-                                     locks,
-                                     interrupts,
-                                     loginItems,
-                                     journals};
         const auto run = [&](const QStringList& args) {
-            QString out, err, input;
-            QTextStream outStream(&out), errStream(&err), in(&input);
-            cli::Console console{outStream, errStream, in};
-            const int status = cli::run(QStringList{"clean", "--yes"} + args, console, services);
-            return std::pair(status, out);
+            const CliRun r = runCliInProcess(QStringList{"clean", "--yes"} + args,
+                                             HostAccess{files, machine.trash}, shell);
+            return std::pair(r.status, r.out);
         };
 
         files.setSpaces({{50'000'000'000, 21'000'000'000, 20'000'000'000},

@@ -1,19 +1,13 @@
 #include "Cli.h"
-#include "DBusNotifications.h"
-#include "InterruptWatcher.h"
+#include "CliInProcess.h"
 #include "LinuxHost.h"
-#include "LinuxJournalFiles.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
-#include "QtSettings.h"
-#include "RunLock.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
 #include "Unreadable.h"
-#include "WallClockTimer.h"
-#include "XdgAutostart.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,39 +22,17 @@
 class TestCliSchedule : public QObject {
     Q_OBJECT
 
-    struct Result {
-        int status;
-        QString out;
-        QString err;
-    };
+    using Result = CliRun;
     static Result run(const QStringList& args)
     {
-        Result r{0, {}, {}};
-        {
-            QString input;
-            QTextStream out(&r.out);
-            QTextStream err(&r.err);
-            // Made here, after the test's home is in place: the settings find their file
-            // from the environment when they are made.
-            LinuxHost machine;
-            const host::LinuxUserSession session;
-            const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
-            host::QtSettings settings;
-            host::DBusNotifications notifications;
-            host::LinuxWallClock clock;
-            host::LinuxRunLocks locks;
-            host::LinuxInterrupts interrupts;
-            host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
-                                          QStringLiteral("/opt/Dustoria Apps/bin/dustoria"));
-            host::LinuxJournalFiles journals;
-            const cli::Services services{machine.access, session, shell, settings,
-                                         notifications,  clock,   locks, interrupts,
-                                         loginItems,     journals};
-            QTextStream in(&input);
-            cli::Console console{out, err, in};
-            r.status = cli::run(QStringList{QStringLiteral("schedule")} + args, console, services);
-        }
-        return r;
+        // Made here, after the test's home is in place: the settings find their file from the
+        // environment when they are made.
+        LinuxHost machine;
+        const host::LinuxUserSession session;
+        const ShellRunner shell(session, std::make_shared<host::LinuxProcessGroups>());
+        return runCliInProcess(QStringList{QStringLiteral("schedule")} + args, machine.access,
+                               shell,
+                               {{}, false, QStringLiteral("/opt/Dustoria Apps/bin/dustoria")});
     }
 
     QByteArray m_savedTz;

@@ -1,15 +1,8 @@
 #include "Cli.h"
-#include "DBusNotifications.h"
-#include "InterruptWatcher.h"
+#include "CliInProcess.h"
 #include "LinuxHost.h"
-#include "LinuxJournalFiles.h"
-#include "LinuxUserSession.h"
-#include "QtSettings.h"
-#include "RunLock.h"
 #include "ToolHome.h"
 #include "ToolOutputs.h"
-#include "WallClockTimer.h"
-#include "XdgAutostart.h"
 
 #include <QtTest>
 
@@ -32,36 +25,14 @@ const char fakeBrew[] = "echo \"$*\" >> \"$HOME/calls\"\n"
                         "echo 'Error: Permission denied @ rb_sysopen' >&2\n"
                         "exit 3";
 
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 Run runTools(const ToolHome& home, const QStringList& args, bool interactive,
              const QString& input = {})
 {
-    QString out;
-    QString err;
-    QString in = input;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    QTextStream inStream(&in);
-    cli::Console console{outStream, errStream, inStream, interactive};
     LinuxHost machine;
-    const host::LinuxUserSession session;
-    host::QtSettings settings;
-    host::DBusNotifications notifications;
-    host::LinuxWallClock clock;
-    host::LinuxRunLocks locks;
-    host::LinuxInterrupts interrupts;
-    host::XdgAutostart loginItems(QStringLiteral("io.github.dustoria.Dustoria"),
-                                  QStringLiteral("/usr/bin/dustoria"));
-    host::LinuxJournalFiles journals;
-    const cli::Services services{machine.access, session, home.shell(), settings,   notifications,
-                                 clock,          locks,   interrupts,   loginItems, journals};
-    const int status = cli::run(QStringList{QStringLiteral("tools")} + args, console, services);
-    return {status, out, err};
+    return runCliInProcess(QStringList{QStringLiteral("tools")} + args, machine.access,
+                           home.shell(), {input, interactive});
 }
 
 QByteArray calls(const ToolHome& home)
