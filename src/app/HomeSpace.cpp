@@ -14,6 +14,9 @@ HomeSpace::HomeSpace(const host::FileSystem& fs, host::Settings& settings,
     const qint64 stored = settings.value(warnBelowKey).value_or(QByteArray()).toLongLong(&ok);
     m_warnBelow = ok && stored > 0 ? stored : 0;
     refresh();
+    m_recheck.setInterval(recheckEvery);
+    connect(&m_recheck, &QTimer::timeout, this, &HomeSpace::refresh);
+    m_recheck.start();
 }
 
 void HomeSpace::follow(ScanStore& scans)

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace host {
@@ -14,7 +16,8 @@ class Settings;
 class ScanStore;
 
 // The home's file system as the dashboard and the tray panel show it: its size, what is used
-// and what the user may still fill, measured again after every scan run and every cleanup.
+// and what the user may still fill, measured again after every scan run and every cleanup and,
+// since other programs fill the disk too, every few minutes while Dustoria waits in the tray.
 // With a threshold set ("Warn when free space falls below …", off by default) a measurement
 // that finds less room than that sends one desktop notification, and no other until the room
 // has risen above the threshold again.
@@ -34,6 +37,10 @@ public:
     HomeSpace(const host::FileSystem& fs, host::Settings& settings,
               host::Notifications& notifications, QObject* parent = nullptr);
 
+    // How often the disk is measured without a scan or a cleanup: a statvfs call, cheap enough
+    // to keep the warning timely.
+    static constexpr std::chrono::minutes recheckEvery{5};
+
     // Measures again whenever a scan run or a cleanup of `scans` ends.
     void follow(ScanStore& scans);
 
@@ -43,6 +50,9 @@ public:
     double available() const { return double(m_available); }
     double warnBelow() const { return double(m_warnBelow); }
     void setWarnBelow(double bytes);
+
+    // For tests: how often the disk is measured on its own.
+    void setRecheckInterval(std::chrono::milliseconds interval) { m_recheck.setInterval(interval); }
 
     // Measures now, and warns when the room fell below the threshold.
     Q_INVOKABLE void refresh();
@@ -62,4 +72,5 @@ private:
     std::int64_t m_warnBelow = 0;
     // Told already for this time below the threshold.
     bool m_warned = false;
+    QTimer m_recheck;
 };

@@ -87,6 +87,25 @@ private slots:
         if (warnings > 0)
             QVERIFY2(notifications.posted[0].contains("GB"), qPrintable(notifications.posted[0]));
     }
+
+    // The disk fills while nothing is scanned or cleaned: the measurement on the object's own
+    // timer finds it and warns.
+    void warnsWithoutAScan()
+    {
+        TempHome home;
+        ProbeFileSystem files;
+        const qint64 gb = 1'000'000'000;
+        files.setSpaces({withRoom(5 * gb), withRoom(4 * gb), withRoom(gb / 2)});
+        host::QtSettings settings(QFile::decodeName(home.path("space.conf")));
+        RecordingNotifications notifications;
+        HomeSpace space(files, settings, notifications);
+        space.setWarnBelow(double(gb));
+        QSignalSpy changed(&space, &HomeSpace::changed);
+        space.setRecheckInterval(std::chrono::milliseconds(10));
+        QTRY_COMPARE(space.available(), double(gb / 2));
+        QCOMPARE(notifications.posted.size(), 1);
+        QCOMPARE(changed.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomeSpace)
