@@ -2,6 +2,7 @@
 #include "LinuxFileSystem.h"
 #include "ScanItemsModel.h"
 #include "ScanResults.h"
+#include "TestSuite.h"
 #include "TopCategoriesModel.h"
 
 #include <QAbstractItemModelTester>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCategoriesModel)
+DUSTORIA_GUILESS_TEST(TestCategoriesModel)
 #include "tst_categoriesmodel.moc"

@@ -5,6 +5,7 @@
 #include "PutBack.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCleanupJournals)
+DUSTORIA_GUILESS_TEST(TestCleanupJournals)
 #include "tst_cleanupjournals.moc"

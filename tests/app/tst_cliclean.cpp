@@ -7,6 +7,7 @@
 #include "ProbeFileSystem.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "ToolHome.h"
 
 #include <QJsonArray>
@@ -417,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliClean)
+DUSTORIA_GUILESS_TEST(TestCliClean)
 #include "tst_cliclean.moc"

@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliJournal)
+DUSTORIA_GUILESS_TEST(TestCliJournal)
 #include "tst_clijournal.moc"

@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliKeep)
+DUSTORIA_GUILESS_TEST(TestCliKeep)
 #include "tst_clikeep.moc"

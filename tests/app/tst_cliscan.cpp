@@ -5,6 +5,7 @@
 #include "OllamaModelsFixture.h"
 #include "ProbeFileSystem.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "ToolHome.h"
 #include "Unreadable.h"
 
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliScan)
+DUSTORIA_GUILESS_TEST(TestCliScan)
 #include "tst_cliscan.moc"

@@ -7,6 +7,7 @@
 #include "ScheduleRun.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "Unreadable.h"
 
 #include <QJsonDocument>
@@ -354,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliSchedule)
+DUSTORIA_GUILESS_TEST(TestCliSchedule)
 #include "tst_clischedule.moc"

@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "CliInProcess.h"
 #include "LinuxHost.h"
+#include "TestSuite.h"
 #include "ToolHome.h"
 #include "ToolOutputs.h"
 
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliTools)
+DUSTORIA_GUILESS_TEST(TestCliTools)
 #include "tst_clitools.moc"

@@ -1,4 +1,5 @@
 #include "DevToolsStore.h"
+#include "TestSuite.h"
 #include "ToolHome.h"
 #include "ToolOutputs.h"
 
@@ -446,5 +447,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevToolsStore)
+DUSTORIA_GUILESS_TEST(TestDevToolsStore)
 #include "tst_devtoolsstore.moc"

@@ -3,6 +3,7 @@
 #include "ProbeFileSystem.h"
 #include "QtSettings.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHomeSpace)
+DUSTORIA_GUILESS_TEST(TestHomeSpace)
 #include "tst_homespace.moc"

@@ -4,6 +4,7 @@
 #include "QtSettings.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeptStore)
+DUSTORIA_GUILESS_TEST(TestKeptStore)
 #include "tst_keptstore.moc"

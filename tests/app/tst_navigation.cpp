@@ -2,6 +2,7 @@
 #include "Navigation.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNavigation)
+DUSTORIA_GUILESS_TEST(TestNavigation)
 #include "tst_navigation.moc"

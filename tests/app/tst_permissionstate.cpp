@@ -4,6 +4,7 @@
 #include "ProbeFileSystem.h"
 #include "ScanResults.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPermissionState)
+DUSTORIA_GUILESS_TEST(TestPermissionState)
 #include "tst_permissionstate.moc"

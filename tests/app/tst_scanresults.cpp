@@ -1,5 +1,6 @@
 #include "ScanItemsModel.h"
 #include "ScanResults.h"
+#include "TestSuite.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -269,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScanResults)
+DUSTORIA_GUILESS_TEST(TestScanResults)
 #include "tst_scanresults.moc"

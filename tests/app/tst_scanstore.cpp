@@ -7,6 +7,7 @@
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "Unreadable.h"
 
 #include <QAbstractItemModelTester>
@@ -655,5 +656,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScanStore)
+DUSTORIA_GUILESS_TEST(TestScanStore)
 #include "tst_scanstore.moc"

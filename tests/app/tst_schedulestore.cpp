@@ -8,6 +8,7 @@
 #include "ScheduleFakes.h"
 #include "ScheduleStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -745,5 +746,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScheduleStore)
+DUSTORIA_GUILESS_TEST(TestScheduleStore)
 #include "tst_schedulestore.moc"

@@ -1,3 +1,4 @@
+#include "TestSuite.h"
 #include "TrayPanelSummary.h"
 
 #include <QtTest>
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrayPanelSummary)
+DUSTORIA_GUILESS_TEST(TestTrayPanelSummary)
 #include "tst_traypanelsummary.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSuite.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,9 +41,10 @@ inline QString runChild()
     env.insert(QString::fromLatin1(marker), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(unshare,
-                  {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                   QCoreApplication::applicationFilePath(), function});
+    // The suite runs the same class again, with the one function.
+    process.start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"),
+                            QStringLiteral("private"), QCoreApplication::applicationFilePath(),
+                            QString::fromLatin1(testsuite::currentClass()), function});
     if (!process.waitForFinished(240'000)) {
         process.kill();
         process.waitForFinished();

@@ -2,6 +2,7 @@
 #include "LinuxFileSystem.h"
 #include "ScanItem.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogue)
+DUSTORIA_GUILESS_TEST(TestCatalogue)
 #include "tst_catalogue.moc"

@@ -1,6 +1,7 @@
 #include "CleanupJournal.h"
 #include "JournalArchive.h"
 #include "JournalFiles.h"
+#include "TestSuite.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCleanupJournal)
+DUSTORIA_GUILESS_TEST(TestCleanupJournal)
 #include "tst_cleanupjournal.moc"

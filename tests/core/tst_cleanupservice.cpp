@@ -8,6 +8,7 @@
 #include "ProbeFileSystem.h"
 #include "QtSettings.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -455,5 +456,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCleanupService)
+DUSTORIA_GUILESS_TEST(TestCleanupService)
 #include "tst_cleanupservice.moc"

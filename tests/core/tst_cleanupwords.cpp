@@ -1,5 +1,6 @@
 #include "CleanupWords.h"
 #include "ScheduleRun.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCleanupWords)
+DUSTORIA_GUILESS_TEST(TestCleanupWords)
 #include "tst_cleanupwords.moc"

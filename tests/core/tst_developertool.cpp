@@ -1,4 +1,5 @@
 #include "DeveloperTool.h"
+#include "TestSuite.h"
 #include "ToolOutputs.h"
 
 #include <QtTest>
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeveloperTool)
+DUSTORIA_GUILESS_TEST(TestDeveloperTool)
 #include "tst_developertool.moc"

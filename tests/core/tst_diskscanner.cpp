@@ -7,6 +7,7 @@
 #include "OllamaModelsFixture.h"
 #include "QtSettings.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "Unreadable.h"
 
 #include <QtTest>
@@ -834,5 +835,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiskScanner)
+DUSTORIA_GUILESS_TEST(TestDiskScanner)
 #include "tst_diskscanner.moc"

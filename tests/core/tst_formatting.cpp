@@ -1,4 +1,5 @@
 #include "Formatting.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormatting)
+DUSTORIA_GUILESS_TEST(TestFormatting)
 #include "tst_formatting.moc"

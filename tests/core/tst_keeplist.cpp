@@ -2,6 +2,7 @@
 #include "LinuxFileSystem.h"
 #include "QtSettings.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeepList)
+DUSTORIA_GUILESS_TEST(TestKeepList)
 #include "tst_keeplist.moc"

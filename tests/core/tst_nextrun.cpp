@@ -1,4 +1,5 @@
 #include "ScheduleConfig.h"
+#include "TestSuite.h"
 
 #include <QProcess>
 #include <QTimeZone>
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNextRun)
+DUSTORIA_GUILESS_TEST(TestNextRun)
 #include "tst_nextrun.moc"

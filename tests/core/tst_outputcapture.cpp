@@ -1,4 +1,5 @@
 #include "OutputCapture.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutputCapture)
+DUSTORIA_GUILESS_TEST(TestOutputCapture)
 #include "tst_outputcapture.moc"

@@ -1,6 +1,7 @@
 #include "PermissionsService.h"
 #include "ProbeFileSystem.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPermissionsService)
+DUSTORIA_GUILESS_TEST(TestPermissionsService)
 #include "tst_permissionsservice.moc"

@@ -2,6 +2,7 @@
 #include "MountView.h"
 #include "SafetyGuard.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSafetyGuard)
+DUSTORIA_GUILESS_TEST(TestSafetyGuard)
 #include "tst_safetyguard.moc"

@@ -2,6 +2,7 @@
 #include "QtSettings.h"
 #include "ScheduleConfig.h"
 #include "ScheduleRun.h"
+#include "TestSuite.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScheduleRecords)
+DUSTORIA_GUILESS_TEST(TestScheduleRecords)
 #include "tst_schedulerecords.moc"

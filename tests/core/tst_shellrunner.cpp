@@ -1,5 +1,6 @@
 #include "LinuxProcessGroups.h"
 #include "ShellRunner.h"
+#include "TestSuite.h"
 #include "ToolHome.h"
 #include "UserSession.h"
 
@@ -441,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShellRunner)
+DUSTORIA_GUILESS_TEST(TestShellRunner)
 #include "tst_shellrunner.moc"

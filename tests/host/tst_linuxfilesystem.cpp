@@ -2,6 +2,7 @@
 #include "LinuxTreeWalk.h"
 #include "MountView.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -461,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinuxFileSystem)
+DUSTORIA_GUILESS_TEST(TestLinuxFileSystem)
 #include "tst_linuxfilesystem.moc"

@@ -1,4 +1,5 @@
 #include "DBusNotifications.h"
+#include "TestSuite.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifications)
+DUSTORIA_GUILESS_TEST(TestNotifications)
 #include "tst_notifications.moc"

@@ -1,5 +1,6 @@
 #include "LinuxTrash.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPutBack)
+DUSTORIA_GUILESS_TEST(TestPutBack)
 #include "tst_putback.moc"

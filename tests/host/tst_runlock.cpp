@@ -1,5 +1,6 @@
 #include "RunLock.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunLock)
+DUSTORIA_GUILESS_TEST(TestRunLock)
 #include "tst_runlock.moc"

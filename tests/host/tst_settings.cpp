@@ -1,5 +1,6 @@
 #include "QtSettings.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+DUSTORIA_GUILESS_TEST(TestSettings)
 #include "tst_settings.moc"

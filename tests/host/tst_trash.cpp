@@ -1,5 +1,6 @@
 #include "LinuxTrash.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "TrashInfo.h"
 
 #include <QDateTime>
@@ -867,5 +868,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrash)
+DUSTORIA_GUILESS_TEST(TestTrash)
 #include "tst_trash.moc"

@@ -1,3 +1,4 @@
+#include "TestSuite.h"
 #include "TrashInfo.h"
 
 #include <QtTest>
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrashInfo)
+DUSTORIA_GUILESS_TEST(TestTrashInfo)
 #include "tst_trashinfo.moc"

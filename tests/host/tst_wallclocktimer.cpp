@@ -1,3 +1,4 @@
+#include "TestSuite.h"
 #include "WallClockTimer.h"
 
 #include <QElapsedTimer>
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWallClockTimer)
+DUSTORIA_GUILESS_TEST(TestWallClockTimer)
 #include "tst_wallclocktimer.moc"

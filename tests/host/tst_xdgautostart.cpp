@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "Unreadable.h"
 #include "XdgAutostart.h"
 
@@ -205,5 +206,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXdgAutostart)
+DUSTORIA_GUILESS_TEST(TestXdgAutostart)
 #include "tst_xdgautostart.moc"

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "LinuxDesktopServices.h"
+#include "TestSuite.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopScheme)
+DUSTORIA_TEST(TestDesktopScheme)
 #include "tst_desktopscheme.moc"

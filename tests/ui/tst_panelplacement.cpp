@@ -1,4 +1,5 @@
 #include "PanelPlacement.h"
+#include "TestSuite.h"
 
 #include <QtTest>
 
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPanelPlacement)
+DUSTORIA_GUILESS_TEST(TestPanelPlacement)
 #include "tst_panelplacement.moc"

@@ -2,6 +2,7 @@
 // an easing curve. Sample the curve Qt Quick will actually play.
 
 #include "SpringCurve.h"
+#include "TestSuite.h"
 
 #include <QEasingCurve>
 #include <QtTest>
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpring)
+DUSTORIA_GUILESS_TEST(TestSpring)
 #include "tst_spring.moc"

@@ -1,5 +1,6 @@
 #include "QtSettings.h"
 #include "SupportLink.h"
+#include "TestSuite.h"
 
 #include <QQmlEngine>
 #include <QSettings>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSupportLink)
+DUSTORIA_TEST(TestSupportLink)
 #include "tst_supportlink.moc"

@@ -3,6 +3,7 @@
 
 #include "CleanupCategory.h"
 #include "Symbols.h"
+#include "TestSuite.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSymbols)
+DUSTORIA_TEST(TestSymbols)
 #include "tst_symbols.moc"

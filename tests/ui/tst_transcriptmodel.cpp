@@ -1,5 +1,6 @@
 // The rows a command transcript is shown as.
 
+#include "TestSuite.h"
 #include "TranscriptModel.h"
 
 #include <QSignalSpy>
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TranscriptModelTest)
+DUSTORIA_GUILESS_TEST(TranscriptModelTest)
 #include "tst_transcriptmodel.moc"

@@ -7,6 +7,7 @@
 #include "ScheduleStore.h"
 #include "Symbols.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "TrayHost.h"
 
 #include <QAction>
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrayHost)
+DUSTORIA_TEST(TestTrayHost)
 #include "tst_trayhost.moc"
