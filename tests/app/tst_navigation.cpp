@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("kept") << "User Caches"
                               << "kept"
                               << "kept" << -1 << 1;
+        QTest::newRow("history") << "kept"
+                                 << "history"
+                                 << "history" << -1 << 1;
         QTest::newRow("back to the overview") << "pip Cache"
                                               << "overview"
                                               << "overview" << -1 << 1;
