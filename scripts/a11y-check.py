@@ -7,9 +7,9 @@ Starts Dustoria itself under Xvfb, on a private session bus with the accessibili
 temporary home holding a few files to find and stand-in docker and brew programs. It drives the
 window the way a screen reader does, through AT-SPI actions only: scans, opens each screen from
 the sidebar (a category; developer tools, with docker's "Check"; the schedule, switched on and
-weekly; permissions), moves the selection to the Trash and closes the report, opens the tray
-panel from the sidebar (Xvfb has no tray) and quits from it. After each step it walks the whole
-window, and the panel's window at the end: every node a user can act on (button, check box,
+weekly; permissions), moves the selection to the Trash and closes the report, opens the
+history, opens the tray panel from the sidebar (Xvfb has no tray) and quits from it. After
+each step it walks the whole window, and the panel's window at the end: every node a user can act on (button, check box,
 radio button, tab, spin button, link, text field) and every heading and progress bar must have a
 name, shown or not (Qt marks a node scrolled out of view as hidden, like one that is hidden). A press that changes nothing fails the check too. Scroll bars are left out: Qt
 gives them no name and screen readers do not read one. --tree prints every tree walked.
@@ -236,6 +236,10 @@ def main():
         check.press(main_window, "push button", "Done")
         check.wait_for("the report to close",
                        lambda: check.find(main_window, "push button", "Done") is None)
+
+        check.press(main_window, "page tab", "History")
+        check.shows(main_window, "push button", "Put back")
+        check.walk(main_window, "the history after a cleanup")
 
         check.press(main_window, "push button", "Show status panel")
         panel = window(app, "Dustoria panel", check)

@@ -53,6 +53,9 @@ public:
 
     // Reads the journals again.
     QFuture<void> reload();
+    // The same for QML: a screen reads them again when shown (the command line may have
+    // cleaned or put back meanwhile).
+    Q_INVOKABLE void readAgain() { reload(); }
     // Puts back what the cleanup `id` moved and is still in the Trash; the journal is updated
     // and read in again.
     QFuture<PutBack::Result> putBack(const QString& id);

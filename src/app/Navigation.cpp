@@ -29,18 +29,21 @@ QString Navigation::selection() const
         return QStringLiteral("permissions");
     case Screen::kept:
         return QStringLiteral("kept");
+    case Screen::history:
+        return QStringLiteral("history");
     }
     return QStringLiteral("overview");
 }
 
 void Navigation::setSelection(const QString& name)
 {
-    static const std::array<std::pair<QLatin1String, Screen>, 5> screens{{
+    static const std::array<std::pair<QLatin1String, Screen>, 6> screens{{
         {QLatin1String("overview"), Screen::overview},
         {QLatin1String("devTools"), Screen::devTools},
         {QLatin1String("schedule"), Screen::schedule},
         {QLatin1String("permissions"), Screen::permissions},
         {QLatin1String("kept"), Screen::kept},
+        {QLatin1String("history"), Screen::history},
     }};
     for (const auto& [screenName, screen] : screens) {
         if (name == screenName) {

@@ -8,12 +8,12 @@
 class ScanStore;
 
 // Where the window is: the screen it shows (the overview, one category, the developer tools,
-// the schedule, the permissions or the kept paths) and whether the report of the last cleanup is
-// up. Made once with the stores and outliving any window, so a window built again opens where the
-// user was.
+// the schedule, the permissions, the kept paths or the cleanups' history) and whether the report
+// of the last cleanup is up. Made once with the stores and outliving any window, so a window
+// built again opens where the user was.
 //
-// For QML the screen is a name: "overview", "devTools", "schedule", "permissions", "kept" or a
-// category's title; a name that denotes no screen changes nothing.
+// For QML the screen is a name: "overview", "devTools", "schedule", "permissions", "kept",
+// "history" or a category's title; a name that denotes no screen changes nothing.
 class Navigation : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
@@ -37,7 +37,7 @@ signals:
     void showCompletionChanged();
 
 private:
-    enum class Screen { overview, category, devTools, schedule, permissions, kept };
+    enum class Screen { overview, category, devTools, schedule, permissions, kept, history };
 
     void show(Screen screen, CleanupCategory category = CleanupCategory::userCaches);
 

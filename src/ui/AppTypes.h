@@ -5,6 +5,7 @@
 
 #include "CategoriesModel.h"
 #include "DevToolsStore.h"
+#include "HistoryModel.h"
 #include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeptStore.h"
@@ -45,6 +46,13 @@ struct JournalStoreForeign {
     QML_FOREIGN(JournalStore)
     QML_NAMED_ELEMENT(JournalStore)
     QML_UNCREATABLE("The cleanups' journals are read by one store made by the application.")
+};
+
+struct HistoryModelForeign {
+    Q_GADGET
+    QML_FOREIGN(HistoryModel)
+    QML_NAMED_ELEMENT(HistoryModel)
+    QML_UNCREATABLE("The cleanups' history is made once by the application.")
 };
 
 struct NavigationForeign {

@@ -3,6 +3,7 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "HistoryModel.h"
 #include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeepList.h"
@@ -80,6 +81,7 @@ int runGui(int& argc, char** argv)
     host::LinuxJournalFiles journals;
     ScanStore scanStore(HostAccess{files, trash, Catalogue::hostProfile, &keepList}, journals);
     JournalStore journalStore(scanStore, journals);
+    HistoryModel historyModel(journalStore);
     PermissionState permissions(files, scanStore.results());
     Navigation navigation(scanStore);
     KeptStore keptStore(keepList, scanStore);
@@ -122,6 +124,7 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("trayHost"), QVariant::fromValue(&tray)},
          {QStringLiteral("keptStore"), QVariant::fromValue(&keptStore)},
          {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)},
+         {QStringLiteral("historyModel"), QVariant::fromValue(&historyModel)},
          {QStringLiteral("homeSpace"), QVariant::fromValue(&homeSpace)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())

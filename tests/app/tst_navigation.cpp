@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("kept") << "User Caches"
                               << "kept"
                               << "kept" << -1 << 1;
+        QTest::newRow("history") << "kept"
+                                 << "history"
+                                 << "history" << -1 << 1;
         QTest::newRow("back to the overview") << "pip Cache"
                                               << "overview"
                                               << "overview" << -1 << 1;

@@ -35,7 +35,7 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore,
+                                       journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
     }
 

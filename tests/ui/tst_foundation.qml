@@ -107,7 +107,7 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore,
+                                       journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
         verify(root)
         compare(root.currentScreenName, "DashboardView")

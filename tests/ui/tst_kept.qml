@@ -29,7 +29,7 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore, journalStore: home.journalStore,
+                                       keptStore: home.keptStore, journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
     }
 

@@ -32,7 +32,7 @@ TestCase {
                                        startAtLogin: home.startAtLogin,
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore, journalStore: home.journalStore,
+                                       keptStore: home.keptStore, journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
     }
     function activeWindow() {
@@ -49,10 +49,13 @@ TestCase {
             { tag: "developer tools", selection: "devTools" },
             { tag: "schedule", selection: "schedule" },
             { tag: "permissions", selection: "permissions" },
+            { tag: "history", selection: "history", cleanups: 3 },
         ]
     }
     function test_everyStopShowsItsRing(data) {
         home.files(".cache", 30, 100000, 10)
+        for (let i = 0; i < (data.cleanups || 0); ++i)
+            home.recordCleanup(1000 * (i + 1), 0, -1, i + 1)
         const root = makeRoot()
         verify(home.scanAndWait())
         home.navigation.selection = data.selection
@@ -98,8 +101,11 @@ TestCase {
         keyClick(Qt.Key_Down)
         compare(window.activeFocusItem, row("kept"))
         keyClick(Qt.Key_Down)
-        compare(window.activeFocusItem, row("kept"), "Down on the last row stays")
+        compare(window.activeFocusItem, row("history"))
+        keyClick(Qt.Key_Down)
+        compare(window.activeFocusItem, row("history"), "Down on the last row stays")
         compare(home.navigation.selection, "overview")
+        keyClick(Qt.Key_Up)
         keyClick(Qt.Key_Up)
         keyClick(Qt.Key_Return)
         compare(home.navigation.selection, "permissions")

@@ -45,7 +45,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
-                journalStore: home.journalStore,
+                journalStore: home.journalStore, historyModel: home.historyModel,
                 homeSpace: home.homeSpace,
                 visible: true
             });

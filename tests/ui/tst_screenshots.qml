@@ -91,7 +91,7 @@ Item {
                 permissions: home.permissions,
                 trayHost: home.trayHost,
                 keptStore: home.keptStore,
-                journalStore: home.journalStore,
+                journalStore: home.journalStore, historyModel: home.historyModel,
                 homeSpace: home.homeSpace,
                 width: data.width,
                 height: data.height,
@@ -152,6 +152,8 @@ Item {
                 { tag: "devtools-detected-880x600", shot: "devtools-detected", width: 880, height: 600, settle: 600 },
                 { tag: "devtools-detected-1920x1080", shot: "devtools-detected", width: 1920, height: 1080, settle: 600 },
                 { tag: "devtools-running-and-failed-880x600", shot: "devtools-running-and-failed", width: 880, height: 600, settle: 700 },
+                { tag: "history-880x600", shot: "history", width: 880, height: 600, settle: 900 },
+                { tag: "history-1920x1080", shot: "history", width: 1920, height: 1080, settle: 900 },
                 { tag: "schedule-paused-880x600", shot: "schedule-paused", width: 880, height: 600, settle: 900 },
                 { tag: "schedule-paused-1920x1080", shot: "schedule-paused", width: 1920, height: 1080, settle: 900 },
                 { tag: "dashboard", width: 1100, height: 720, settle: 1500 },
@@ -160,6 +162,7 @@ Item {
                 { tag: "selection", width: 1100, height: 720, settle: 1500 },
                 { tag: "completion", width: 1100, height: 720, settle: 1200 },
                 { tag: "schedule-paused", width: 1100, height: 720, settle: 900 },
+                { tag: "history", width: 1100, height: 720, settle: 900 },
                 { tag: "schedule-active", width: 1100, height: 720, settle: 900 },
                 { tag: "schedule-running", width: 1100, height: 720, settle: 0 },
                 { tag: "schedule-daily-after-run", width: 1100, height: 720, settle: 900 },
@@ -204,6 +207,20 @@ Item {
             }
             case "schedule-paused":
                 return shootWindow(openWindow(data, "schedule"), data, "ScheduleView");
+            case "history": {
+                // Four months of cleanups: moved and deleted for good, the free space after
+                // each, one never measured.
+                const days = [120, 112, 98, 91, 77, 70, 63, 49, 42, 35, 28, 21, 14, 7, 2];
+                for (let i = 0; i < days.length; ++i) {
+                    const moved = [2.1e9, 0.8e9, 3.4e9, 1.2e9, 0.4e9][i % 5] * (1 + (i % 3) * 0.3);
+                    const erased = i % 4 === 1 ? 0.6e9 : i % 4 === 3 ? 1.4e9 : 0;
+                    const free = i === 9 ? -1 : 38e9 + i * 0.9e9 - (i % 3) * 2.2e9;
+                    home.recordCleanup(moved, erased, free, days[i]);
+                }
+                const window = openWindow(data, "history");
+                tryCompare(home.historyModel, "count", days.length);
+                return shootWindow(window, data, "HistoryView");
+            }
             case "schedule-active":
             case "schedule-running":
             case "schedule-daily-after-run":

@@ -31,7 +31,7 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore,
+                                       journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
     }
 
@@ -168,6 +168,7 @@ TestCase {
             { tag: "schedule", key: "schedule", selection: "schedule", screen: "ScheduleView", accent: Theme.accentTeal },
             { tag: "permissions", key: "permissions", selection: "permissions", screen: "PermissionsView", accent: Theme.warningOrange },
             { tag: "kept", key: "kept", selection: "kept", screen: "KeptView", accent: Theme.accentTeal },
+            { tag: "history", key: "history", selection: "history", screen: "HistoryView", accent: Theme.accentBlue },
         ]
     }
 

@@ -329,7 +329,7 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore,
+                                       journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
         const panel = makePanel()
         const button = text(panel, "scanButton")
@@ -368,7 +368,7 @@ TestCase {
                                        toolShell: home.toolShell, navigation: home.navigation,
                                        permissions: home.permissions, trayHost: home.trayHost,
                                        keptStore: home.keptStore,
-                                       journalStore: home.journalStore,
+                                       journalStore: home.journalStore, historyModel: home.historyModel,
                                        homeSpace: home.homeSpace })
         const panel = makePanel()
         let sawScanning = false

@@ -14,6 +14,7 @@ ApplicationWindow {
     required property TrayHost trayHost
     required property KeptStore keptStore
     required property JournalStore journalStore
+    required property HistoryModel historyModel
     required property HomeSpace homeSpace
 
     width: 1100
@@ -45,6 +46,7 @@ ApplicationWindow {
         trayHost: window.trayHost
         keptStore: window.keptStore
         journalStore: window.journalStore
+        historyModel: window.historyModel
         homeSpace: window.homeSpace
     }
 

@@ -12,7 +12,8 @@ import Dustoria
 // `required property JournalStore journalStore`, `required property HomeSpace homeSpace` and
 // `required property StartAtLogin startAtLogin`; DevToolsView also
 // `required property ToolShell toolShell`; CategoryDetailView also `required property int category`
-// and `required property KeptStore keptStore`; KeptView also `keptStore`; DashboardView also
+// and `required property KeptStore keptStore`; KeptView also `keptStore`; HistoryView also
+// `journalStore` and `required property HistoryModel historyModel`; DashboardView also
 // `navigation`, `permissions` and `homeSpace`, PermissionsView `permissions`. A screen that fails to load
 // shows nothing.
 Item {
@@ -26,6 +27,7 @@ Item {
     required property TrayHost trayHost
     required property KeptStore keptStore
     required property JournalStore journalStore
+    required property HistoryModel historyModel
     required property HomeSpace homeSpace
     property bool sidebarVisible: true
 
@@ -44,6 +46,7 @@ Item {
         case "devTools": return Theme.accentViolet
         case "schedule": return Theme.accentTeal
         case "kept": return Theme.accentTeal
+        case "history": return Theme.accentBlue
         case "permissions": return FullDiskAccess.ambient(fullDiskAccess)
         default: return Theme.accentBlue
         }
@@ -134,6 +137,9 @@ Item {
                                              props: { permissions: root.permissions } }
                 case "kept": return { key: "kept", file: "KeptView", leading: false,
                                       props: { keptStore: root.keptStore } }
+                case "history": return { key: "history", file: "HistoryView", leading: false,
+                                         props: { journalStore: root.journalStore,
+                                                  historyModel: root.historyModel } }
                 default: return { key: "overview", file: "DashboardView", leading: true,
                                   props: { navigation: root.navigation, permissions: root.permissions,
                                            homeSpace: root.homeSpace } }

@@ -393,6 +393,14 @@ Rectangle {
                     isSelected: sidebar.selection === "kept"
                     onClicked: sidebar.select("kept")
                 }
+                SidebarRow {
+                    objectName: "sidebarRow_history"
+                    symbol: "clock.arrow.circlepath"
+                    title: "History"
+                    accent: Theme.accentBlue
+                    isSelected: sidebar.selection === "history"
+                    onClicked: sidebar.select("history")
+                }
 
                 Item { width: 1; height: 4 }
 

@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include "JournalArchive.h"
+
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QQmlEngine>
@@ -45,6 +47,7 @@ void TestHome::destroyStores()
     delete m_keptStore.data();
     delete m_homeSpace.data();
     delete m_navigation.data();
+    delete m_historyModel.data();
     delete m_journalStore.data();
     delete m_permissions.data();
     delete m_scheduleStore.data();
@@ -69,6 +72,7 @@ void TestHome::reset()
         HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()}, m_journals,
         this);
     m_journalStore = new JournalStore(*m_scanStore, m_journals, this);
+    m_historyModel = new HistoryModel(*m_journalStore, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
     m_startAtLogin = new StartAtLogin(m_loginItems, this);
     m_permissions = new PermissionState(*m_fileSystem, m_scanStore->results(),
@@ -84,6 +88,36 @@ void TestHome::reset()
     m_trayHost->setEngine(m_engine);
     m_keptStore = new KeptStore(*m_keepList, *m_scanStore, this);
     emit resetDone();
+}
+
+QString TestHome::recordCleanup(double moved, double erased, double freeAfter, double daysAgo)
+{
+    CleanupJournal journal;
+    journal.started = QDateTime::currentDateTime().addSecs(-qint64(std::llround(daysAgo * 86400)));
+    journal.ended = journal.started.addSecs(3);
+    journal.id = CleanupJournal::newId(journal.started);
+    journal.state = CleanupJournal::State::finished;
+    journal.categories = {Catalogue::title(CleanupCategory::userCaches)};
+    CleanupJournal::Entry entry;
+    entry.path = m_home->path(".cache/moved-" + journal.id.toUtf8());
+    entry.kind = CleanupJournal::Entry::Kind::moved;
+    entry.bytes = std::llround(moved);
+    entry.trashLocation = m_home->path(".local/share/Trash/files/moved-" + journal.id.toUtf8());
+    entry.can = m_home->path(".local/share/Trash");
+    entry.infoPath = entry.path;
+    journal.entries.append(entry);
+    if (erased > 0) {
+        CleanupJournal::Entry gone;
+        gone.path = m_home->path(".cache/erased-" + journal.id.toUtf8());
+        gone.kind = CleanupJournal::Entry::Kind::erased;
+        gone.bytes = std::llround(erased);
+        journal.entries.append(gone);
+    }
+    if (freeAfter >= 0)
+        journal.diskFreeAfter = std::llround(freeAfter);
+    if (const QString error = JournalArchive::save(m_journals, journal); !error.isEmpty())
+        qFatal("TestHome: cannot record a cleanup: %s", qPrintable(error));
+    return journal.id;
 }
 
 QString TestHome::path() const

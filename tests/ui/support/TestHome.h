@@ -5,6 +5,7 @@
 #include "DesktopServices.h"
 #include "DevToolsStore.h"
 #include "FileSystem.h"
+#include "HistoryModel.h"
 #include "HomeSpace.h"
 #include "JournalStore.h"
 #include "KeepList.h"
@@ -87,6 +88,7 @@ class TestHome : public QObject, public QQmlParserStatus {
     Q_PROPERTY(StartAtLogin* startAtLogin READ startAtLogin NOTIFY resetDone)
     Q_PROPERTY(Navigation* navigation READ navigation NOTIFY resetDone)
     Q_PROPERTY(JournalStore* journalStore READ journalStore NOTIFY resetDone)
+    Q_PROPERTY(HistoryModel* historyModel READ historyModel NOTIFY resetDone)
     Q_PROPERTY(PermissionState* permissions READ permissions NOTIFY resetDone)
     // A tray host over the stores; Xvfb has no tray, so it starts and stays without one.
     Q_PROPERTY(TrayHost* trayHost READ trayHost NOTIFY resetDone)
@@ -118,6 +120,7 @@ public:
     StartAtLogin* startAtLogin() const { return m_startAtLogin; }
     Navigation* navigation() const { return m_navigation; }
     JournalStore* journalStore() const { return m_journalStore; }
+    HistoryModel* historyModel() const { return m_historyModel; }
     PermissionState* permissions() const { return m_permissions; }
     TrayHost* trayHost() const { return m_trayHost; }
     KeptStore* keptStore() const { return m_keptStore; }
@@ -140,6 +143,12 @@ public:
     Q_INVOKABLE QString folder(const QString& relative);
     // Creates `count` files "<folder>/item-0000"... with sizes first, first - step, ... (>= 1).
     Q_INVOKABLE void files(const QString& folder, int count, double first, double step = 1);
+    // Records a finished cleanup from the window `daysAgo` days ago that moved `moved` bytes (one
+    // item, not in the Trash in fact) and deleted `erased` bytes for good (one item when above
+    // 0), leaving `freeAfter` bytes free (-1: not measured); returns its id. The journal store
+    // reads it on its next reload.
+    Q_INVOKABLE QString recordCleanup(double moved, double erased, double freeAfter,
+                                      double daysAgo);
     // Whether a home-relative path (percent-decoded) exists.
     Q_INVOKABLE bool exists(const QString& relative) const;
     // Runs a full scan of the scan store and returns when it has finished (false on timeout).
@@ -177,6 +186,7 @@ private:
     QPointer<StartAtLogin> m_startAtLogin;
     QPointer<Navigation> m_navigation;
     QPointer<JournalStore> m_journalStore;
+    QPointer<HistoryModel> m_historyModel;
     QPointer<PermissionState> m_permissions;
     QPointer<TrayHost> m_trayHost;
     QPointer<KeptStore> m_keptStore;
