@@ -1,5 +1,6 @@
 #include "JournalStore.h"
 
+#include "CleanupWords.h"
 #include "Futures.h"
 #include "JournalArchive.h"
 #include "ScanStore.h"
@@ -92,6 +93,57 @@ QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
         reload();
     });
     return work;
+}
+
+QFuture<TrashEmptying::Result> JournalStore::emptyFromTrash(const QString& id)
+{
+    setBusy(true);
+    const HostAccess access = m_scans.hostAccess();
+    host::JournalFiles& files = m_files;
+    const QFuture<TrashEmptying::Result> work = QtConcurrent::run(&m_pool, [access, &files, id] {
+        QStringList notes;
+        std::optional<CleanupJournal> journal = JournalArchive::find(files, id, &notes);
+        TrashEmptying::Result result;
+        result.journalId = id;
+        if (!journal) {
+            result.lines =
+                notes.isEmpty()
+                    ? QStringList{QStringLiteral("The record of this cleanup is no longer there")}
+                    : notes;
+            return result;
+        }
+        result = TrashEmptying::run(access, *journal);
+        if (const QString error = JournalArchive::save(files, *journal); !error.isEmpty())
+            result.lines.append(QStringLiteral("The cleanup's record could not be updated: ") +
+                                error);
+        return result;
+    });
+    futures::then(this, work, [this](const TrashEmptying::Result& result) {
+        m_emptiedId = result.journalId;
+        m_emptiedSummary = TrashEmptying::summary(result);
+        m_emptiedLines = result.lines;
+        setBusy(false);
+        emit emptiedChanged();
+        reload();
+    });
+    return work;
+}
+
+QVariantMap JournalStore::inTrash(const QString& id) const
+{
+    CleanupWords::Plan plan;
+    for (const CleanupJournal& journal : m_cleanups) {
+        if (journal.id == id) {
+            const CleanupJournal::Totals totals = journal.totals();
+            plan.eraseCount = totals.inTrashCount;
+            plan.eraseBytes = totals.inTrashBytes;
+            break;
+        }
+    }
+    return {{QStringLiteral("count"), double(plan.eraseCount)},
+            {QStringLiteral("bytes"), double(plan.eraseBytes)},
+            {QStringLiteral("warning"), CleanupWords::eraseWarning(plan)},
+            {QStringLiteral("action"), CleanupWords::actionTitle(plan)}};
 }
 
 void JournalStore::setBusy(bool busy)

@@ -325,13 +325,19 @@ bool writeAll(int fd, const QByteArray& data)
 // module caches end up in the Trash too).
 class Eraser {
 public:
-    // Removes `name` in `parentFd`. True when it is gone.
-    bool run(int parentFd, const QByteArray& name)
+    // Removes `name` in `parentFd`. True when it is gone. With `expected`, only while the name
+    // still holds that entry (checked again on the folder once it is open); otherwise changed().
+    bool run(int parentFd, const QByteArray& name, const FileId* expected = nullptr)
     {
         struct statx sx;
         if (::statx(parentFd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                     STATX_TYPE | STATX_INO, &sx) != 0)
             return fail(errno, {});
+        if (expected &&
+            FileId{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino} != *expected) {
+            m_changed = true;
+            return false;
+        }
         if (!S_ISDIR(sx.stx_mode)) {
             if (::unlinkat(parentFd, name.constData(), 0) == 0 || errno == ENOENT)
                 return true;
@@ -345,6 +351,12 @@ public:
         const int fd = openFolder(parentFd, name);
         if (fd < 0)
             return fail(errno, {});
+        if (struct stat st;
+            expected && (::fstat(fd, &st) != 0 || FileId{st.st_dev, st.st_ino} != *expected)) {
+            ::close(fd);
+            m_changed = true;
+            return false;
+        }
         m_frames.clear();
         m_lowestOpen = 0;
         m_parentFd = parentFd;
@@ -356,6 +368,8 @@ public:
 
     // The first error met, 0 when none.
     int error() const { return m_error; }
+    // The name held another entry than the one expected: nothing was touched.
+    bool changed() const { return m_changed; }
     // Where it was met, relative to the folder that held the entry.
     const QByteArray& errorAt() const { return m_errorAt; }
     // Mount points left in place, relative to the folder that held the entry.
@@ -609,6 +623,7 @@ private:
     QList<QByteArray> m_mounts;
     int m_parentFd = -1;
     bool m_topGone = false;
+    bool m_changed = false;
 };
 
 // The folders of one trash can, or of another folder that holds deleted items, opened without
@@ -847,25 +862,28 @@ TrashOutcome LinuxTrash::erase(const QByteArray& path)
     return eraseIn(parentOf(item), item);
 }
 
-std::optional<TrashInfo> LinuxTrash::trashInfo(const QByteArray& path) const
+namespace {
+
+// What a relative Path= in the can `can` is relative to: the folder holding the home can, or the
+// top folder of a device can's file system. nullopt when the can cannot be found.
+std::optional<QByteArray> infoBase(const QByteArray& can)
 {
-    if (!isInTrash(path))
+    const QByteArray home = LinuxTrash::homeTrashPath();
+    if (can == home)
+        return parentOf(home);
+    const std::optional<QByteArray> realCan = realPath(can);
+    if (!realCan)
         return std::nullopt;
-    const QByteArray item = absoluteClean(path);
-    const QByteArray can = parentOf(parentOf(item));
-    // A relative Path= is relative to the folder holding the home can, or to the top folder of
-    // a device can's file system.
-    QByteArray base = parentOf(homeTrashPath());
-    if (can != homeTrashPath()) {
-        const std::optional<QByteArray> realCan = realPath(can);
-        if (!realCan)
-            return std::nullopt;
-        if (realCan != realPath(homeTrashPath()))
-            base = nameOf(*realCan).startsWith(".Trash-") ? parentOf(*realCan)
-                                                          : parentOf(parentOf(*realCan));
-    }
-    const QByteArray infoPath = can + "/info/" + nameOf(item) + ".trashinfo";
-    Fd fd(::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (realCan == realPath(home))
+        return parentOf(home);
+    return nameOf(*realCan).startsWith(".Trash-") ? parentOf(*realCan)
+                                                  : parentOf(parentOf(*realCan));
+}
+
+// Reads the .trashinfo `infoName` in the folder `dirFd` without following a link.
+std::optional<TrashInfo> readInfo(int dirFd, const QByteArray& infoName, const QByteArray& base)
+{
+    Fd fd(::openat(dirFd, infoName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st;
     // An info file is a few hundred bytes; anything else is not one.
     constexpr off_t limit = 64 * 1024;
@@ -885,16 +903,27 @@ std::optional<TrashInfo> LinuxTrash::trashInfo(const QByteArray& path) const
     return parseTrashInfo(bytes, base);
 }
 
-TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray& path)
+} // namespace
+
+std::optional<TrashInfo> LinuxTrash::trashInfo(const QByteArray& path) const
 {
-    const QByteArray folder = absoluteClean(folderPath);
+    if (!isInTrash(path))
+        return std::nullopt;
     const QByteArray item = absoluteClean(path);
-    if (item == "/" || folder == "/" || parentOf(item) != folder)
-        return TrashOutcome::failed(QStringLiteral("It is not in the Trash"));
-    OpenTrashFolder open;
-    if (QString reason = openTrashFolder(folder, open); !reason.isEmpty())
-        return TrashOutcome::failed(reason);
-    const QByteArray name = nameOf(item);
+    const QByteArray can = parentOf(parentOf(item));
+    const std::optional<QByteArray> base = infoBase(can);
+    if (!base)
+        return std::nullopt;
+    return readInfo(AT_FDCWD, can + "/info/" + nameOf(item) + infoSuffix, *base);
+}
+
+namespace {
+
+// Removes the entry `name` of an opened trash folder for good, then its .trashinfo. With
+// `expected`, only while the name holds that entry; `changed` then tells when it did not.
+TrashOutcome eraseEntry(const OpenTrashFolder& open, const QByteArray& name,
+                        const FileId* expected = nullptr, bool* changed = nullptr)
+{
     struct statx sx;
     if (::statx(open.folder.get(), name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_INO, &sx) != 0)
@@ -907,7 +936,12 @@ TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray&
         return TrashOutcome::failed(QStringLiteral("It is a mount point"));
 
     Eraser eraser;
-    if (!eraser.run(open.folder.get(), name)) {
+    if (!eraser.run(open.folder.get(), name, expected)) {
+        if (eraser.changed()) {
+            if (changed)
+                *changed = true;
+            return TrashOutcome::failed(QStringLiteral("It is no longer the entry checked"));
+        }
         if (!eraser.mounts().isEmpty())
             return TrashOutcome::failed(
                 QStringLiteral("Erased around %1: another file system is mounted there, and its "
@@ -922,6 +956,20 @@ TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray&
     if (open.info.valid())
         ::unlinkat(open.info.get(), (name + infoSuffix).constData(), 0);
     return TrashOutcome::erased();
+}
+
+} // namespace
+
+TrashOutcome LinuxTrash::eraseIn(const QByteArray& folderPath, const QByteArray& path)
+{
+    const QByteArray folder = absoluteClean(folderPath);
+    const QByteArray item = absoluteClean(path);
+    if (item == "/" || folder == "/" || parentOf(item) != folder)
+        return TrashOutcome::failed(QStringLiteral("It is not in the Trash"));
+    OpenTrashFolder open;
+    if (QString reason = openTrashFolder(folder, open); !reason.isEmpty())
+        return TrashOutcome::failed(reason);
+    return eraseEntry(open, nameOf(item));
 }
 
 int LinuxTrash::removeOrphanedInfo(const QByteArray& filesFolder)
@@ -1019,6 +1067,47 @@ PutBackOutcome LinuxTrash::putBack(const QByteArray& location, const TrashInfo& 
     }
     ::unlinkat(open.info.get(), (name + infoSuffix).constData(), 0);
     return {Kind::putBack, {}};
+}
+
+EraseMovedOutcome LinuxTrash::eraseMoved(const QByteArray& location, const TrashInfo& expected,
+                                         const FileId& id)
+{
+    using Kind = EraseMovedOutcome::Kind;
+    const QByteArray item = absoluteClean(location);
+    struct stat st;
+    if (::lstat(item.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {Kind::notInTrash, {}};
+        return {Kind::failed, describe(errno)};
+    }
+    if (!isInTrash(item))
+        return {Kind::failed, QStringLiteral("It is not in the Trash")};
+    OpenTrashFolder open;
+    if (QString reason = openTrashFolder(parentOf(item), open); !reason.isEmpty())
+        return {Kind::failed, reason};
+    if (!open.info.valid())
+        return {Kind::changed, {}};
+    const QByteArray name = nameOf(item);
+    const std::optional<QByteArray> base = infoBase(parentOf(parentOf(item)));
+    if (!base)
+        return {Kind::failed, QStringLiteral("Its trash can cannot be found")};
+    // Both read through the folders just opened, so neither a link put in place of the can's
+    // folders nor a rename of them meanwhile leads anywhere else.
+    const std::optional<TrashInfo> info = readInfo(open.info.get(), name + infoSuffix, *base);
+    if (::fstatat(open.folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return {Kind::notInTrash, {}};
+        return {Kind::failed, describe(errno)};
+    }
+    if (!info || *info != expected || FileId{st.st_dev, st.st_ino} != id)
+        return {Kind::changed, {}};
+    bool changed = false;
+    const TrashOutcome erased = eraseEntry(open, name, &id, &changed);
+    if (changed)
+        return {Kind::changed, {}};
+    if (!erased.ok)
+        return {Kind::failed, erased.reason};
+    return {Kind::erased, {}};
 }
 
 QList<QByteArray> LinuxTrash::deviceCans(const QByteArray& topdir) const

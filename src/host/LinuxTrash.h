@@ -20,6 +20,8 @@ public:
     std::optional<TrashInfo> trashInfo(const QByteArray& path) const override;
     PutBackOutcome putBack(const QByteArray& location, const TrashInfo& expected, const FileId& id,
                            const QByteArray& home) override;
+    EraseMovedOutcome eraseMoved(const QByteArray& location, const TrashInfo& expected,
+                                 const FileId& id) override;
     QByteArray homeCan() const override { return homeTrashPath(); }
     QList<QByteArray> deviceCans(const QByteArray& topdir) const override;
 

@@ -1,7 +1,10 @@
+#include "CleanupWords.h"
 #include "HeldTrash.h"
 #include "JournalArchive.h"
+#include "JournalStore.h"
 #include "LinuxFileSystem.h"
 #include "LinuxJournalFiles.h"
+#include "LinuxTrash.h"
 #include "PutBack.h"
 #include "ScanStore.h"
 #include "TempHome.h"
@@ -122,6 +125,48 @@ private slots:
         result = PutBack::run(store.hostAccess(), journal);
         QCOMPARE(result.putBackCount, 0);
         QCOMPARE(result.alreadyBackCount, 2);
+    }
+
+    // The window's store deletes a cleanup's items from the Trash on its worker, keeps the
+    // journal up to date on disk and reads it again; a put back afterwards finds nothing.
+    void storeDeletesFromTheTrash()
+    {
+        TempHome home;
+        const QByteArray big = home.file(".cache/big.bin", 3000);
+        const QByteArray small = home.file(".cache/small.bin", 200);
+        host::LinuxFileSystem files;
+        host::LinuxTrash trash;
+        host::LinuxJournalFiles journals;
+        ScanStore store(HostAccess{files, trash, CatalogueProfile::linuxDesktop}, journals);
+        JournalStore journalStore(store, journals);
+        waitFor(store.clean({madeItem(big, 3000, CleanupCategory::userCaches),
+                             madeItem(small, 200, CleanupCategory::userCaches)}));
+        const QString id = store.lastJournalId();
+        QTRY_COMPARE(journalStore.inTrash(id).value(QStringLiteral("count")).toInt(), 2);
+        QCOMPARE(journalStore.inTrash(id).value(QStringLiteral("warning")).toString(),
+                 CleanupWords::eraseWarning({0, 0, 2, 3200}));
+        const QByteArray can = trash.homeCan();
+        QVERIFY(exists(can + "/files/big.bin") && exists(can + "/files/small.bin"));
+
+        QSignalSpy emptied(&journalStore, &JournalStore::emptiedChanged);
+        const QFuture<TrashEmptying::Result> work = journalStore.emptyFromTrash(id);
+        QVERIFY(journalStore.busy());
+        QTRY_VERIFY(!journalStore.busy());
+        QCOMPARE(emptied.size(), 1);
+        QCOMPARE(work.result().erasedCount, 2);
+        QCOMPARE(journalStore.emptiedId(), id);
+        QVERIFY2(journalStore.emptiedSummary().startsWith(QStringLiteral("Deleted 2 items")),
+                 qPrintable(journalStore.emptiedSummary()));
+        QVERIFY(!exists(can + "/files/big.bin") && !exists(can + "/files/small.bin"));
+        QVERIFY(!exists(can + "/info/big.bin.trashinfo"));
+        QCOMPARE(JournalArchive::find(journals, id)->totals().inTrashCount, 0);
+        QTRY_COMPARE(journalStore.inTrash(id).value(QStringLiteral("count")).toInt(), 0);
+
+        const QFuture<PutBack::Result> putBack = journalStore.putBack(id);
+        QTRY_VERIFY(!journalStore.busy());
+        QCOMPARE(putBack.result().putBackCount, 0);
+        QCOMPARE(putBack.result().goneCount, 2);
+        QVERIFY(!exists(big) && !exists(small));
     }
 
     // A cleanup stopped after the item at hand leaves a journal of what it did, and says so.

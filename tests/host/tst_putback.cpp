@@ -71,7 +71,10 @@ enum class Meanwhile {
     parentsRemovedInHome,
     emptied,
     putBackByHand,
+    filesFolderLinked,
 };
+
+using EraseKind = host::EraseMovedOutcome::Kind;
 
 } // namespace
 
@@ -140,6 +143,7 @@ private slots:
 
         switch (meanwhile) {
         case Meanwhile::nothing:
+        case Meanwhile::filesFolderLinked:
             break;
         case Meanwhile::placeTaken:
             if (folder)
@@ -207,6 +211,106 @@ private slots:
             QFile f(QFile::decodeName(original));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("newcomer"));
+        }
+    }
+
+    void eraseMoved_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("file still as it was moved")
+            << false << Meanwhile::nothing << int(EraseKind::erased);
+        QTest::newRow("folder still as it was moved")
+            << true << Meanwhile::nothing << int(EraseKind::erased);
+        QTest::newRow("name reused by another trash: other Path=")
+            << false << Meanwhile::infoRewrittenPath << int(EraseKind::changed);
+        QTest::newRow("name reused by another trash: other date")
+            << true << Meanwhile::infoRewrittenDate << int(EraseKind::changed);
+        QTest::newRow("entry replaced by another of the same name")
+            << false << Meanwhile::entryReplaced << int(EraseKind::changed);
+        QTest::newRow("emptied from the Trash")
+            << false << Meanwhile::emptied << int(EraseKind::notInTrash);
+        QTest::newRow("put back by someone else")
+            << true << Meanwhile::putBackByHand << int(EraseKind::notInTrash);
+        QTest::newRow("the can's files/ is now a link to where the entry went")
+            << true << Meanwhile::filesFolderLinked << int(EraseKind::failed);
+    }
+    // Only the very entry recorded goes, with its .trashinfo; anything else that lies there, or
+    // at the item's original place, stays as it is.
+    void eraseMoved()
+    {
+        QFETCH(bool, folder);
+        QFETCH(Meanwhile, meanwhile);
+        QFETCH(int, expected);
+
+        TempHome home;
+        LinuxTrash trash;
+        const QByteArray original = folder ? home.folder("a/item") : home.file("a/item", 100);
+        if (folder)
+            home.file("a/item/inner/deep.txt", 10);
+        const Moved moved = moveToTrash(trash, original);
+        const QByteArray infoPath = infoPathOf(moved.location);
+        const QByteArray files = moved.location.left(moved.location.lastIndexOf('/'));
+        const QByteArray relocated = files + ".real" + moved.location.mid(files.size());
+
+        switch (meanwhile) {
+        case Meanwhile::infoRewrittenPath:
+            writeFile(infoPath,
+                      "[Trash Info]\nPath=" + home.path("elsewhere/item") + "\nDeletionDate=" +
+                          moved.info.deletionDate.toString(Qt::ISODate).toLatin1() + '\n');
+            break;
+        case Meanwhile::infoRewrittenDate:
+            writeFile(infoPath,
+                      "[Trash Info]\nPath=" + original + "\nDeletionDate=2001-02-03T04:05:06\n");
+            break;
+        case Meanwhile::entryReplaced:
+            writeFile(moved.location + ".new", "another");
+            QCOMPARE(::rename((moved.location + ".new").constData(), moved.location.constData()),
+                     0);
+            break;
+        case Meanwhile::emptied:
+            QCOMPARE(::unlink(moved.location.constData()), 0);
+            QCOMPARE(::unlink(infoPath.constData()), 0);
+            break;
+        case Meanwhile::putBackByHand:
+            QCOMPARE(::rename(moved.location.constData(), original.constData()), 0);
+            QCOMPARE(::unlink(infoPath.constData()), 0);
+            break;
+        case Meanwhile::filesFolderLinked:
+            // The very entry, reached through a link where the folder was: a link is never
+            // followed, whatever it leads to.
+            QCOMPARE(::rename(files.constData(), (files + ".real").constData()), 0);
+            QCOMPARE(::symlink((files + ".real").constData(), files.constData()), 0);
+            break;
+        default:
+            break;
+        }
+        const host::FileId entryBefore = idOf(moved.location);
+        const host::FileId placeBefore = idOf(original);
+
+        const host::EraseMovedOutcome outcome =
+            trash.eraseMoved(moved.location, moved.info, moved.id);
+        QCOMPARE(int(outcome.kind), expected);
+        QCOMPARE(idOf(original), placeBefore);
+        switch (outcome.kind) {
+        case EraseKind::erased:
+            QVERIFY(!exists(moved.location) && !exists(infoPath));
+            break;
+        case EraseKind::notInTrash:
+            QVERIFY(!exists(moved.location));
+            break;
+        case EraseKind::changed:
+            QCOMPARE(idOf(moved.location), entryBefore);
+            QVERIFY(exists(infoPath));
+            break;
+        case EraseKind::failed:
+            QVERIFY2(outcome.reason.contains(QStringLiteral("link")), qPrintable(outcome.reason));
+            QCOMPARE(idOf(relocated), moved.id);
+            QVERIFY(exists(relocated + "/inner/deep.txt"));
+            QVERIFY(exists(infoPath));
+            break;
         }
     }
 

@@ -133,6 +133,78 @@ TestCase {
         // The history knows: nothing of that cleanup but the one item is left to put back.
         tryCompare(home.journalStore, "busy", false)
         compare(home.journalStore.putBackId, home.scanStore.lastJournalId)
+        verify(!findChild(overlay, "completionEmptyTrash").visible)
+    }
+
+    // "Delete for good…" on the overlay asks the Trash category's question first; only a
+    // confirmation deletes, and only what this cleanup moved.
+    function test_emptyFromTheOverlay_data() {
+        return [
+            { tag: "Cancel", answer: "cancel", runs: false },
+            { tag: "Escape", answer: "escape", runs: false },
+            { tag: "Return goes to Cancel", answer: "return", runs: false },
+            { tag: "confirmed", answer: "confirm", runs: true },
+        ]
+    }
+    function test_emptyFromTheOverlay(data) {
+        home.files(".cache", 2, 3000, 1000)
+        // Someone else's item in the Trash stays whatever the answer.
+        home.file(".local/share/Trash/files/theirs.bin", 400)
+        home.file(".local/share/Trash/info/theirs.bin.trashinfo", 40)
+        const root = makeRoot()
+        verify(home.scanAndWait())
+        home.scanStore.selectAllEverywhere(false)
+        home.scanStore.selectAll(0, true)
+        home.scanStore.cleanSelected()
+        tryCompare(home.navigation, "showCompletion", true, 5000)
+        const window = testCase.Window.window
+        window.requestActivate()
+        tryVerify(() => window.active)
+        const loader = findChild(root, "completionLoader")
+        tryVerify(() => loader.item !== null)
+        const overlay = loader.item
+        const button = findChild(overlay, "completionEmptyTrash")
+        tryVerify(() => button.visible, 5000)
+        compare(button.text, "Delete for good…")
+        verify(home.exists(".local/share/Trash/files/item-0000"))
+
+        mouseClick(button)
+        const dialog = findChild(overlay, "emptyTrashConfirmDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.header.text,
+                "2 items in the Trash (" + Format.byteCount(5000) + ") will be deleted for good.")
+        compare(dialog.contentItem.children[0].text, "This cannot be undone.")
+        verify(findChild(dialog.footer, "emptyTrashCancel").activeFocus, "Cancel is the default")
+        if (data.answer === "cancel")
+            mouseClick(findChild(dialog.footer, "emptyTrashCancel"))
+        else if (data.answer === "escape")
+            keyClick(Qt.Key_Escape)
+        else if (data.answer === "return")
+            keyClick(Qt.Key_Return)
+        else
+            mouseClick(findChild(dialog.footer, "emptyTrashConfirm"))
+        tryCompare(dialog, "visible", false)
+
+        if (!data.runs) {
+            wait(300)
+            compare(home.journalStore.emptiedId, "")
+            verify(home.exists(".local/share/Trash/files/item-0000"))
+            verify(home.exists(".local/share/Trash/files/item-0001"))
+            verify(button.visible)
+            // The overlay is still up: Escape only closed the question.
+            verify(home.navigation.showCompletion)
+        } else {
+            const summary = findChild(overlay, "completionEmptiedSummary")
+            tryVerify(() => summary.visible, 5000)
+            compare(summary.text, "Deleted 2 items (" + Format.byteCount(5000) + ") for good")
+            verify(!home.exists(".local/share/Trash/files/item-0000"))
+            verify(!home.exists(".local/share/Trash/files/item-0001"))
+            verify(!home.exists(".local/share/Trash/info/item-0000.trashinfo"))
+            verify(!button.visible)
+            verify(!findChild(overlay, "completionPutBack").visible)
+        }
+        verify(home.exists(".local/share/Trash/files/theirs.bin"))
+        verify(home.exists(".local/share/Trash/info/theirs.bin.trashinfo"))
     }
 
     // The overlay shows the store's words; what it decides itself is the skipped line and

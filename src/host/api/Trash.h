@@ -50,6 +50,18 @@ struct PutBackOutcome {
     QString reason;
 };
 
+// What erasing for good one entry that a cleanup moved into a trash can did.
+struct EraseMovedOutcome {
+    enum class Kind {
+        erased,     // gone for good, with its .trashinfo
+        notInTrash, // no longer in the Trash (emptied, put back, or taken out elsewhere)
+        changed,    // the name now belongs to another entry or another record; left alone
+        failed,     // it stays in the Trash (a mount point met inside: what lies around it went)
+    };
+    Kind kind = Kind::failed;
+    QString reason;
+};
+
 class Trash {
 public:
     virtual ~Trash() = default;
@@ -103,6 +115,19 @@ public:
         Q_UNUSED(id);
         Q_UNUSED(home);
         return {PutBackOutcome::Kind::failed, QStringLiteral("Not supported")};
+    }
+
+    // Removes for good the entry at `location` (in a trash can's files/ folder) and its
+    // .trashinfo, only while that .trashinfo still says `expected` (Path= and DeletionDate) and
+    // the entry is still `id`, as putBack() checks. Removes as eraseIn() does: never follows a
+    // link, never enters another file system.
+    virtual EraseMovedOutcome eraseMoved(const QByteArray& location, const TrashInfo& expected,
+                                         const FileId& id)
+    {
+        Q_UNUSED(location);
+        Q_UNUSED(expected);
+        Q_UNUSED(id);
+        return {EraseMovedOutcome::Kind::failed, QStringLiteral("Not supported")};
     }
 
     // The home trash can ($XDG_DATA_HOME/Trash), whether it exists or not.

@@ -14,6 +14,8 @@ FocusScope {
     required property string journalId
     // The store's lastResult: {deletedCount, freedBytes, errors, summary, supportText, ...}.
     required property var result
+    // Measured again once items are deleted for good from the Trash; none in some tests.
+    property HomeSpace homeSpace: null
 
     readonly property double freedBytes: result ? result.freedBytes : 0
     readonly property var errors: result && result.errors ? result.errors : []
@@ -27,10 +29,27 @@ FocusScope {
     // Something was moved to the Trash and its journal was kept: it can be put back.
     readonly property bool canPutBack: journalId !== "" && result && result.movedCount > 0
     readonly property bool putBackDone: journalStore.putBackId !== "" && journalStore.putBackId === journalId
+    // What of it the Trash still holds, as the journal was read last: {count, bytes, warning, action}.
+    property var inTrash: ({ count: 0 })
+    readonly property bool emptiedDone: journalStore.emptiedId !== "" && journalStore.emptiedId === journalId
+    readonly property bool canEmpty: journalId !== "" && inTrash.count > 0 && !emptiedDone && !putBackDone
+    function readInTrash() { inTrash = journalStore.inTrash(journalId) }
+    onJournalIdChanged: readInTrash()
+    Connections {
+        target: overlay.journalStore
+        function onCleanupsChanged() { overlay.readInTrash() }
+        function onEmptiedChanged() {
+            if (overlay.emptiedDone && overlay.homeSpace)
+                overlay.homeSpace.refresh()
+        }
+    }
     // The card grows in and shrinks out; the dimming only fades.
     property alias cardScale: card.scale
 
-    Component.onCompleted: done.forceActiveFocus(Qt.OtherFocusReason)
+    Component.onCompleted: {
+        readInTrash()
+        done.forceActiveFocus(Qt.OtherFocusReason)
+    }
     Keys.onEscapePressed: dismiss()
     Keys.onReturnPressed: dismiss()
     Keys.onEnterPressed: dismiss()
@@ -226,15 +245,39 @@ FocusScope {
                 color: Theme.textSecondary
             }
 
+            Text {
+                objectName: "completionEmptiedSummary"
+                Layout.fillWidth: true
+                visible: overlay.emptiedDone
+                text: overlay.emptiedDone ? [overlay.journalStore.emptiedSummary].concat(overlay.journalStore.emptiedLines.slice(0, 4)).join("\n") : ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textSecondary
+            }
+
             SecondaryButton {
                 objectName: "completionPutBack"
                 Layout.alignment: Qt.AlignHCenter
-                visible: overlay.canPutBack && !overlay.putBackDone
+                visible: overlay.canPutBack && !overlay.putBackDone && !overlay.emptiedDone
                 enabled: !overlay.journalStore.busy
                 text: overlay.journalStore.busy ? "Putting back…" : "Put back"
                 symbol: "arrow.uturn.backward.circle"
                 Accessible.description: "Return what this cleanup moved to the Trash to where it was"
                 onClicked: overlay.journalStore.putBackCleanup(overlay.journalId)
+            }
+
+            // Frees the space for real: only what this cleanup moved, behind the same question
+            // the Trash category asks.
+            SecondaryButton {
+                objectName: "completionEmptyTrash"
+                Layout.alignment: Qt.AlignHCenter
+                visible: overlay.canEmpty
+                enabled: !overlay.journalStore.busy
+                text: overlay.journalStore.busy ? "Deleting…" : "Delete for good…"
+                symbol: "trash.fill"
+                Accessible.description: "Delete from the Trash what this cleanup moved there; this cannot be undone"
+                onClicked: emptyConfirm.open()
             }
 
             // The prominent button, tinted with the system green, 100 × 40 at least.
@@ -255,6 +298,27 @@ FocusScope {
                 textSize: Theme.textCallout
                 onClicked: overlay.dismiss()
             }
+        }
+    }
+
+    // Deleting for good cannot be undone.
+    ConfirmDialog {
+        id: emptyConfirm
+        objectName: "emptyTrashConfirmDialog"
+        titleObjectName: "emptyTrashWarning"
+        cancelObjectName: "emptyTrashCancel"
+        confirmObjectName: "emptyTrashConfirm"
+        title: overlay.inTrash.warning ? overlay.inTrash.warning + "." : ""
+        confirmText: overlay.inTrash.action ?? ""
+        onAccepted: overlay.journalStore.emptyCleanupFromTrash(overlay.journalId)
+        Text {
+            Layout.fillWidth: true
+            leftPadding: 20
+            rightPadding: 20
+            text: "This cannot be undone."
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.textBody
+            color: Theme.textSecondary
         }
     }
 }

@@ -314,6 +314,7 @@ Item {
         sourceComponent: CompletionOverlay {
             navigation: root.navigation
             journalStore: root.journalStore
+            homeSpace: root.homeSpace
             journalId: root.scanStore.lastJournalId
             result: root.scanStore.lastResult ?? completion.lastShown
         }
