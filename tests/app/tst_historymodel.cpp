@@ -5,6 +5,7 @@
 #include "LinuxJournalFiles.h"
 #include "ScanStore.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHistoryModel)
+DUSTORIA_GUILESS_TEST(TestHistoryModel)
 #include "tst_historymodel.moc"

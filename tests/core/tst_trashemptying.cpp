@@ -2,6 +2,7 @@
 #include "LinuxTrash.h"
 #include "ProbeFileSystem.h"
 #include "TempHome.h"
+#include "TestSuite.h"
 #include "TrashEmptying.h"
 
 #include <QtTest>
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrashEmptying)
+DUSTORIA_GUILESS_TEST(TestTrashEmptying)
 #include "tst_trashemptying.moc"
