@@ -359,18 +359,8 @@ Item {
         // coming back probes afresh with a new one.
         function test_storeLivesWithTheScreen() {
             fixtures.installTools({ docker: 'echo "Total reclaimable space: 3GB"', brew: "exit 0" });
-            const root = createTemporaryObject(window, top, {
-                scanStore: home.scanStore,
-                scheduleStore: home.scheduleStore,
-                startAtLogin: home.startAtLogin,
-                toolShell: fixtures.toolShell,
-                navigation: home.navigation,
-                permissions: home.permissions,
-                trayHost: home.trayHost,
-                keptStore: home.keptStore,
-                journalStore: home.journalStore, historyModel: home.historyModel,
-                homeSpace: home.homeSpace
-            });
+            const root = createTemporaryObject(window, top,
+                                               home.windowProperties({ toolShell: fixtures.toolShell }));
             home.navigation.selection = "devTools";
             tryVerify(() => root.currentScreen && root.currentScreen.objectName === "devToolsView");
             view = root.currentScreen;

@@ -102,13 +102,7 @@ TestCase {
     function test_shellStartsOnOverview() {
         home.reset()
         const root = createTemporaryObject(rootView, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                             startAtLogin: home.startAtLogin,
-                                       toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore,
-                                       journalStore: home.journalStore, historyModel: home.historyModel,
-                                       homeSpace: home.homeSpace })
+                                           home.windowProperties())
         verify(root)
         compare(root.currentScreenName, "DashboardView")
         compare(root.ambientAccent, Theme.accentBlue)

@@ -26,12 +26,7 @@ TestCase {
 
     function openHistory() {
         const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                             startAtLogin: home.startAtLogin,
-                                             toolShell: home.toolShell, navigation: home.navigation,
-                                             permissions: home.permissions, trayHost: home.trayHost,
-                                             keptStore: home.keptStore, journalStore: home.journalStore,
-                                             historyModel: home.historyModel, homeSpace: home.homeSpace })
+                                           home.windowProperties())
         home.navigation.selection = "history"
         compare(root.currentScreenName, "HistoryView")
         return root.currentScreen

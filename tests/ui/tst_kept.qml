@@ -25,12 +25,7 @@ TestCase {
 
     function makeRoot() {
         return createTemporaryObject(rootComponent, testCase,
-                                     { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                       startAtLogin: home.startAtLogin,
-                                       toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore, journalStore: home.journalStore, historyModel: home.historyModel,
-                                       homeSpace: home.homeSpace })
+                                     home.windowProperties())
     }
 
     // The row's menu keeps the item: it leaves the list and the totals at once, the Kept

@@ -36,19 +36,10 @@ Item {
         }
 
         function openWindow() {
-            const window = createTemporaryObject(windowComponent, top, {
-                scanStore: home.scanStore,
-                scheduleStore: home.scheduleStore,
-                startAtLogin: home.startAtLogin,
+            const window = createTemporaryObject(windowComponent, top, home.windowProperties({
                 toolShell: fixtures.toolShell,
-                navigation: home.navigation,
-                permissions: home.permissions,
-                trayHost: home.trayHost,
-                keptStore: home.keptStore,
-                journalStore: home.journalStore, historyModel: home.historyModel,
-                homeSpace: home.homeSpace,
                 visible: true
-            });
+            }));
             verify(window);
             window.requestActivate();
             tryCompare(window, "active", true, 5000);

@@ -82,21 +82,13 @@ Item {
 
         // The main window over the home's stores (or the given schedule store), on `selection`.
         function openWindow(data, selection, schedule) {
-            const window = createTemporaryObject(windowComponent, top, {
-                scanStore: home.scanStore,
+            const window = createTemporaryObject(windowComponent, top, home.windowProperties({
                 scheduleStore: schedule || home.scheduleStore,
-                startAtLogin: home.startAtLogin,
                 toolShell: fixtures.toolShell,
-                navigation: home.navigation,
-                permissions: home.permissions,
-                trayHost: home.trayHost,
-                keptStore: home.keptStore,
-                journalStore: home.journalStore, historyModel: home.historyModel,
-                homeSpace: home.homeSpace,
                 width: data.width,
                 height: data.height,
                 visible: true
-            });
+            }));
             verify(window);
             home.navigation.selection = selection;
             waitForRendering(window.contentItem, 3000);

@@ -324,13 +324,7 @@ TestCase {
     function test_scanFromPanelShowsInSidebar() {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                             startAtLogin: home.startAtLogin,
-                                       toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore,
-                                       journalStore: home.journalStore, historyModel: home.historyModel,
-                                       homeSpace: home.homeSpace })
+                                           home.windowProperties())
         const panel = makePanel()
         const button = text(panel, "scanButton")
         // What the panel shows at each step of the scan, however fast it runs.
@@ -363,13 +357,7 @@ TestCase {
     function test_scanFromSidebarShowsInPanel() {
         fillHome()
         const root = createTemporaryObject(rootComponent, testCase,
-                                           { scanStore: home.scanStore, scheduleStore: home.scheduleStore,
-                                             startAtLogin: home.startAtLogin,
-                                       toolShell: home.toolShell, navigation: home.navigation,
-                                       permissions: home.permissions, trayHost: home.trayHost,
-                                       keptStore: home.keptStore,
-                                       journalStore: home.journalStore, historyModel: home.historyModel,
-                                       homeSpace: home.homeSpace })
+                                           home.windowProperties())
         const panel = makePanel()
         let sawScanning = false
         const record = () => sawScanning = sawScanning

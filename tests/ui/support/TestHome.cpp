@@ -68,9 +68,9 @@ void TestHome::reset()
     m_fileSystem->probeExists = false; // no answer: "unknown"
     m_settings = std::make_unique<host::QtSettings>();
     m_keepList = std::make_unique<KeepList>(*m_settings);
-    m_scanStore = new ScanStore(
-        HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()}, m_journals,
-        this);
+    m_scanStore =
+        new ScanStore(HostAccess{*m_fileSystem, m_trash, Catalogue::hostProfile, m_keepList.get()},
+                      m_journals, this);
     m_journalStore = new JournalStore(*m_scanStore, m_journals, this);
     m_historyModel = new HistoryModel(*m_journalStore, this);
     m_scheduleStore = new ScheduleStore(*m_settings, m_notifications, m_clock, m_locks, this);
@@ -231,4 +231,21 @@ void TestHome::setFullDiskAccess(const QString& status, bool refresh)
     m_fileSystem->probeOpens = status == QLatin1String("granted");
     if (refresh && m_permissions)
         m_permissions->recheck();
+}
+
+QVariantMap TestHome::windowProperties(const QVariantMap& overrides)
+{
+    QVariantMap properties{{QStringLiteral("scanStore"), QVariant::fromValue(scanStore())},
+                           {QStringLiteral("scheduleStore"), QVariant::fromValue(scheduleStore())},
+                           {QStringLiteral("startAtLogin"), QVariant::fromValue(startAtLogin())},
+                           {QStringLiteral("toolShell"), QVariant::fromValue(toolShell())},
+                           {QStringLiteral("navigation"), QVariant::fromValue(navigation())},
+                           {QStringLiteral("permissions"), QVariant::fromValue(permissions())},
+                           {QStringLiteral("trayHost"), QVariant::fromValue(trayHost())},
+                           {QStringLiteral("keptStore"), QVariant::fromValue(keptStore())},
+                           {QStringLiteral("journalStore"), QVariant::fromValue(journalStore())},
+                           {QStringLiteral("historyModel"), QVariant::fromValue(historyModel())},
+                           {QStringLiteral("homeSpace"), QVariant::fromValue(homeSpace())}};
+    properties.insert(overrides);
+    return properties;
 }

@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -134,6 +135,9 @@ public:
 
     // Throws the old home and stores away and makes new ones.
     Q_INVOKABLE void reset();
+    // The initial properties of the main window and of RootView: this home's stores, with
+    // `overrides` (a fixture's own store) in their place.
+    Q_INVOKABLE QVariantMap windowProperties(const QVariantMap& overrides = {});
     // Creates a file of `size` logical bytes (sparse, so large sizes cost no disk) and its
     // folders, last modified `ageDays` days ago. `relative` is percent-decoded first: "%FF" is
     // the raw byte 0xFF.
