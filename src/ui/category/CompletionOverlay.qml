@@ -33,6 +33,7 @@ FocusScope {
     property var inTrash: ({ count: 0 })
     readonly property bool emptiedDone: journalStore.emptiedId !== "" && journalStore.emptiedId === journalId
     readonly property bool canEmpty: journalId !== "" && inTrash.count > 0 && !emptiedDone && !putBackDone
+    readonly property bool showsPutBack: canPutBack && !putBackDone && !emptiedDone
     function readInTrash() { inTrash = journalStore.inTrash(journalId) }
     onJournalIdChanged: readInTrash()
     Connections {
@@ -256,28 +257,36 @@ FocusScope {
                 color: Theme.textSecondary
             }
 
-            SecondaryButton {
-                objectName: "completionPutBack"
+            // Side by side: the two ways to settle what this cleanup moved.
+            RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                visible: overlay.canPutBack && !overlay.putBackDone && !overlay.emptiedDone
-                enabled: !overlay.journalStore.busy
-                text: overlay.journalStore.busy ? "Putting back…" : "Put back"
-                symbol: "arrow.uturn.backward.circle"
-                Accessible.description: "Return what this cleanup moved to the Trash to where it was"
-                onClicked: overlay.journalStore.putBackCleanup(overlay.journalId)
-            }
+                // The buttons' own conditions: a child's visible is false while its row is hidden.
+                visible: overlay.showsPutBack || overlay.canEmpty
+                spacing: 8
 
-            // Frees the space for real: only what this cleanup moved, behind the same question
-            // the Trash category asks.
-            SecondaryButton {
-                objectName: "completionEmptyTrash"
-                Layout.alignment: Qt.AlignHCenter
-                visible: overlay.canEmpty
-                enabled: !overlay.journalStore.busy
-                text: overlay.journalStore.busy ? "Deleting…" : "Delete for good…"
-                symbol: "trash.fill"
-                Accessible.description: "Delete from the Trash what this cleanup moved there; this cannot be undone"
-                onClicked: emptyConfirm.open()
+                SecondaryButton {
+                    id: putBackButton
+                    objectName: "completionPutBack"
+                    visible: overlay.showsPutBack
+                    enabled: !overlay.journalStore.busy
+                    text: overlay.journalStore.busy ? "Putting back…" : "Put back"
+                    symbol: "arrow.uturn.backward.circle"
+                    Accessible.description: "Return what this cleanup moved to the Trash to where it was"
+                    onClicked: overlay.journalStore.putBackCleanup(overlay.journalId)
+                }
+
+                // Frees the space for real: only what this cleanup moved, behind the same question
+                // the Trash category asks.
+                SecondaryButton {
+                    id: emptyButton
+                    objectName: "completionEmptyTrash"
+                    visible: overlay.canEmpty
+                    enabled: !overlay.journalStore.busy
+                    text: overlay.journalStore.busy ? "Deleting…" : "Delete for good…"
+                    symbol: "trash.fill"
+                    Accessible.description: "Delete from the Trash what this cleanup moved there; this cannot be undone"
+                    onClicked: emptyConfirm.open()
+                }
             }
 
             // The prominent button, tinted with the system green, 100 × 40 at least.
