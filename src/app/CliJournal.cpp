@@ -57,28 +57,13 @@ QByteArray restoreJson(const PutBack::Result& r, const QStringList& notes)
            ", \"notes\": " + jsonList(notes) + "}\n";
 }
 
-QString originWords(CleanupJournal::Origin origin)
-{
-    switch (origin) {
-    case CleanupJournal::Origin::window:
-        return QStringLiteral("from the window");
-    case CleanupJournal::Origin::panel:
-        return QStringLiteral("from the panel");
-    case CleanupJournal::Origin::schedule:
-        return QStringLiteral("on schedule");
-    case CleanupJournal::Origin::terminal:
-        break;
-    }
-    return QStringLiteral("from the terminal");
-}
-
 QString historyText(const CleanupJournal& j)
 {
     const CleanupJournal::Totals t = j.totals();
     QString head =
         QStringLiteral("%1  %2  %3")
             .arg(QLocale().toString(j.started.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm")),
-                 j.id, originWords(j.origin));
+                 j.id, CleanupWords::origin(j.origin));
     if (j.state == CleanupJournal::State::stopped)
         head += QStringLiteral(" (stopped)");
     else if (j.state == CleanupJournal::State::running)

@@ -10,19 +10,12 @@
 
 namespace {
 
+// "From the window", as a line begins.
 QString originText(CleanupJournal::Origin origin)
 {
-    switch (origin) {
-    case CleanupJournal::Origin::window:
-        return QStringLiteral("From the window");
-    case CleanupJournal::Origin::panel:
-        return QStringLiteral("From the panel");
-    case CleanupJournal::Origin::schedule:
-        return QStringLiteral("On schedule");
-    case CleanupJournal::Origin::terminal:
-        break;
-    }
-    return QStringLiteral("From the terminal");
+    QString words = CleanupWords::origin(origin);
+    words[0] = words[0].toUpper();
+    return words;
 }
 
 QString stateName(CleanupJournal::State state)

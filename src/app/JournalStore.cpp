@@ -61,15 +61,18 @@ QFuture<void> JournalStore::reload()
     return done;
 }
 
-QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
+namespace {
+
+// Runs `act` on the journal `id` on `pool` and saves the journal after it. A journal that cannot
+// be found or saved is told in the result's lines.
+template <typename Result, typename Act>
+QFuture<Result> actOnJournal(QThreadPool& pool, const HostAccess& access, host::JournalFiles& files,
+                             const QString& id, Act act)
 {
-    setBusy(true);
-    const HostAccess access = m_scans.hostAccess();
-    host::JournalFiles& files = m_files;
-    const QFuture<PutBack::Result> work = QtConcurrent::run(&m_pool, [access, &files, id] {
+    return QtConcurrent::run(&pool, [access, &files, id, act] {
         QStringList notes;
         std::optional<CleanupJournal> journal = JournalArchive::find(files, id, &notes);
-        PutBack::Result result;
+        Result result;
         result.journalId = id;
         if (!journal) {
             result.lines =
@@ -78,12 +81,21 @@ QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
                     : notes;
             return result;
         }
-        result = PutBack::run(access, *journal);
+        result = act(access, *journal);
         if (const QString error = JournalArchive::save(files, *journal); !error.isEmpty())
             result.lines.append(QStringLiteral("The cleanup's record could not be updated: ") +
                                 error);
         return result;
     });
+}
+
+} // namespace
+
+QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
+{
+    setBusy(true);
+    const QFuture<PutBack::Result> work =
+        actOnJournal<PutBack::Result>(m_pool, m_scans.hostAccess(), m_files, id, &PutBack::run);
     futures::then(this, work, [this](const PutBack::Result& result) {
         m_putBackId = result.journalId;
         m_putBackSummary = PutBack::summary(result);
@@ -98,26 +110,8 @@ QFuture<PutBack::Result> JournalStore::putBack(const QString& id)
 QFuture<TrashEmptying::Result> JournalStore::emptyFromTrash(const QString& id)
 {
     setBusy(true);
-    const HostAccess access = m_scans.hostAccess();
-    host::JournalFiles& files = m_files;
-    const QFuture<TrashEmptying::Result> work = QtConcurrent::run(&m_pool, [access, &files, id] {
-        QStringList notes;
-        std::optional<CleanupJournal> journal = JournalArchive::find(files, id, &notes);
-        TrashEmptying::Result result;
-        result.journalId = id;
-        if (!journal) {
-            result.lines =
-                notes.isEmpty()
-                    ? QStringList{QStringLiteral("The record of this cleanup is no longer there")}
-                    : notes;
-            return result;
-        }
-        result = TrashEmptying::run(access, *journal);
-        if (const QString error = JournalArchive::save(files, *journal); !error.isEmpty())
-            result.lines.append(QStringLiteral("The cleanup's record could not be updated: ") +
-                                error);
-        return result;
-    });
+    const QFuture<TrashEmptying::Result> work = actOnJournal<TrashEmptying::Result>(
+        m_pool, m_scans.hostAccess(), m_files, id, &TrashEmptying::run);
     futures::then(this, work, [this](const TrashEmptying::Result& result) {
         m_emptiedId = result.journalId;
         m_emptiedSummary = TrashEmptying::summary(result);

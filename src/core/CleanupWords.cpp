@@ -220,4 +220,19 @@ QString permissionsNote()
                           "already in the Trash are deleted for good.");
 }
 
+QString origin(CleanupJournal::Origin origin)
+{
+    switch (origin) {
+    case CleanupJournal::Origin::window:
+        return QStringLiteral("from the window");
+    case CleanupJournal::Origin::panel:
+        return QStringLiteral("from the panel");
+    case CleanupJournal::Origin::schedule:
+        return QStringLiteral("on schedule");
+    case CleanupJournal::Origin::terminal:
+        break;
+    }
+    return QStringLiteral("from the terminal");
+}
+
 } // namespace CleanupWords

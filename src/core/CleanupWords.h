@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanupCategory.h"
+#include "CleanupJournal.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,6 +106,10 @@ QString actionTitle(const Plan& plan);
 QString question(const Plan& plan);
 // The dry run's report, one line per kind of removal.
 QStringList dryRunLines(const Plan& plan);
+
+// How a recorded cleanup started, as a sentence goes on: "from the window", "from the panel",
+// "on schedule", "from the terminal".
+QString origin(CleanupJournal::Origin origin);
 
 // The fixed notes of the window: the sidebar's footer and the permissions screen's bullet.
 QString sidebarNote();
