@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Times `dustoria scan --json` against `du -sb` and `gdu -n` over the same catalogue roots.
 
-    python3 bench/bench_scan.py HOME [--runs N] [--dustoria PATH] [--check]
+    python3 bench/bench_scan.py HOME [--runs N] [--dustoria PATH] [--walker PATH]
+                                [--walker-threads 2,8] [--cold] [--check]
 
 HOME is a home made by bench/make_home.py (or any home). The commands run alternately, after
-one warm-up run each, so every figure is taken on a warm cache; the medians and the ratios are
-printed. Peak memory of the scan comes from /usr/bin/time -v. With --check, the scan's total is
-compared with the logical size `find` reports for the same roots.
+one warm-up run each, so every figure is taken on a warm cache (with --cold, the kernel drops
+its caches before every run instead, which needs root); the medians and the ratios are printed.
+The floor is bench/floor_walker.cpp, a bare walker with nothing of Dustoria in it, run with each
+thread count given. Peak memory of the scan comes from /usr/bin/time -v. With --check, the
+scan's total is compared with the logical size `find` reports for the same roots.
 """
 import argparse
 import os
@@ -49,13 +52,21 @@ def ensure_tool(command, package):
 
 
 def build_release():
+    """The program and the floor walker, built in Release; their paths."""
     build = os.path.join(REPO, "build", "release")
     subprocess.run(["cmake", "-S", REPO, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DDUSTORIA_BUILD_TESTS=OFF", "-DDUSTORIA_BUILD_BENCH=OFF"],
+                    "-DDUSTORIA_BUILD_TESTS=OFF", "-DDUSTORIA_BUILD_BENCH=ON"],
                    check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "dustoria"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build, "bin", "dustoria")
+    subprocess.run(["cmake", "--build", build, "--target", "dustoria", "floor_walker"],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, "bin", "dustoria"), os.path.join(build, "bench", "floor_walker")
+
+
+def drop_caches():
+    """Empties the kernel's page, dentry and inode caches, so the next walk reads the disk."""
+    subprocess.run(["sync"], check=True)
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3\n")
 
 
 def outermost_roots(home):
@@ -93,13 +104,20 @@ def main():
     parser.add_argument("home")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--dustoria", help="binary to time (default: a fresh Release build)")
+    parser.add_argument("--walker", help="floor walker to time (default: built with the program)")
+    parser.add_argument("--walker-threads", default="2",
+                        help="thread counts of the floor walker, comma-separated")
+    parser.add_argument("--cold", action="store_true", help="drop the caches before every run")
     parser.add_argument("--check", action="store_true", help="compare the total with find's")
     parser.add_argument("--without", action="append", default=[], choices=["gdu", "one-core"],
                         help="leave a contender out (gdu is slow on large homes)")
     args = parser.parse_args()
 
     home = os.path.abspath(args.home)
-    dustoria = args.dustoria or build_release()
+    dustoria, walker = args.dustoria, args.walker
+    if not dustoria or not walker:
+        built, built_walker = build_release()
+        dustoria, walker = dustoria or built, walker or built_walker
     have_gdu = "gdu" not in args.without and ensure_tool("gdu", "gdu")
     ensure_tool("/usr/bin/time", "time")
 
@@ -117,16 +135,22 @@ def main():
     if "one-core" not in args.without:
         contenders["dustoria 1 core"] = lambda: timed(
             ["taskset", "-c", "0", dustoria, "scan", "--json"], env)
+    for threads in [int(t) for t in args.walker_threads.split(",") if t]:
+        contenders[f"walker {threads}t"] = (
+            lambda threads=threads: timed([walker, "--threads", str(threads)] + roots, env))
     if have_gdu:
         contenders["gdu -n"] = lambda: run_each([["gdu", "-n", "-p", "-c", r] for r in roots], env)
 
-    for measure in contenders.values():  # warm the cache
-        measure()
+    if not args.cold:
+        for measure in contenders.values():  # warm the cache
+            measure()
     samples = {name: [] for name in contenders}
     names = list(contenders)
     for i in range(args.runs):
         order = names if i % 2 == 0 else names[::-1]
         for name in order:
+            if args.cold:
+                drop_caches()
             samples[name].append(contenders[name]())
             print(f"  run {i + 1}: {name} {samples[name][-1]:.3f} s", flush=True)
 
@@ -138,19 +162,25 @@ def main():
     if "dustoria 1 core" in medians:
         print(f"ratio dustoria 1 core / du -sb   = "
               f"{medians['dustoria 1 core'] / medians['du -sb']:.2f}")
+    for name in medians:
+        if name.startswith("walker"):
+            print(f"ratio dustoria / {name:12s}   = {medians['dustoria'] / medians[name]:.2f}"
+                  f"   ({name} / du -sb = {medians[name] / medians['du -sb']:.2f})")
     if have_gdu:
         print(f"ratio dustoria / gdu -n          = {medians['dustoria'] / medians['gdu -n']:.2f}")
     print(f"peak RSS dustoria scan --json    = {peak_rss_mb([dustoria, 'scan', '--json'], env):.1f} MB")
 
     if args.check:
+        total = int(subprocess.run([walker] + roots, capture_output=True, text=True,
+                                   check=True).stdout)
         report = json.loads(subprocess.run([dustoria, "scan", "--json"], env=env,
                                            capture_output=True, check=True).stdout)
         scanned = sum(c["size"] for c in report["categories"])
         listing = subprocess.run(["find"] + roots + ["-type", "f", "-printf", "%s\n"],
                                  capture_output=True, text=True).stdout
         expected = sum(int(x) for x in listing.split())
-        print(f"check: scan total {scanned}, find total {expected}: "
-              f"{'equal' if scanned == expected else 'DIFFERENT'}")
+        print(f"check: scan total {scanned}, find total {expected}, floor walker total {total}: "
+              f"{'equal' if scanned == expected == total else 'DIFFERENT'}")
 
 
 if __name__ == "__main__":

@@ -268,13 +268,13 @@ std::int64_t LinuxFileSystem::treeSize(const QByteArray& path) const
 
 std::vector<std::int64_t> LinuxFileSystem::treeSizes(const std::vector<QByteArray>& paths) const
 {
-    return host::measureTrees(paths, QThread::idealThreadCount());
+    return host::measureTrees(paths, walkThreads());
 }
 
 std::vector<TreeMeasure> LinuxFileSystem::measureTrees(const std::vector<QByteArray>& paths,
                                                        const WalkRules& rules) const
 {
-    return host::measureTrees(paths, QThread::idealThreadCount(), rules);
+    return host::measureTrees(paths, walkThreads(), rules);
 }
 
 std::optional<std::int64_t> LinuxFileSystem::modificationTimeMs(const QByteArray& path) const

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -332,31 +333,50 @@ struct Measure {
     int busy = 0;                // workers that may still hand over work
     std::atomic<int> waiting{0}; // workers waiting for a job
     std::atomic<int> queued{0};  // jobs.size(), readable without the lock
+    // Helpers that may still be started when a walk has folders to hand over: one tree can
+    // keep every thread busy, and a single file should not wake any.
+    std::atomic<int> unstarted{0};
 };
+
+void work(const std::shared_ptr<Measure>& owner);
+bool startHelper(const std::shared_ptr<Measure>& m);
 
 class PathSharing final : public WalkSharing {
 public:
-    PathSharing(Measure& m, size_t index, const WalkScope& scope)
-        : m_(m), index_(index), scope_(scope)
+    PathSharing(const std::shared_ptr<Measure>& m, size_t index, const WalkScope& scope)
+        : m_(*m), owner_(m), index_(index), scope_(scope)
     {
     }
     bool wantsWork() const override
     {
         return m_.waiting.load(std::memory_order_relaxed) >
-               m_.queued.load(std::memory_order_relaxed);
+                   m_.queued.load(std::memory_order_relaxed) ||
+               m_.unstarted.load(std::memory_order_relaxed) > 0;
     }
     void share(int dirFd) override
     {
+        bool idle;
         {
             std::lock_guard lock(m_.mutex);
             m_.jobs.push_back({dirFd, index_, scope_.device});
-            m_.queued.fetch_add(1, std::memory_order_relaxed);
+            idle = m_.waiting.load(std::memory_order_relaxed) >=
+                   m_.queued.fetch_add(1, std::memory_order_relaxed) + 1;
         }
-        m_.wake.notify_one();
+        if (idle) {
+            m_.wake.notify_one();
+            return;
+        }
+        // Nobody waits for it: a helper not started yet takes it.
+        int left = m_.unstarted.load(std::memory_order_relaxed);
+        while (left > 0 && !m_.unstarted.compare_exchange_weak(left, left - 1)) {
+        }
+        if (left > 0)
+            startHelper(owner_);
     }
 
 private:
     Measure& m_;
+    const std::shared_ptr<Measure>& owner_;
     size_t index_;
     const WalkScope& scope_;
 };
@@ -407,14 +427,15 @@ private:
 
 // Takes paths until none are left, then handed-over folders until no worker can hand over
 // more. Each worker was counted busy before it started.
-void work(Measure& m)
+void work(const std::shared_ptr<Measure>& owner)
 {
+    Measure& m = *owner;
     for (;;) {
         const size_t i = m.nextPath.fetch_add(1, std::memory_order_relaxed);
         if (i < m.paths.size()) {
             PathUnreadable unreadable(m, i);
             WalkScope scope{m.rules, 0, &m.marked[i], &unreadable};
-            PathSharing sharing(m, i, scope);
+            PathSharing sharing(owner, i, scope);
             const std::int64_t size =
                 pathTreeSizeIn(m.paths[i], &sharing, m.rules ? &scope : nullptr);
             m.totals[i].fetch_add(size, std::memory_order_relaxed);
@@ -439,7 +460,7 @@ void work(Measure& m)
         lock.unlock();
         PathUnreadable unreadable(m, job.index);
         WalkScope scope{m.rules, job.device, &m.marked[job.index], &unreadable};
-        PathSharing sharing(m, job.index, scope);
+        PathSharing sharing(owner, job.index, scope);
         m.totals[job.index].fetch_add(walkTreeSize(job.fd, &sharing, m.rules ? &scope : nullptr),
                                       std::memory_order_relaxed);
     }
@@ -447,35 +468,60 @@ void work(Measure& m)
 
 class MeasurePool : public QThreadPool {
 public:
-    MeasurePool() { setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    MeasurePool() { setMaxThreadCount(walkThreads()); }
 };
 Q_GLOBAL_STATIC(MeasurePool, measurePool)
 
-} // namespace
-
-namespace {
+// Counted busy before it starts, so that the others cannot all finish while it is on its way.
+bool startHelper(const std::shared_ptr<Measure>& m)
+{
+    {
+        std::lock_guard lock(m->mutex);
+        ++m->busy;
+    }
+    // Only threads that are free now: waiting for a busy pool would stall the scan.
+    if (measurePool()->tryStart([m] { work(m); }))
+        return true;
+    std::lock_guard lock(m->mutex);
+    --m->busy;
+    return false;
+}
 
 std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int threads,
                                     const WalkRules* rules)
 {
     auto m = std::make_shared<Measure>(paths, rules);
-    const int helpers = std::max(0, std::min<int>(threads - 1, int(paths.size()) - 1));
     {
         std::lock_guard lock(m->mutex);
-        m->busy = 1 + helpers;
+        m->busy = 1;
     }
-    for (int h = 0; h < helpers; ++h) {
-        // Only threads that are free now: waiting for a busy pool would stall the scan.
-        if (!measurePool()->tryStart([m] { work(*m); })) {
-            std::lock_guard lock(m->mutex);
-            --m->busy;
-        }
-    }
-    work(*m);
+    // One helper per further path now; the rest when a walk has folders to hand over.
+    const int helpers = std::max(0, threads - 1);
+    const int now = std::min<int>(helpers, int(paths.size()) - 1);
+    m->unstarted.store(helpers - std::max(0, now), std::memory_order_relaxed);
+    for (int h = 0; h < now; ++h)
+        startHelper(m);
+    work(m);
     return m;
 }
 
 } // namespace
+
+int walkThreads()
+{
+    int threads = std::clamp(QThread::idealThreadCount() * threadsPerCore, 1, maxWalkThreads);
+    // Each walk holds up to maxOpenDirectories descriptors, and a folder it cannot open is a
+    // size it cannot count: under a low descriptor limit, fewer threads, leaving some for the
+    // rest of the program.
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const rlim_t spare = 64;
+        const rlim_t perWalk = maxOpenDirectories + 2;
+        const rlim_t fits = limit.rlim_cur > spare ? (limit.rlim_cur - spare) / perWalk : 0;
+        threads = int(std::clamp<rlim_t>(fits, 1, rlim_t(threads)));
+    }
+    return threads;
+}
 
 std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads)
 {

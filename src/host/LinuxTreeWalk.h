@@ -69,6 +69,13 @@ std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int
 std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
                                       const WalkRules& rules);
 
+// Threads a measurement uses. On a cold cache or a network file system a walk spends most of
+// each directory read waiting for the disk or the server, so several reads in flight per core
+// are what make it fast; on a warm cache the extra threads only take turns.
+int walkThreads();
+inline constexpr int threadsPerCore = 4;
+inline constexpr int maxWalkThreads = 32;
+
 // The number of directory descriptors one walk keeps open at most; deeper levels are closed
 // and reopened through ".." on the way back up.
 inline constexpr int maxOpenDirectories = 48;
