@@ -5,6 +5,7 @@
 #include "LinuxFileSystem.h"
 #include "LinuxJournalFiles.h"
 #include "LinuxTrash.h"
+#include "PathExists.h"
 #include "PutBack.h"
 #include "ScanStore.h"
 #include "TempHome.h"
@@ -16,12 +17,6 @@
 #include <thread>
 
 namespace {
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 mode_t modeOf(const QByteArray& path)
 {

@@ -4,6 +4,7 @@
 #include "LinuxHost.h"
 #include "LinuxProcessGroups.h"
 #include "LinuxUserSession.h"
+#include "PathExists.h"
 #include "ProbeFileSystem.h"
 #include "ShellRunner.h"
 #include "TempHome.h"
@@ -93,12 +94,6 @@ Run cleanOnTerminal(const QStringList& args, const QByteArray& answer,
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
 }
 
 // User Caches: two items (3000 and 20 bytes); the Trash: one old item; pip: one item.

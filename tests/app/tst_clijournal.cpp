@@ -1,3 +1,4 @@
+#include "PathExists.h"
 #include "TempHome.h"
 #include "TestSuite.h"
 
@@ -28,12 +29,6 @@ Run dustoria(const QStringList& args)
         qFatal("dustoria did not finish");
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
 }
 
 QJsonObject json(const Run& run)

@@ -3,6 +3,7 @@
 #include "LinuxHost.h"
 #include "LinuxTrash.h"
 #include "Navigation.h"
+#include "PathExists.h"
 #include "ProbeFileSystem.h"
 #include "ScanItemsModel.h"
 #include "ScanStore.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr int userCaches = int(CleanupCategory::userCaches);
 constexpr int logs = int(CleanupCategory::logs);
 constexpr int pip = int(CleanupCategory::pipCache);
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 // A home with items in three categories: User Caches (3), User Logs (2), pip Cache (1).
 void fillHome(TempHome& home)

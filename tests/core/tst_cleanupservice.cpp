@@ -5,6 +5,7 @@
 #include "LinuxTrash.h"
 #include "MountView.h"
 #include "OllamaModelsFixture.h"
+#include "PathExists.h"
 #include "ProbeFileSystem.h"
 #include "QtSettings.h"
 #include "TempHome.h"
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 ScanItem itemAt(const QByteArray& path, std::int64_t recordedSize,
                 CleanupCategory category = CleanupCategory::userCaches)

@@ -1,5 +1,6 @@
 #include "Formatting.h"
 #include "LinuxTrash.h"
+#include "PathExists.h"
 #include "ProbeFileSystem.h"
 #include "TempHome.h"
 #include "TestSuite.h"
@@ -12,12 +13,6 @@
 namespace {
 
 using Entry = CleanupJournal::Entry;
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 host::FileId idOf(const QByteArray& path)
 {

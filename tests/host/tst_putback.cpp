@@ -1,4 +1,5 @@
 #include "LinuxTrash.h"
+#include "PathExists.h"
 #include "TempHome.h"
 #include "TestSuite.h"
 
@@ -12,12 +13,6 @@ using host::LinuxTrash;
 using Kind = host::PutBackOutcome::Kind;
 
 namespace {
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 host::FileId idOf(const QByteArray& path)
 {

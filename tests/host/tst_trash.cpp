@@ -1,4 +1,5 @@
 #include "LinuxTrash.h"
+#include "PathExists.h"
 #include "TempHome.h"
 #include "TestSuite.h"
 #include "TrashInfo.h"
@@ -20,12 +21,6 @@
 using host::LinuxTrash;
 
 namespace {
-
-bool exists(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
 
 // POSIX on purpose: QFile cannot open a name that is not valid UTF-8.
 QByteArray readAll(const QByteArray& path)
