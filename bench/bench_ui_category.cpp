@@ -6,6 +6,7 @@
 //
 //     cmake --build build/rel --target bench_ui_category
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/rel/bench/bench_ui_category [items] [runs]
+//         [preloaded]
 
 #include "KeepList.h"
 #include "KeptStore.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    // "preloaded": the screen's QML is loaded in the background before the first open, as the
+    // window does once it is up.
+    const bool preloaded = argc > 3 && qstrcmp(argv[3], "preloaded") == 0;
     const CleanupCategory category = CleanupCategory::userCaches;
     const int index = int(category);
 
@@ -140,6 +144,15 @@ int main(int argc, char** argv)
 
     QQmlComponent* component = nullptr;
     QQuickItem* view = nullptr;
+    if (preloaded) {
+        component = new QQmlComponent(
+            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/CategoryDetailView.qml")),
+            QQmlComponent::Asynchronous);
+        while (component->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (component->isError())
+            qFatal("%s", qPrintable(component->errorString()));
+    }
     const auto open = [&] {
         if (!component) {
             component = new QQmlComponent(
@@ -166,7 +179,9 @@ int main(int argc, char** argv)
             order.push_back(name);
         results[name].push_back(t);
     };
-    record(QStringLiteral("open (first, loads the QML)"), timed(window, open));
+    record(preloaded ? QStringLiteral("open (first, QML preloaded)")
+                     : QStringLiteral("open (first, loads the QML)"),
+           timed(window, open));
     for (int run = 0; run < runs; ++run) {
         record(QStringLiteral("deselect all"),
                timed(window, [&] { store.selectAll(index, false); }));
