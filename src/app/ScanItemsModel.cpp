@@ -10,23 +10,29 @@
 
 ScanItemsModel::ScanItemsModel(ScanResults* results, CleanupCategory category, QByteArray home,
                                QObject* parent)
-    : QAbstractListModel(parent), m_results(results), m_category(category), m_home(std::move(home)),
-      m_items(results->items(category))
+    : QAbstractListModel(parent), m_results(results), m_category(category), m_home(std::move(home))
 {
-    connect(results, &ScanResults::replaced, this, &ScanItemsModel::replace);
+    connect(results, &ScanResults::aboutToReplace, this, &ScanItemsModel::beginReplace);
+    connect(results, &ScanResults::replaced, this, &ScanItemsModel::endReplace);
     connect(results, &ScanResults::selectionChanged, this, &ScanItemsModel::updateSelection);
+}
+
+const QList<ScanItem>& ScanItemsModel::items() const
+{
+    static const QList<ScanItem> none;
+    return m_results ? m_results->items(m_category) : none;
 }
 
 int ScanItemsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : int(items().size());
 }
 
 QVariant ScanItemsModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ScanItem& item = m_items[index.row()];
+    const ScanItem& item = items()[index.row()];
     switch (role) {
     case ItemIdRole:
         return item.id.toString(QUuid::WithoutBraces);
@@ -55,7 +61,7 @@ bool ScanItemsModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role != SelectedRole || !m_results ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
-    m_results->setSelected(m_category, m_items[index.row()].id, value.toBool());
+    m_results->setSelected(m_category, items()[index.row()].id, value.toBool());
     return true;
 }
 
@@ -87,20 +93,22 @@ QHash<int, QByteArray> ScanItemsModel::roleNames() const
     };
 }
 
-void ScanItemsModel::replace(CleanupCategory category)
+void ScanItemsModel::beginReplace(CleanupCategory category)
 {
-    if (category != m_category)
-        return;
-    beginResetModel();
-    m_items = m_results->items(m_category);
-    endResetModel();
+    if (category == m_category)
+        beginResetModel();
+}
+
+void ScanItemsModel::endReplace(CleanupCategory category)
+{
+    if (category == m_category)
+        endResetModel();
 }
 
 void ScanItemsModel::updateSelection(CleanupCategory category, int first, int last)
 {
     if (category != m_category)
         return;
-    m_items = m_results->items(m_category);
     if (first <= last)
         emit dataChanged(index(first), index(last), {SelectedRole});
 }

@@ -8,10 +8,10 @@
 
 class ScanResults;
 
-// The items of one category of the scan results, for list views. It keeps its own (implicitly
-// shared) copy of the category's list: rows are replaced when the results replace the list,
-// and a change of selection updates the rows in place (one dataChanged range, however many
-// rows).
+// The items of one category of the scan results, for list views. It reads the results' list
+// itself (a copy of its own would make every change of selection copy the whole list): rows are
+// reset around a replacement of the list, and a change of selection updates the rows in place
+// (one dataChanged range, however many rows).
 class ScanItemsModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int category READ categoryIndex CONSTANT)
@@ -46,13 +46,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void replace(CleanupCategory category);
+    void beginReplace(CleanupCategory category);
+    void endReplace(CleanupCategory category);
     void updateSelection(CleanupCategory category, int first, int last);
 
+    const QList<ScanItem>& items() const;
     QString location(const ScanItem& item) const;
 
     QPointer<ScanResults> m_results;
     CleanupCategory m_category;
     QByteArray m_home;
-    QList<ScanItem> m_items;
 };

@@ -72,8 +72,11 @@ QList<ScanItem> ScanResults::selectedItems() const
 void ScanResults::replace(ItemsMap next)
 {
     std::array<bool, Catalogue::categoryCount> differs{};
-    for (CleanupCategory c : Catalogue::allCases())
+    for (CleanupCategory c : Catalogue::allCases()) {
         differs[size_t(c)] = !sameList(m_items, next, c);
+        if (differs[size_t(c)])
+            emit aboutToReplace(c);
+    }
     m_items = std::move(next);
     for (CleanupCategory c : Catalogue::allCases()) {
         if (differs[size_t(c)])

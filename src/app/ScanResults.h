@@ -52,8 +52,8 @@ public:
     // Records a category's folders; `unreadableChanged` when they differ from before.
     void setUnreadable(CleanupCategory category, const QList<QByteArray>& folders);
 
-    // Replaces the whole map as one change: `replaced` for every category whose list is not
-    // the very same, then `changed` once.
+    // Replaces the whole map as one change: `aboutToReplace` and `replaced` for every category
+    // whose list is not the very same, then `changed` once.
     void replace(ItemsMap next);
     // Flips the stored item with this identity; false (and no signal) when there is none.
     bool toggle(CleanupCategory category, const QUuid& id);
@@ -63,6 +63,9 @@ public:
     void selectAllEverywhere(bool selected);
 
 signals:
+    // The list of the category is about to be replaced (or its entry to come or go): until
+    // `replaced`, items() may already hold the new list.
+    void aboutToReplace(CleanupCategory category);
     // The list of the category was replaced (or its entry came or went).
     void replaced(CleanupCategory category);
     // `selected` changed in place for rows first..last of the category.

@@ -608,7 +608,20 @@ CleanupWords::Plan ScanStore::planFor(const QList<ScanItem>& items)
 
 CleanupWords::Plan ScanStore::cleanPlan() const
 {
-    return planFor(selectedItems());
+    // From the running totals: the window reads it on every change of selection, and copying
+    // the selected items of a long list each time would make one click cost as much as the list.
+    CleanupWords::Plan plan;
+    for (CleanupCategory category : Catalogue::allCases()) {
+        const ScanResults::Totals totals = m_results->totals(category);
+        if (CleanupWords::erasesForGood(category)) {
+            plan.eraseCount += totals.selectedCount;
+            plan.eraseBytes += totals.selectedSize;
+        } else {
+            plan.moveCount += totals.selectedCount;
+            plan.moveBytes += totals.selectedSize;
+        }
+    }
+    return plan;
 }
 
 QString ScanStore::cleanActionTitle() const

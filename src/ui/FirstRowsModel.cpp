@@ -5,14 +5,28 @@ void FirstRowsModel::setSourceModel(QAbstractItemModel* source)
     if (source == m_source)
         return;
     beginResetModel();
+    m_sourceResetting = false;
     for (const auto& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
     m_source = source;
     if (source) {
-        // Structural changes of the source are rare (a new scan, a cleanup): start over.
+        // Structural changes of the source are rare (a new scan, a cleanup): start over. A
+        // reset of the source is one of ours, begun before its rows change.
         auto reset = [this] { resetFromSource(); };
-        m_connections << connect(source, &QAbstractItemModel::modelReset, this, reset)
+        m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                                 [this] {
+                                     m_sourceResetting = true;
+                                     beginResetModel();
+                                 })
+                      << connect(source, &QAbstractItemModel::modelReset, this,
+                                 [this] {
+                                     if (!m_sourceResetting)
+                                         beginResetModel();
+                                     m_sourceResetting = false;
+                                     endResetModel();
+                                     emit countChanged();
+                                 })
                       << connect(source, &QAbstractItemModel::rowsInserted, this, reset)
                       << connect(source, &QAbstractItemModel::rowsRemoved, this, reset)
                       << connect(source, &QAbstractItemModel::rowsMoved, this, reset)

@@ -45,4 +45,6 @@ private:
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_connections;
     int m_limit = 200;
+    // Between the source's modelAboutToBeReset and modelReset.
+    bool m_sourceResetting = false;
 };

@@ -3,6 +3,7 @@
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
+#include "FirstFrameProbe.h"
 #include "HistoryModel.h"
 #include "HomeSpace.h"
 #include "JournalStore.h"
@@ -134,6 +135,7 @@ int runGui(int& argc, char** argv)
         hand->setServices(&desktop);
     if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
         tray.setMainWindow(window);
+        probeFirstFrame(window);
         if (!background)
             window->show();
     }

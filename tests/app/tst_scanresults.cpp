@@ -226,8 +226,8 @@ private slots:
         QVERIFY(results.items(CleanupCategory::trash).isEmpty());
     }
 
-    // The list model of one category keeps its own copy: it changes only through the results'
-    // signals, with a reset for a new list and one dataChanged range for a change of selection.
+    // The list model of one category changes only through the results' signals, with a reset
+    // around a new list and one dataChanged range for a change of selection.
     void itemsModelFollowsItsCategory()
     {
         ScanResults results;
@@ -262,11 +262,33 @@ private slots:
         QCOMPARE(rows[1][1].toModelIndex().row(), 2);
         QCOMPARE(model.index(0).data(ScanItemsModel::SelectedRole).toBool(), false);
 
+        // The reset begins while the model still has the rows views know.
+        int rowsBeforeReset = -1;
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [&] { rowsBeforeReset = model.rowCount(); });
         next = results.itemsByCategory();
         next.erase(caches);
         results.replace(next);
         QCOMPARE(resets.count(), 1);
+        QCOMPARE(rowsBeforeReset, 3);
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // A change of selection flips flags in the stored list itself, however many models show
+    // it: no change of one row copies the whole list.
+    void selectionChangesKeepTheListInPlace()
+    {
+        ScanResults results;
+        results.replace(fixture());
+        ScanItemsModel model(&results, caches);
+        const ScanItem* stored = results.items(caches).constData();
+
+        results.toggle(caches, idOf("b"));
+        QVERIFY(model.setData(model.index(0), false, ScanItemsModel::SelectedRole));
+        results.selectAll(caches, true);
+        results.selectAllEverywhere(false);
+        QCOMPARE(results.items(caches).constData(), stored);
+        QCOMPARE(model.index(1).data(ScanItemsModel::SelectedRole).toBool(), false);
     }
 };
 

@@ -54,33 +54,23 @@ ListView {
     }
     onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
 
-    // The current row's actions, for the keyboard.
+    // The current row's actions, for the keyboard. The menu (RowActionsMenu) is loaded and made
+    // the first time it opens, not with the screen.
+    property Menu actions: null
     function openActions() {
         if (!currentItem)
             return
+        if (!actions) {
+            const component = Qt.createComponent(Qt.resolvedUrl("RowActionsMenu.qml"))
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString())
+                return
+            }
+            actions = component.createObject(detail, { keptStore: detail.keptStore,
+                                                        category: Qt.binding(() => detail.category) })
+        }
         actions.row = currentItem
         actions.popup(currentItem, currentItem.width / 3, currentItem.height / 2)
-    }
-    Menu {
-        id: actions
-        objectName: "rowActions"
-        property Item row: null
-        MenuItem {
-            objectName: "rowActionToggle"
-            text: actions.row && actions.row.selected ? "Deselect" : "Select"
-            onTriggered: actions.row.flip()
-        }
-        MenuItem {
-            objectName: "rowActionReveal"
-            text: "Show in Files"
-            onTriggered: actions.row.reveal()
-        }
-        // Never offered again: it leaves the list at once, and the keep list has it.
-        MenuItem {
-            objectName: "rowActionKeep"
-            text: "Always keep"
-            onTriggered: detail.keptStore.keepItem(detail.category, actions.row.itemId)
-        }
     }
     ScrollBar.vertical: ScrollBar {}
     cacheBuffer: 600

@@ -22,19 +22,33 @@ Text {
     renderType: Text.QtRendering
     Accessible.ignored: true
 
-    SequentialAnimation on opacity {
-        running: icon.pulsing
-        loops: Animation.Infinite
-        alwaysRunToEnd: true
-        NumberAnimation { to: 0.35; duration: 650; easing.type: Easing.InOutSine }
-        NumberAnimation { to: 1.0; duration: 650; easing.type: Easing.InOutSine }
+    // The animations are made the first time they are needed: symbols sit in every row of a
+    // list, and most never pulse or bounce.
+    property Animation pulse: null
+    property Animation bouncing: null
+    onPulsingChanged: if (pulsing && !pulse) pulse = pulseAnimation.createObject(icon)
+    Component.onCompleted: if (pulsing && !pulse) pulse = pulseAnimation.createObject(icon)
+    Component {
+        id: pulseAnimation
+        SequentialAnimation {
+            running: icon.pulsing
+            loops: Animation.Infinite
+            alwaysRunToEnd: true
+            NumberAnimation { target: icon; property: "opacity"; to: 0.35; duration: 650; easing.type: Easing.InOutSine }
+            NumberAnimation { target: icon; property: "opacity"; to: 1.0; duration: 650; easing.type: Easing.InOutSine }
+        }
     }
 
-    // Plays one bounce: a quick scale up and a springy return.
-    function bounce() { bounceAnimation.restart() }
-    SequentialAnimation {
+    function bounce() {
+        if (!bouncing)
+            bouncing = bounceAnimation.createObject(icon)
+        bouncing.restart()
+    }
+    Component {
         id: bounceAnimation
-        NumberAnimation { target: icon; property: "scale"; to: 1.22; duration: 110; easing.type: Easing.OutQuad }
-        Spring { target: icon; property: "scale"; to: 1.0; spring: Theme.spring(0.35, 0.5) }
+        SequentialAnimation {
+            NumberAnimation { target: icon; property: "scale"; to: 1.22; duration: 110; easing.type: Easing.OutQuad }
+            Spring { target: icon; property: "scale"; to: 1.0; spring: Theme.spring(0.35, 0.5) }
+        }
     }
 }

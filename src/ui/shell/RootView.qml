@@ -156,8 +156,7 @@ Item {
                 currentName = d.file
                 const old = root.currentScreen
                 let next = null
-                // Every file of the module lies next to this one in its resource folder.
-                const component = Qt.createComponent(Qt.resolvedUrl(d.file + ".qml"))
+                const component = root.screenComponent(d.file)
                 if (component.status === Component.Ready) {
                     const props = Object.assign({ scanStore: root.scanStore, width: screens.width,
                                                   height: screens.height }, d.props)
@@ -219,6 +218,30 @@ Item {
     Connections {
         target: root.navigation
         function onSelectionChanged() { detail.show(true) }
+    }
+
+    // The screens' components, kept once made: the engine keeps what is referenced compiled,
+    // so a screen is loaded once per window.
+    property var screenComponents: ({})
+    function screenComponent(file, asynchronous) {
+        let component = screenComponents[file]
+        // A component still loading in the background is asked for again, synchronously: the
+        // engine finishes the load it has begun.
+        if (!component || (!asynchronous && component.status !== Component.Ready)) {
+            // Every file of the module lies next to this one in its resource folder.
+            component = Qt.createComponent(Qt.resolvedUrl(file + ".qml"),
+                                           asynchronous ? Component.Asynchronous
+                                                        : Component.PreferSynchronous)
+            screenComponents[file] = component
+        }
+        return component
+    }
+    // The category screen takes longest to load: it is loaded in the background once the
+    // window is up, so that the first visit of a category only builds it.
+    Timer {
+        interval: 250
+        running: true
+        onTriggered: root.screenComponent("CategoryDetailView", true)
     }
 
     // Whenever the application becomes active, re-probe disk access (the user may come back
