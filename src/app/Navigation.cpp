@@ -69,11 +69,22 @@ void Navigation::setShowCompletion(bool show)
     emit showCompletionChanged();
 }
 
+void Navigation::setScrollPosition(double position)
+{
+    position = qMax(0.0, position);
+    if (position == m_scrollPosition)
+        return;
+    m_scrollPosition = position;
+    emit scrollPositionChanged();
+}
+
 void Navigation::show(Screen screen, CleanupCategory category)
 {
     if (screen == m_screen && (screen != Screen::category || category == m_category))
         return;
     m_screen = screen;
     m_category = category;
+    // A screen opens at its top.
+    setScrollPosition(0);
     emit selectionChanged();
 }

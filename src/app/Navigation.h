@@ -21,6 +21,10 @@ class Navigation : public QObject {
     Q_PROPERTY(int selectedCategory READ selectedCategory NOTIFY selectionChanged)
     Q_PROPERTY(bool showCompletion READ showCompletion WRITE setShowCompletion NOTIFY
                    showCompletionChanged)
+    // How far the shown screen is scrolled, in pixels from its top; back to 0 on another
+    // screen. The window records it as the user scrolls and scrolls there when built again.
+    Q_PROPERTY(double scrollPosition READ scrollPosition WRITE setScrollPosition NOTIFY
+                   scrollPositionChanged)
 
 public:
     // The report comes up whenever a cleanup of `scans` that asked for it ends.
@@ -31,10 +35,13 @@ public:
     int selectedCategory() const;
     bool showCompletion() const { return m_showCompletion; }
     void setShowCompletion(bool show);
+    double scrollPosition() const { return m_scrollPosition; }
+    void setScrollPosition(double position);
 
 signals:
     void selectionChanged();
     void showCompletionChanged();
+    void scrollPositionChanged();
 
 private:
     enum class Screen { overview, category, devTools, schedule, permissions, kept, history };
@@ -44,4 +51,5 @@ private:
     Screen m_screen = Screen::overview;
     CleanupCategory m_category = CleanupCategory::userCaches; // for Screen::category only
     bool m_showCompletion = false;
+    double m_scrollPosition = 0;
 };

@@ -115,7 +115,10 @@ int runGui(int& argc, char** argv)
     tray.setEngine(&engine);
     QObject::connect(&tray, &TrayHost::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    engine.setInitialProperties(
+    // The window is made when it opens and destroyed when it closes (the tray host does both):
+    // waiting in the tray, the process keeps the stores and not the scene.
+    tray.setMainWindowSource(
+        QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")),
         {{QStringLiteral("scanStore"), QVariant::fromValue(&scanStore)},
          {QStringLiteral("scheduleStore"), QVariant::fromValue(&scheduleStore)},
          {QStringLiteral("startAtLogin"), QVariant::fromValue(&startAtLogin)},
@@ -127,21 +130,29 @@ int runGui(int& argc, char** argv)
          {QStringLiteral("journalStore"), QVariant::fromValue(&journalStore)},
          {QStringLiteral("historyModel"), QVariant::fromValue(&historyModel)},
          {QStringLiteral("homeSpace"), QVariant::fromValue(&homeSpace)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    // Hand-offs come from the user's actions, all after this.
-    if (Desktop* hand = Desktop::of(engine))
-        hand->setServices(&desktop);
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst())) {
-        tray.setMainWindow(window);
-        probeFirstFrame(window);
-        if (!background)
-            window->show();
-    }
-    // The window ties the schedule to the scans when it is shown; unseen, it is tied here.
-    if (background)
+    // The engine's Desktop exists once a window imported the module; hand-offs come from the
+    // user's actions, all after that.
+    QObject::connect(&tray, &TrayHost::mainWindowChanged, &engine, [&engine, &desktop] {
+        if (Desktop* hand = Desktop::of(engine))
+            hand->setServices(&desktop);
+    });
+    // Start-up is measured to the first window's first frame only.
+    QObject::connect(&tray, &TrayHost::mainWindowChanged, &engine,
+                     [&tray, probed = false]() mutable {
+                         if (!probed && tray.mainWindow()) {
+                             probed = true;
+                             probeFirstFrame(tray.mainWindow());
+                         }
+                     });
+    if (background) {
+        // Unseen, the schedule is tied to the scans here; the window ties it again each time
+        // it is shown.
         scheduleStore.attach(&scanStore);
+    } else {
+        tray.openMainWindow();
+        if (!tray.mainWindow())
+            return 1;
+    }
     instance.onActivate([&tray] { tray.openMainWindow(); });
     return app.exec();
 }

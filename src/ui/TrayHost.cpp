@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
 #include <QQmlComponent>
@@ -18,6 +20,12 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcWindow, "dustoria.window", QtWarningMsg)
 
 namespace {
 
@@ -37,14 +45,20 @@ TrayHost::TrayHost(const TrayPanelStores& stores, host::Notifications* notificat
     : QObject(parent), m_stores(stores), m_notifications(notifications)
 {
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    // The panel is a QML object: it goes before its engine does.
+    // The panel and the window made here are QML objects: they go before their engine does.
     if (auto* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { delete m_panel; });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            delete m_panel;
+            if (!m_mainWindowUrl.isEmpty())
+                delete m_mainWindow;
+        });
 }
 
 TrayHost::~TrayHost()
 {
     delete m_panel;
+    if (!m_mainWindowUrl.isEmpty())
+        delete m_mainWindow;
     delete m_trayMenu;
 }
 
@@ -97,8 +111,8 @@ void TrayHost::setTrayAvailable(bool available)
     } else {
         if (m_tray)
             m_tray->hide();
-        // Without a tray a hidden main window could never come back.
-        if (m_mainWindow && !m_mainWindow->isVisible())
+        // Without a tray a hidden (or closed) main window could never come back.
+        if (m_mainWindow ? !m_mainWindow->isVisible() : !m_mainWindowUrl.isEmpty())
             openMainWindow();
     }
     emit trayAvailableChanged();
@@ -139,19 +153,108 @@ bool TrayHost::canBecomeMain(const QWindow* window)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+void TrayHost::setMainWindowSource(const QUrl& url, const QVariantMap& properties)
+{
+    m_mainWindowUrl = url;
+    m_mainWindowProperties = properties;
+}
+
 void TrayHost::openMainWindow()
 {
-    const auto windows = QGuiApplication::topLevelWindows();
-    for (QWindow* window : windows) {
-        if (window == m_panel || !canBecomeMain(window))
-            continue;
-        hidePanel();
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->requestActivate();
-        return;
+    QWindow* main = nullptr;
+    if (!m_mainWindowUrl.isEmpty()) {
+        if (ensureMainWindow())
+            main = m_mainWindow;
+    } else {
+        const auto windows = QGuiApplication::topLevelWindows();
+        for (QWindow* window : windows) {
+            if (window != m_panel && canBecomeMain(window)) {
+                main = window;
+                break;
+            }
+        }
     }
+    if (!main)
+        return;
+    hidePanel();
+    main->setWindowStates(main->windowStates() & ~Qt::WindowMinimized);
+    main->show();
+    main->raise();
+    main->requestActivate();
+}
+
+bool TrayHost::ensureMainWindow()
+{
+    if (m_mainWindow)
+        return true;
+    if (!m_engine)
+        return false;
+    QElapsedTimer made;
+    made.start();
+    QQmlComponent component(m_engine, m_mainWindowUrl);
+    QObject* object = component.createWithInitialProperties(m_mainWindowProperties);
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    auto* window = qobject_cast<QWindow*>(object);
+    if (!window) {
+        delete object;
+        return false;
+    }
+    setMainWindow(window);
+    // Closed (to the tray, or to run on without a window): destroyed once the close is over,
+    // unless it was opened again meanwhile.
+    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QMetaObject::invokeMethod(this, &TrayHost::releaseMainWindow, Qt::QueuedConnection);
+    });
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        qCDebug(lcWindow) << "main window made in" << made.elapsed() << "ms";
+        if (lcWindow().isDebugEnabled()) {
+            connect(
+                quick, &QQuickWindow::frameSwapped, this,
+                [made] { qCDebug(lcWindow) << "first frame after" << made.elapsed() << "ms"; },
+                Qt::SingleShotConnection);
+        }
+    }
+    emit mainWindowChanged();
+    return true;
+}
+
+void TrayHost::releaseMainWindow()
+{
+    if (m_mainWindowUrl.isEmpty() || !m_mainWindow || m_mainWindow->isVisible())
+        return;
+    QWindow* window = m_mainWindow;
+    setMainWindow(nullptr);
+    connect(window, &QObject::destroyed, this, &TrayHost::trimMemory, Qt::QueuedConnection);
+    window->deleteLater();
+    emit mainWindowChanged();
+}
+
+void TrayHost::releasePanel()
+{
+    if (!m_panel || m_panel->isVisible())
+        return;
+    QQuickWindow* panel = m_panel;
+    m_panel = nullptr;
+    connect(panel, &QObject::destroyed, this, &TrayHost::trimMemory, Qt::QueuedConnection);
+    panel->deleteLater();
+    emit panelVisibleChanged();
+}
+
+void TrayHost::trimMemory()
+{
+    // What only the destroyed window used: its objects' script side, then the compiled
+    // components no live object needs, then the C library's free pages.
+    if (m_engine) {
+        m_engine->collectGarbage();
+        m_engine->trimComponentCache();
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void TrayHost::ensurePanel()
@@ -178,6 +281,11 @@ void TrayHost::ensurePanel()
         return;
     }
     connect(m_panel, &QWindow::visibleChanged, this, &TrayHost::panelVisibleChanged);
+    // Hidden, it goes (after the event that hid it); the next opening makes it again.
+    connect(m_panel, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QMetaObject::invokeMethod(this, &TrayHost::releasePanel, Qt::QueuedConnection);
+    });
     // The panel grows and shrinks with what it shows (a scan adds rows): placed again, it
     // keeps the edge that faces the tray and stays on the screen.
     const auto follow = [this] {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRect>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QMenu;
@@ -40,6 +42,11 @@ struct TrayPanelStores {
 // background: then it keeps running without a window (launching it again shows the window) and
 // says so once per run.
 //
+// The panel, and the main window when the tray host makes it (setMainWindowSource), exist only
+// while shown: hidden, they are destroyed with their scenes and the memory goes back to the
+// system, so a process waiting all day in the tray holds little more than its stores. What the
+// user left (the screen, the selection, a pending report) lives in the stores, not in them.
+//
 // Made once by the application and handed to the views that open the panel or the window.
 class TrayHost : public QObject {
     Q_OBJECT
@@ -48,6 +55,8 @@ class TrayHost : public QObject {
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY trayAvailableChanged)
     Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY panelVisibleChanged)
     Q_PROPERTY(QQuickWindow* panelWindow READ panelWindow NOTIFY panelVisibleChanged)
+    // The main window while it exists (null once it was closed, when the tray host makes it).
+    Q_PROPERTY(QQuickWindow* mainWindow READ mainWindow NOTIFY mainWindowChanged)
 
 public:
     // Starts without a tray: checkTray() asks the desktop (tests drive availability by hand).
@@ -62,11 +71,15 @@ public:
     bool trayAvailable() const { return m_trayAvailable; }
     bool panelVisible() const;
     QQuickWindow* panelWindow() const { return m_panel; }
+    QQuickWindow* mainWindow() const { return qobject_cast<QQuickWindow*>(m_mainWindow); }
 
     // The engine that makes the panel from QML (on first use).
     void setEngine(QQmlEngine* engine);
     // The main window whose close is watched; openMainWindow() finds windows by itself.
     void setMainWindow(QWindow* window);
+    // From now on the main window is made from `url` in the engine, with `properties` as its
+    // initial properties, each time it opens, and destroyed each time it closes.
+    void setMainWindowSource(const QUrl& url, const QVariantMap& properties);
     // Follows the desktop: shows or drops the tray icon, and never leaves the process without
     // a visible way back when the tray goes away.
     void setTrayAvailable(bool available);
@@ -81,8 +94,9 @@ public:
     // registers again with it.
     void trayHostAppeared();
 
-    // Brings the main window forward: the first top-level window that can be a main window
-    // (not the panel, not a tool or popup) is shown, raised and activated. Creates none.
+    // Brings the main window forward: the one made from the source (made again if it was
+    // closed), else the first top-level window that can be a main window (not the panel, not a
+    // tool or popup), is shown, raised and activated.
     Q_INVOKABLE void openMainWindow();
     // Opens the panel next to the tray icon, or next to `anchor` (global coordinates) when
     // given, or closes it when open.
@@ -103,6 +117,7 @@ public:
 signals:
     void trayAvailableChanged();
     void panelVisibleChanged();
+    void mainWindowChanged();
     // Quit, from the panel, its shortcut or the tray menu; the application connects it to its
     // event loop.
     void quitRequested();
@@ -113,6 +128,11 @@ protected:
 private:
     void addScanAction(QMenu* menu);
     void ensurePanel();
+    bool ensureMainWindow();
+    // Destroys the panel or the made main window once it is hidden, then hands the memory back.
+    void releasePanel();
+    void releaseMainWindow();
+    void trimMemory();
     void showPanelAt(const QRect& anchor);
     void placePanel();
     static bool canBecomeMain(const QWindow* window);
@@ -122,6 +142,9 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<QQuickWindow> m_panel;
     QPointer<QWindow> m_mainWindow;
+    // Where the main window is made from (empty: it is not the tray host's).
+    QUrl m_mainWindowUrl;
+    QVariantMap m_mainWindowProperties;
     // Where the panel was opened for (null: the desktop did not say).
     QRect m_panelAnchor;
     TrayPanelStores m_stores;

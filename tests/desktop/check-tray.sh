@@ -176,7 +176,9 @@ check_edge() {
     # Opened before the scan ends, the panel grows while open: either way it must end taller.
     sleep 5
     xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 1
-    wait_for 'viewable "$panel"' 30 || fail "$edge: the panel did not open again"
+    # Each opening makes the panel's window anew (a hidden panel is destroyed).
+    wait_for 'panel=$(panel_window); [ -n "$panel" ] && viewable "$panel"' 30 ||
+        fail "$edge: the panel did not open again"
     # It moves after each change of size: wait until it stands taller, on the screen and beside
     # the bar, and say where it was last when it never does.
     local short=$ph grown=""

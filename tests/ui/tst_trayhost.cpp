@@ -15,6 +15,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QWindow>
 #include <QtTest>
 
@@ -257,6 +259,44 @@ private slots:
         host.setTrayAvailable(true);
         host.setTrayAvailable(false);
         QCOMPARE(QGuiApplication::topLevelWindows().size(), before);
+    }
+
+    // The window the tray host makes exists only while it is up: closed, it is destroyed (not
+    // only hidden); opened, a new one is made and shown. When the tray goes while it is closed,
+    // it is made and shown, else nothing would bring it back.
+    void madeMainWindowLivesOnlyWhileShown()
+    {
+        TempHome home;
+        const QByteArray source = home.root + "/Main.qml";
+        {
+            QFile file(QFile::decodeName(source));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
+        }
+        QQmlEngine engine;
+        TrayHost host({});
+        host.setEngine(&engine);
+        host.setMainWindowSource(QUrl::fromLocalFile(QFile::decodeName(source)), {});
+        host.setTrayAvailable(true);
+        QVERIFY(!host.mainWindow());
+
+        for (int round = 0; round < 3; ++round) {
+            host.openMainWindow();
+            const QPointer<QQuickWindow> window = host.mainWindow();
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+            // Opened again while up: the same window.
+            host.openMainWindow();
+            QCOMPARE(host.mainWindow(), window.data());
+
+            window->close();
+            QTRY_VERIFY(!window);
+            QVERIFY(!host.mainWindow());
+        }
+
+        host.setTrayAvailable(false);
+        QVERIFY(host.mainWindow());
+        QVERIFY(host.mainWindow()->isVisible());
     }
 };
 

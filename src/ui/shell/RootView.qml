@@ -92,6 +92,8 @@ Item {
 
             property string currentKey: ""
             property string currentName: ""
+            // False from the making of a screen that opens scrolled until it is scrolled there.
+            property bool scrollRestored: true
 
             AmbientBackground {
                 objectName: "ambientBackground"
@@ -165,6 +167,10 @@ Item {
                     console.warn(component.errorString())
                 }
                 root.currentScreen = next
+                if (next && next.contentY !== undefined) {
+                    restoreScroll(next, root.navigation.scrollPosition)
+                    next.contentYChanged.connect(() => recordScroll(next))
+                }
                 const offset = Math.min(80, screens.width * 0.1) * (d.leading ? -1 : 1)
                 if (next) {
                     next.width = Qt.binding(() => screens.width)
@@ -184,6 +190,35 @@ Item {
                         old.destroy()
                     }
                 }
+            }
+
+            // The shown screen's scroll position goes to the navigation, which outlives the
+            // window; only while the window is up, so that taking it down records nothing.
+            function recordScroll(screen) {
+                const window = root.Window.window
+                if (screen === root.currentScreen && scrollRestored && window && window.visible)
+                    root.navigation.scrollPosition = screen.contentY - screen.originY
+            }
+
+            // A window built again shows the rows the user left: once the layout has given the
+            // screen its size, it scrolls where the navigation says.
+            function restoreScroll(screen, position) {
+                if (position <= 0) {
+                    scrollRestored = true
+                    return
+                }
+                scrollRestored = false
+                const apply = () => {
+                    if (screen.height <= 0)
+                        return
+                    screen.heightChanged.disconnect(apply)
+                    if (screen === root.currentScreen) {
+                        screen.contentY = screen.originY + position
+                        scrollRestored = true
+                    }
+                }
+                screen.heightChanged.connect(apply)
+                apply()
             }
 
             Component {

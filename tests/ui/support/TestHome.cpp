@@ -233,6 +233,12 @@ void TestHome::setFullDiskAccess(const QString& status, bool refresh)
         m_permissions->recheck();
 }
 
+void TestHome::makeWindowOnOpen(const QVariantMap& overrides)
+{
+    m_trayHost->setMainWindowSource(QUrl(QStringLiteral("qrc:/qt/qml/Dustoria/MainWindow.qml")),
+                                    windowProperties(overrides));
+}
+
 QVariantMap TestHome::windowProperties(const QVariantMap& overrides)
 {
     QVariantMap properties{{QStringLiteral("scanStore"), QVariant::fromValue(scanStore())},

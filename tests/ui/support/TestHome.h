@@ -138,6 +138,13 @@ public:
     // The initial properties of the main window and of RootView: this home's stores, with
     // `overrides` (a fixture's own store) in their place.
     Q_INVOKABLE QVariantMap windowProperties(const QVariantMap& overrides = {});
+    // From now on the tray host makes the main window (with windowProperties(overrides)) each
+    // time it opens and destroys it each time it closes, as the application's does.
+    Q_INVOKABLE void makeWindowOnOpen(const QVariantMap& overrides = {});
+    // Keeps a guarded pointer to `object`: watchedGone() tells whether it was destroyed since
+    // (QML sees no `destroyed` signal).
+    Q_INVOKABLE void watch(QObject* object) { m_watched = object; }
+    Q_INVOKABLE bool watchedGone() const { return m_watched.isNull(); }
     // Creates a file of `size` logical bytes (sparse, so large sizes cost no disk) and its
     // folders, last modified `ageDays` days ago. `relative` is percent-decoded first: "%FF" is
     // the raw byte 0xFF.
@@ -197,6 +204,7 @@ private:
     QPointer<HomeSpace> m_homeSpace;
     std::unique_ptr<KeepList> m_keepList;
     QPointer<QQmlEngine> m_engine;
+    QPointer<QObject> m_watched;
     RecordingDesktop m_desktop;
     QPointer<Desktop> m_desktopSingleton;
     host::LinuxFileSystem m_linuxFileSystem;
