@@ -69,11 +69,10 @@ std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int
 std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
                                       const WalkRules& rules);
 
-// Threads a measurement uses. On a cold cache or a network file system a walk spends most of
-// each directory read waiting for the disk or the server, so several reads in flight per core
-// are what make it fast; on a warm cache the extra threads only take turns.
+// Threads a measurement uses: one per core. A bare walker gains from several per core on a cold
+// cache, but the scan measured slower with four per core, warm and cold (bench/README.md).
 int walkThreads();
-inline constexpr int threadsPerCore = 4;
+inline constexpr int threadsPerCore = 1;
 inline constexpr int maxWalkThreads = 32;
 
 // The number of directory descriptors one walk keeps open at most; deeper levels are closed
