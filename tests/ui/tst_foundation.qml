@@ -55,6 +55,8 @@ TestCase {
     }
 
     function test_ambientGlows() {
+        const restAfter = Motion.restAfter
+        Motion.wake()
         const bg = createTemporaryObject(ambient, testCase, { accent: Theme.accentBlue })
         const top = findChild(bg, "topGlow"), bottom = findChild(bg, "bottomGlow")
         compare(top.strength, 0.22)
@@ -65,6 +67,38 @@ TestCase {
         bg.accent = Theme.warningOrange
         verify(bg.phase >= phaseBefore)
         tryCompare(top, "tint", Theme.warningOrange, 2000)
+
+        // At rest the glows hold still; the window used again, they drift on from there.
+        Motion.restAfter = 0
+        verify(!Motion.ambient)
+        const held = bg.phase
+        wait(300)
+        compare(bg.phase, held)
+        Motion.restAfter = restAfter
+        verify(!Motion.ambient)
+        mouseMove(testCase, 20, 20)
+        verify(Motion.ambient)
+        tryVerify(() => bg.phase !== held, 2000)
+        verify(Math.abs(bg.phase - held) < 0.1, bg.phase + " after " + held)
+    }
+
+    // What wakes the ambient motion: any input to a window (the test's window here).
+    function test_inputWakesMotion_data() {
+        return [
+            { tag: "pointer moved", input: () => mouseMove(testCase, 30, 30) },
+            { tag: "click", input: () => mouseClick(testCase, 40, 40) },
+            { tag: "wheel", input: () => mouseWheel(testCase, 40, 40, 0, -120) },
+            { tag: "key", input: () => keyClick(Qt.Key_Shift) },
+        ]
+    }
+    function test_inputWakesMotion(data) {
+        const restAfter = Motion.restAfter
+        Motion.restAfter = 0
+        verify(!Motion.ambient)
+        Motion.restAfter = restAfter
+        verify(!Motion.ambient)
+        data.input()
+        verify(Motion.ambient)
     }
 
     function test_singletons() {

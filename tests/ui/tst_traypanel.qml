@@ -135,9 +135,15 @@ TestCase {
         fuzzyCompare(gauge.glowScale, data.glow, 1e-9)
         tryVerify(() => Math.abs(findChild(gauge, "gaugeGlow").scale - data.glow) < 1e-3, 3000)
         tryVerify(() => Math.abs(findChild(gauge, "gaugeArc").sweep - data.sweep) < 0.5, 3000)
-        // The highlight travels.
+        // The highlight travels while there is an arc; with none, nothing moves.
+        Motion.wake()
         const before = gauge.shimmer
-        tryVerify(() => gauge.shimmer !== before, 1000)
+        if (data.highlight) {
+            tryVerify(() => gauge.shimmer !== before, 1000)
+        } else {
+            wait(300)
+            compare(gauge.shimmer, before)
+        }
     }
 
     function test_warningChipTooltip_data() {

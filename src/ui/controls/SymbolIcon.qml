@@ -7,7 +7,10 @@ Text {
     property string name
     property real size: 13
     property bool bold: false
-    // A slight scale animation the screens use for "pulse" and "bounce" symbol effects.
+    // A slight scale animation the screens use for "pulse" and "bounce" symbol effects. The
+    // pulse plays while `pulsing` and the symbol is visible. A pulse for work under way runs
+    // with the work; one that marks a state also asks Motion.ambient, so that it rests with
+    // the window.
     property bool pulsing: false
 
     // No name, no glyph (a button without a symbol).
@@ -31,7 +34,7 @@ Text {
     Component {
         id: pulseAnimation
         SequentialAnimation {
-            running: icon.pulsing
+            running: icon.pulsing && icon.visible
             loops: Animation.Infinite
             alwaysRunToEnd: true
             NumberAnimation { target: icon; property: "opacity"; to: 0.35; duration: 650; easing.type: Easing.InOutSine }

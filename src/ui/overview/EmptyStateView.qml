@@ -48,7 +48,11 @@ ColumnLayout {
                 source: brandFill
                 maskSource: glyph
             }
+            // While shown and the window is in use; a pulse that is stopped ends at full
+            // opacity.
             SequentialAnimation on opacity {
+                running: sparkles.visible && Motion.ambient
+                alwaysRunToEnd: true
                 loops: Animation.Infinite
                 NumberAnimation { to: 0.35; duration: 650; easing.type: Easing.InOutSine }
                 NumberAnimation { to: 1.0; duration: 650; easing.type: Easing.InOutSine }

@@ -3,7 +3,7 @@ import QtQuick.Shapes
 import Dustoria
 
 // The large ring gauge: `selected` bytes filled against `total`, with a halo and a glint
-// circling the ring.
+// circling the ring (held where it is while the window rests).
 Item {
     id: gauge
     property double selected: 0
@@ -108,6 +108,7 @@ Item {
                 from: 0; to: 360; duration: 4000
                 loops: Animation.Infinite
                 running: glint.visible
+                paused: running && !Motion.ambient
             }
         }
 

@@ -1,7 +1,8 @@
 import QtQuick
 import Dustoria
 
-// Three rings growing from 0.6 to 1.6 times the size while fading out, one every 0.7 s.
+// Three rings growing from 0.6 to 1.6 times the size while fading out, one every 0.7 s; they
+// hold where they are while the window rests (Motion).
 Item {
     id: ring
     property color color: Theme.accentBlue
@@ -21,6 +22,7 @@ Item {
             opacity: 0.55
             SequentialAnimation {
                 running: ring.active && ring.visible
+                paused: running && !Motion.ambient
                 PauseAnimation { duration: 700 * pulser.index }
                 ParallelAnimation {
                     loops: Animation.Infinite

@@ -4,7 +4,8 @@ import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // A ring gauge: a soft glow that grows with the progress, a faint track, the filled arc from
-// the top going clockwise, and a short highlight travelling around the ring every 5 s.
+// the top going clockwise, and a short highlight travelling around the ring every 5 s (while
+// there is an arc; held where it is while the window rests).
 Item {
     id: gauge
 
@@ -142,6 +143,7 @@ Item {
         to: 360
         duration: 5000
         loops: Animation.Infinite
-        running: gauge.visible
+        running: gauge.visible && gauge.highlightShown
+        paused: running && !Motion.ambient
     }
 }

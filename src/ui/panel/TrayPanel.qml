@@ -156,7 +156,7 @@ Item {
                     name: "sparkles"
                     size: 18
                     color: Theme.withAlpha(view.gaugeAccent, 0.7)
-                    pulsing: true
+                    pulsing: Motion.ambient
                 }
                 RollingText {
                     objectName: "gaugeValue"

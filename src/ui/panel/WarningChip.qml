@@ -31,7 +31,7 @@ RowBase {
             name: chip.symbol
             size: 9
             color: chip.color
-            pulsing: true
+            pulsing: Motion.ambient
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -42,7 +42,7 @@ Item {
         contentItem: RowLayout {
             id: row
             spacing: 12
-            SymbolIcon { name: "exclamationmark.shield.fill"; size: 16; bold: true; color: Theme.systemOrange; pulsing: banner.shown }
+            SymbolIcon { name: "exclamationmark.shield.fill"; size: 16; bold: true; color: Theme.systemOrange; pulsing: banner.shown && Motion.ambient }
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Shapes
 import Dustoria
 
-// The window background: the base colour and two slowly drifting glows tinted by `accent`.
+// The window background: the base colour and two slowly drifting glows tinted by `accent`. The
+// glows hold still while the window rests (Motion) and drift on from there.
 Item {
     id: root
     clip: true
     property color accent: Theme.accentBlue
-    // Drift position 0..1; set to 1 when first shown, then swept back and forth forever.
+    // Drift position 0..1, swept back and forth while shown.
     property real phase: 0
 
     Rectangle {
@@ -63,6 +64,7 @@ Item {
     SequentialAnimation on phase {
         id: drift
         running: root.visible
+        paused: running && !Motion.ambient
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 6000; easing.type: Easing.InOutSine }
         NumberAnimation { from: 1; to: 0; duration: 6000; easing.type: Easing.InOutSine }

@@ -380,7 +380,7 @@ Rectangle {
                     title: "Permissions"
                     accent: FullDiskAccess.color(sidebar.fullDiskAccess)
                     isSelected: sidebar.selection === "permissions"
-                    pulsing: sidebar.fullDiskAccess === "denied"
+                    pulsing: sidebar.fullDiskAccess === "denied" && Motion.ambient
                     accessibleDetail: sidebar.permissionTip
                     dotTip: sidebar.permissionTip
                     onClicked: sidebar.select("permissions")
