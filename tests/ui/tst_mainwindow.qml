@@ -4,7 +4,7 @@ import Dustoria
 import Dustoria.Test
 
 // The main window's keys, over a temporary home: Ctrl+Q quits, Ctrl+W closes the window,
-// F5 scans again (not while a scan runs).
+// F5 scans again (not while a scan runs). And what it loads after its first frame.
 Item {
     id: top
     width: 400
@@ -81,6 +81,24 @@ Item {
                 home.releaseListing();
                 tryCompare(home.scanStore, "isScanning", false, 30000);
             }
+        }
+
+        // The category screen's QML is loaded in the background, but only once the window's
+        // first frame is on screen: nothing before it, however long it takes.
+        function test_categoryScreenLoadsAfterFirstFrame() {
+            const window = createTemporaryObject(windowComponent, top, home.windowProperties({
+                toolShell: fixtures.toolShell,
+                visible: false
+            }));
+            verify(window);
+            const root = findChild(window.contentItem, "rootView");
+            wait(500);
+            compare(root.screenComponents["CategoryDetailView"], undefined);
+            const frames = spyComponent.createObject(window, { target: window,
+                                                               signalName: "frameSwapped" });
+            window.visible = true;
+            tryVerify(() => frames.count > 0, 5000);
+            tryVerify(() => root.screenComponents["CategoryDetailView"] !== undefined, 5000);
         }
     }
 }

@@ -272,11 +272,15 @@ Item {
         return component
     }
     // The category screen takes longest to load: it is loaded in the background once the
-    // window is up, so that the first visit of a category only builds it.
-    Timer {
-        interval: 250
-        running: true
-        onTriggered: root.screenComponent("CategoryDetailView", true)
+    // window's first frame is on screen (not before: it would delay that frame), so that the
+    // first visit of a category only builds it.
+    Connections {
+        id: firstFrame
+        target: root.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            root.screenComponent("CategoryDetailView", true)
+        }
     }
 
     // Whenever the application becomes active, re-probe disk access (the user may come back
