@@ -60,7 +60,8 @@ open_window() {
     before=$(frames)
     "$exe" > /dev/null 2>&1
     until [ "$(frames)" -gt "$before" ]; do sleep 0.05; done
-    # The window animates while it is up, so it never rests: a fixed pause instead.
+    # The window's ambient motion plays for 15 s after it opens (Motion), longer than the
+    # opening itself: a fixed pause instead of waiting for it to rest.
     sleep 2
 }
 # The window has the focus after it opened (no window manager under Xvfb): Ctrl+W closes it.
