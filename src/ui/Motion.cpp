@@ -34,6 +34,8 @@ void Motion::setRestAfter(int ms)
 void Motion::wake()
 {
     m_sinceInput.start();
+    if (m_restAfter == 0)
+        return;
     if (!m_ambient) {
         m_ambient = true;
         emit ambientChanged();

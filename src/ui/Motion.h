@@ -10,7 +10,8 @@
 // and comes to rest `restAfter` milliseconds after the last input to any of its windows (the
 // pointer moved, a key, a click or the wheel, a window shown or activated), so that a window
 // left open renders no frames and costs no CPU. What shows work under way (a scan, a cleanup, a
-// tool running) does not ask: it moves for as long as the work runs.
+// tool running) does not ask: it moves for as long as the work runs. With `restAfter` 0 the
+// ambient motion never plays.
 class Motion : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -82,22 +82,25 @@ TestCase {
         verify(Math.abs(bg.phase - held) < 0.1, bg.phase + " after " + held)
     }
 
-    // What wakes the ambient motion: any input to a window (the test's window here).
+    // What wakes the ambient motion: any input to a window (the test's window here), unless it
+    // is given no time to play. (A move must end somewhere new: Qt drops one that does not.)
     function test_inputWakesMotion_data() {
         return [
-            { tag: "pointer moved", input: () => mouseMove(testCase, 30, 30) },
-            { tag: "click", input: () => mouseClick(testCase, 40, 40) },
-            { tag: "wheel", input: () => mouseWheel(testCase, 40, 40, 0, -120) },
-            { tag: "key", input: () => keyClick(Qt.Key_Shift) },
+            { tag: "pointer moved", input: n => mouseMove(testCase, 30 + n, 30) },
+            { tag: "click", input: n => mouseClick(testCase, 40 + n, 40) },
+            { tag: "wheel", input: n => mouseWheel(testCase, 40 + n, 40, 0, -120) },
+            { tag: "key", input: n => keyClick(Qt.Key_Shift) },
         ]
     }
     function test_inputWakesMotion(data) {
         const restAfter = Motion.restAfter
         Motion.restAfter = 0
         verify(!Motion.ambient)
+        data.input(0)
+        verify(!Motion.ambient)
         Motion.restAfter = restAfter
         verify(!Motion.ambient)
-        data.input()
+        data.input(1)
         verify(Motion.ambient)
     }
 
