@@ -1,10 +1,16 @@
 #include "Cli.h"
 
 #include "CleanupCategory.h"
+#include "DiskScanner.h"
 #include "FileSystem.h"
 #include "Formatting.h"
+#include "Futures.h"
 #include "Interrupts.h"
-#include "ScanStore.h"
+
+#include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace cli {
 
@@ -34,23 +40,32 @@ std::int64_t totalSize(const QList<ScanItem>& items)
     return total;
 }
 
-QByteArray jsonCategory(CleanupCategory category, const QList<ScanItem>& items,
-                        const QList<QByteArray>& unreadable)
+// A category's JSON, written out in pieces as it is made: the list of a large category is
+// then never held a second time as text (three times over, counting the stream's conversion).
+void writeJsonCategory(const Console& console, CleanupCategory category,
+                       const QList<ScanItem>& items, const QList<QByteArray>& unreadable,
+                       bool first)
 {
-    QByteArray out = "{\"title\": " + jsonString(Catalogue::title(category).toUtf8()) +
-                     ", \"size\": " + QByteArray::number(qint64(totalSize(items))) +
-                     ", \"items\": [";
+    constexpr qsizetype piece = 64 * 1024;
+    QByteArray out = first ? QByteArray() : QByteArray(", ");
+    out += "{\"title\": " + jsonString(Catalogue::title(category).toUtf8()) +
+           ", \"size\": " + QByteArray::number(qint64(totalSize(items))) + ", \"items\": [";
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
         out += "{\"path\": " + jsonString(items[i].path) +
                ", \"size\": " + QByteArray::number(qint64(items[i].size)) + '}';
+        // Paths are whole UTF-8 sequences or escapes, so a piece never splits a character.
+        if (out.size() >= piece) {
+            console.write(console.out, QString::fromUtf8(out));
+            out.clear();
+        }
     }
     out += "], \"unreadable\": [";
     for (qsizetype i = 0; i < unreadable.size(); ++i)
         out += (i > 0 ? ", " : "") + jsonString(unreadable[i]);
     out += "]}";
-    return out;
+    console.write(console.out, QString::fromUtf8(out));
 }
 
 QString humanReport(const QByteArray& home, const QList<CategoryReport>& reports)
@@ -97,47 +112,75 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
 {
     const bool json = invocation.isSet(QStringLiteral("json"));
     const QByteArray home = services.access.files.homeDirectory();
-    ScanStore store(services.access);
-    // One category at a time, dropped once reported: a home with millions of items never has
-    // more than one category's list in memory.
+    QList<CleanupCategory> wanted;
+    for (CleanupCategory c : Catalogue::shown(services.access.profile)) {
+        if (invocation.categories.isEmpty() || invocation.categories.contains(c))
+            wanted.append(c);
+    }
+    // Reported one category at a time, in catalogue order, each list dropped once reported: a
+    // home with millions of items never has more than the lists being measured in memory. The
+    // next category is walked while one ends on its largest trees, so no core waits for it.
+    DiskScanner scanner(services.access);
+    const auto progress = std::make_shared<host::WalkProgress>();
+    QList<QFuture<ScanOutcome>> scans;
     if (json)
         console.write(console.out,
                       QString::fromUtf8("{\"home\": " + jsonString(home) + ", \"categories\": ["));
     QList<CategoryReport> reports;
     bool first = true;
-    // Ctrl-C stops the walk at hand: what was measured is reported all the same.
+    // Ctrl-C stops the walks at hand: what was measured is reported all the same.
     bool interrupted = false;
     QList<CleanupCategory> notMeasured;
     std::unique_ptr<host::Interrupts::Watch> watch = services.interrupts.watch([&] {
         interrupted = true;
-        store.stopScan();
+        progress->stop = true;
     });
-    for (CleanupCategory c : Catalogue::shown(services.access.profile)) {
-        if (!invocation.categories.isEmpty() && !invocation.categories.contains(c))
-            continue;
-        if (!interrupted)
-            scanThroughStore(store, {c}, console);
+    // The progress line names the category the report waits for.
+    std::optional<CleanupCategory> awaited;
+    QTimer ticker;
+    ticker.setInterval(100);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (awaited)
+            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026 \u2022 %2")
+                                           .arg(Catalogue::title(*awaited),
+                                                formatting::entryCount(progress->entries.load(
+                                                    std::memory_order_relaxed))));
+    });
+    if (console.showsProgress)
+        ticker.start();
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const CleanupCategory c = wanted[i];
+        if (!interrupted) {
+            while (scans.size() < std::min(i + DiskScanner::scansAtOnce, wanted.size()))
+                scans.append(
+                    scanner.scan(wanted[scans.size()], Catalogue::downloadAgeDays, progress));
+            awaited = c;
+            futures::await(scans[i]);
+            awaited.reset();
+        }
+        // Stopped before or during its walk: what it found, if anything, is only part.
         if (interrupted) {
             notMeasured.append(c);
             reports.append({c, {}, 0, 0, false});
             continue;
         }
-        const QList<ScanItem> items = store.items(c);
-        const QList<QByteArray> unreadable = store.results()->unreadable(c);
-        store.setItemsByCategory({});
+        const ScanOutcome outcome = std::exchange(scans[i], {}).result();
+        const QList<ScanItem>& items = outcome.items;
         // Said as soon as known, on standard error, so a report on standard output stays whole.
-        for (const QByteArray& folder : unreadable)
+        for (const QByteArray& folder : outcome.unreadable)
             console.write(console.err, QStringLiteral("Could not read %1 (%2): not counted\n")
                                            .arg(terminalPath(folder), Catalogue::title(c)));
         if (json) {
-            console.write(console.out, QString::fromUtf8((first ? QByteArray() : ", ") +
-                                                         jsonCategory(c, items, unreadable)));
+            writeJsonCategory(console, c, items, outcome.unreadable, first);
         } else {
             reports.append({c, items.first(std::min(items.size(), itemsShown)), items.size(),
                             totalSize(items)});
         }
         first = false;
     }
+    ticker.stop();
+    if (console.showsProgress)
+        console.write(console.err, QStringLiteral("\r\033[K"));
     watch.reset();
     if (json) {
         QByteArray end = "]";

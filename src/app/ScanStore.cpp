@@ -1,12 +1,12 @@
 #include "ScanStore.h"
 
 #include "CleanupService.h"
+#include "Formatting.h"
 #include "Futures.h"
 #include "JournalWriter.h"
 #include "KeepList.h"
 #include "ScanItemsModel.h"
 
-#include <QLocale>
 #include <QMutex>
 #include <QPromise>
 #include <QSet>
@@ -45,6 +45,8 @@ struct ScanStore::Run {
     QList<CleanupCategory> categories;
     qsizetype next = 0;
     int downloadAgeDays = Catalogue::downloadAgeDays;
+    // The scans started so far, one per category in order; a result taken is dropped.
+    QList<QFuture<ScanOutcome>> scans;
     ItemsMap working;
     // Counted by the walks and read by the progress timer; its flag stops them.
     std::shared_ptr<host::WalkProgress> progress = std::make_shared<host::WalkProgress>();
@@ -158,9 +160,15 @@ void ScanStore::step(const std::shared_ptr<Run>& run)
     }
     const CleanupCategory category = run->categories[run->next];
     setScanningCategory(category);
-    // The walk runs on the scanner's worker; the rest continues here on the main thread. If
-    // the store goes away first, the continuation is dropped and the run's future cancelled.
-    futures::then(this, m_scanner.scan(category, run->downloadAgeDays, run->progress),
+    // The walks run on the scanner's workers, the categories after this one already started
+    // so that the cores stay busy while this one ends; the rest continues here on the main
+    // thread, in catalogue order. If the store goes away first, the continuation is dropped
+    // and the run's future cancelled.
+    const qsizetype ahead = std::min(run->next + DiskScanner::scansAtOnce, run->categories.size());
+    while (run->scans.size() < ahead)
+        run->scans.append(m_scanner.scan(run->categories[run->scans.size()], run->downloadAgeDays,
+                                         run->progress));
+    futures::then(this, std::exchange(run->scans[run->next], {}),
                   [this, run, category](const ScanOutcome& found) {
                       // Stopped: what the walk found, if it ended at all, is only part.
                       if (run->stopped)
@@ -440,9 +448,7 @@ void ScanStore::updateScannedEntries()
 
 QString ScanStore::scannedEntriesText() const
 {
-    return m_scannedEntries == 1
-               ? QStringLiteral("1 entry")
-               : QStringLiteral("%1 entries").arg(QLocale().toString(qlonglong(m_scannedEntries)));
+    return formatting::entryCount(m_scannedEntries);
 }
 
 void ScanStore::setNotRescanned(QList<CleanupCategory> categories)

@@ -72,6 +72,9 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
         }
     }
     QList<ScanItem> items;
+    // At most one item per candidate: a list grown step by step would hold its old copy and
+    // twice the room at its peak.
+    items.reserve(qsizetype(gathered.candidates.size()));
     for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
         // A folder inside that could not be read hides what it holds, whether or not the rest
         // is offered.
@@ -152,7 +155,7 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
 
 DiskScanner::DiskScanner(const HostAccess& access) : m_access(access)
 {
-    m_worker.setMaxThreadCount(1);
+    m_worker.setMaxThreadCount(scansAtOnce);
 }
 
 DiskScanner::~DiskScanner()

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-// Finds and measures the reclaimable items of one category. Scans are serialized on the
-// scanner's own worker thread; the caller continues when the future resolves. Nothing is kept
-// between scans: every call reads the file system afresh.
+// Finds and measures the reclaimable items of one category. Scans run on the scanner's own
+// workers, at most scansAtOnce at a time, in the order asked for; the caller continues when the
+// future resolves. Nothing is kept between scans: every call reads the file system afresh.
 // One category's scan: its items, and the folders it could not open (raw paths, in the order
 // met), which make the items an incomplete picture.
 struct ScanOutcome {
@@ -23,6 +23,10 @@ struct ScanOutcome {
 
 class DiskScanner {
 public:
+    // Two: a category's walk ends on its largest trees, which leave cores idle that the next
+    // category's listing and walk can use.
+    static constexpr int scansAtOnce = 2;
+
     // `access` refers to services that must outlive the scanner and its scans.
     explicit DiskScanner(const HostAccess& access);
     ~DiskScanner();

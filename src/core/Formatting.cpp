@@ -49,6 +49,12 @@ QString unitPhrase(qint64 count, const char* unit)
 
 } // namespace
 
+QString entryCount(std::int64_t entries)
+{
+    return entries == 1 ? QStringLiteral("1 entry")
+                        : QStringLiteral("%1 entries").arg(QLocale().toString(qlonglong(entries)));
+}
+
 QString relativeDate(const QDateTime& when, const QDateTime& now)
 {
     const qint64 seconds = now.secsTo(when);

@@ -15,6 +15,9 @@ namespace formatting {
 // same text.
 QString byteCount(std::int64_t bytes);
 
+// Entries a scan has met, in the locale's digits: "1 entry", "12,345 entries".
+QString entryCount(std::int64_t entries);
+
 // Distance from `now` in words: "just now", "in 3 hours", "tomorrow", "yesterday", "2 days ago".
 QString relativeDate(const QDateTime& when, const QDateTime& now = QDateTime::currentDateTime());
 

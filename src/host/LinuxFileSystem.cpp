@@ -274,7 +274,9 @@ std::vector<std::int64_t> LinuxFileSystem::treeSizes(const std::vector<QByteArra
 std::vector<TreeMeasure> LinuxFileSystem::measureTrees(const std::vector<QByteArray>& paths,
                                                        const WalkRules& rules) const
 {
-    return host::measureTrees(paths, walkThreads(), rules);
+    // The paths of one measurement lie in one category's folders: the first one's file system
+    // stands for them all.
+    return host::measureTrees(paths, paths.empty() ? 1 : walkThreadsOn(paths.front()), rules);
 }
 
 std::optional<std::int64_t> LinuxFileSystem::modificationTimeMs(const QByteArray& path) const

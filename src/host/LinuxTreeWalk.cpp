@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -466,6 +468,7 @@ void work(const std::shared_ptr<Measure>& owner)
     }
 }
 
+// Sized for local disks; a measurement on a network or user-space file system raises it.
 class MeasurePool : public QThreadPool {
 public:
     MeasurePool() { setMaxThreadCount(walkThreads()); }
@@ -487,9 +490,46 @@ bool startHelper(const std::shared_ptr<Measure>& m)
     return false;
 }
 
+// Threads the descriptor limit leaves room for, at most `wanted`: each walk holds up to
+// maxOpenDirectories descriptors, and a folder it cannot open is a size it cannot count.
+int fittingThreads(int wanted)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    // Some left for the rest of the program.
+    const rlim_t spare = 64;
+    const rlim_t perWalk = maxOpenDirectories + 2;
+    const rlim_t fits = limit.rlim_cur > spare ? (limit.rlim_cur - spare) / perWalk : 0;
+    return int(std::clamp<rlim_t>(fits, 1, rlim_t(wanted)));
+}
+
+bool answersFromAfar(const QByteArray& path)
+{
+    struct statfs fs;
+    if (path.isEmpty() || ::statfs(path.constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case V9FS_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int threads,
                                     const WalkRules* rules)
 {
+    if (threads > measurePool()->maxThreadCount())
+        measurePool()->setMaxThreadCount(threads);
     auto m = std::make_shared<Measure>(paths, rules);
     {
         std::lock_guard lock(m->mutex);
@@ -509,18 +549,13 @@ std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int th
 
 int walkThreads()
 {
-    int threads = std::clamp(QThread::idealThreadCount() * threadsPerCore, 1, maxWalkThreads);
-    // Each walk holds up to maxOpenDirectories descriptors, and a folder it cannot open is a
-    // size it cannot count: under a low descriptor limit, fewer threads, leaving some for the
-    // rest of the program.
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const rlim_t spare = 64;
-        const rlim_t perWalk = maxOpenDirectories + 2;
-        const rlim_t fits = limit.rlim_cur > spare ? (limit.rlim_cur - spare) / perWalk : 0;
-        threads = int(std::clamp<rlim_t>(fits, 1, rlim_t(threads)));
-    }
-    return threads;
+    return fittingThreads(
+        std::clamp(QThread::idealThreadCount() * threadsPerCore, 1, maxWalkThreads));
+}
+
+int walkThreadsOn(const QByteArray& path)
+{
+    return answersFromAfar(path) ? fittingThreads(maxWalkThreads) : walkThreads();
 }
 
 std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int threads)

@@ -75,6 +75,12 @@ int walkThreads();
 inline constexpr int threadsPerCore = 1;
 inline constexpr int maxWalkThreads = 32;
 
+// Threads a measurement of trees on the file system of `path` uses: walkThreads() on local
+// disks; where every directory read and status is a round trip to a server or to a process
+// (NFS, SMB, Ceph, AFS, 9P, FUSE), the walk waits instead of computing and more requests in
+// flight make it faster, up to maxWalkThreads (capped by the descriptor limit as well).
+int walkThreadsOn(const QByteArray& path);
+
 // The number of directory descriptors one walk keeps open at most; deeper levels are closed
 // and reopened through ".." on the way back up.
 inline constexpr int maxOpenDirectories = 48;

@@ -197,6 +197,36 @@ private slots:
                  50);
     }
 
+    // A category whose report is written in several pieces still reads as one document, every
+    // name whole (pieces never cut a character or an escape), largest first.
+    void jsonReportOfALargeCategoryIsWhole()
+    {
+        TempHome home;
+        constexpr int count = 1500; // about 150 kB of JSON
+        for (int i = 0; i < count; ++i)
+            home.file(".cache/entr\xc3\xa9"
+                      "e-\xff-" +
+                          QByteArray::number(i).rightJustified(5, '0') + QByteArray(40, 'x'),
+                      100 + i);
+        const Run run = dustoria({QStringLiteral("--json")}, home.root);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.size() > 128 * 1024);
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(run.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray items =
+            doc[QStringLiteral("categories")].toArray()[0][QStringLiteral("items")].toArray();
+        QCOMPARE(items.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const int n = count - 1 - i;
+            QCOMPARE(restoreBytes(items[i][QStringLiteral("path")].toString()),
+                     home.path(".cache/entr\xc3\xa9"
+                               "e-\xff-" +
+                               QByteArray::number(n).rightJustified(5, '0') + QByteArray(40, 'x')));
+            QCOMPARE(items[i][QStringLiteral("size")].toInteger(), 100 + n);
+        }
+    }
+
     // A folder that cannot be opened is said on standard error, one line each, and named in
     // its category of the JSON report, escaped as item paths are; other categories name none.
     void unreadableFoldersAreReported_data()
