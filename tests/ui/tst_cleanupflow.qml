@@ -115,6 +115,9 @@ TestCase {
         compare(button.Accessible.name, "Put back")
         home.file(".cache/item-0001", 7)
 
+        // As a person would: once the card has come in. A click while it still grows from
+        // nothing was sometimes lost (about one whole run of this file in six, under load).
+        tryVerify(() => overlay.opacity === 1 && overlay.cardScale === 1, 3000)
         mouseClick(button)
         const summary = findChild(overlay, "completionPutBackSummary")
         tryVerify(() => summary.visible, 5000)
