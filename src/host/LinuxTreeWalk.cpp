@@ -1,5 +1,6 @@
 #include "LinuxTreeWalk.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,6 +92,28 @@ int openOnSameMount(int dirFd, const char* name, dev_t device)
         return -1;
     }
     return fd;
+}
+
+// Levels one walk keeps open; fewer than maxOpenDirectories under a low descriptor limit.
+std::atomic<int> openWindow{maxOpenDirectories};
+
+bool outOfDescriptors()
+{
+    return errno == EMFILE || errno == ENFILE;
+}
+
+// Waits a millisecond for a descriptor another thread gives back, up to a fifth of a second in
+// all; errno stays that of the failed open.
+bool waitForDescriptor(int& waits)
+{
+    constexpr int maxWaits = 200;
+    if (waits >= maxWaits)
+        return false;
+    ++waits;
+    const int saved = errno;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    errno = saved;
+    return true;
 }
 
 class Walker {
@@ -165,13 +190,18 @@ public:
                 continue; // links, FIFOs, sockets and devices add nothing and are never opened
             if (scope && isLeftOut(name, entry->d_ino, *scope))
                 continue;
-            const int child =
-                scope && scope->rules->oneFileSystem
-                    ? openOnSameMount(f.fd, name, scope->device)
-                    : ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            int child;
+            int waits = 0;
+            do {
+                child = scope && scope->rules->oneFileSystem
+                            ? openOnSameMount(f.fd, name, scope->device)
+                            : ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            } while (child < 0 && makeRoomForDescriptor(waits));
             if (child < 0) {
-                // Left unread: what a folder owned by another user (sudo's leftovers) holds.
-                if ((errno == EACCES || errno == EPERM) && scope && scope->unreadable)
+                // Left unread: what a folder owned by another user (sudo's leftovers) holds, or
+                // one no descriptor could be found for.
+                if ((errno == EACCES || errno == EPERM || outOfDescriptors()) && scope &&
+                    scope->unreadable)
                     scope->unreadable->unreadable(f.fd, name);
                 continue;
             }
@@ -199,20 +229,39 @@ private:
 
     void push(int fd)
     {
-        if (int(frames_.size()) - lowestOpen_ >= maxOpenDirectories) {
-            Frame& oldest = frames_[lowestOpen_];
-            struct stat st;
-            if (::fstat(oldest.fd, &st) == 0) {
-                oldest.dev = st.st_dev;
-                oldest.ino = st.st_ino;
-            }
-            ::close(oldest.fd);
-            oldest.fd = -1;
-            ++lowestOpen_;
-        }
+        if (int(frames_.size()) - lowestOpen_ >= openWindow.load(std::memory_order_relaxed))
+            closeOldest();
         Frame f;
         f.fd = fd;
         frames_.push_back(f);
+    }
+
+    // Closes the highest open ancestor; it is found again through ".." on the way back.
+    void closeOldest()
+    {
+        Frame& oldest = frames_[lowestOpen_];
+        struct stat st;
+        if (::fstat(oldest.fd, &st) == 0) {
+            oldest.dev = st.st_dev;
+            oldest.ino = st.st_ino;
+        }
+        ::close(oldest.fd);
+        oldest.fd = -1;
+        ++lowestOpen_;
+    }
+
+    // After an open failed: true when it is worth trying again. Out of descriptors (a low
+    // limit, or other walks holding them), an ancestor's descriptor is given back first, as
+    // for a deep tree; with none left to give, another thread's are waited for a little.
+    bool makeRoomForDescriptor(int& waits)
+    {
+        if (!outOfDescriptors())
+            return false;
+        if (int(frames_.size()) - lowestOpen_ > 1) {
+            closeOldest();
+            return true;
+        }
+        return waitForDescriptor(waits);
     }
 
     // Leaves the current directory. False when the walk cannot go on (a closed ancestor could
@@ -236,7 +285,11 @@ private:
     bool reopenParent(int depth, int childFd)
     {
         Frame& parent = frames_[depth];
-        const int fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd;
+        int waits = 0;
+        do {
+            fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } while (fd < 0 && outOfDescriptors() && waitForDescriptor(waits));
         if (fd < 0)
             return false;
         struct stat st;
@@ -286,9 +339,13 @@ std::int64_t pathTreeSizeIn(const QByteArray& path, WalkSharing* sharing, WalkSc
         return st.st_size;
     if (!S_ISDIR(st.st_mode))
         return 0; // links are not followed; FIFOs, sockets and devices are never opened
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd;
+    int waits = 0;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && outOfDescriptors() && waitForDescriptor(waits));
     if (fd < 0) {
-        if ((errno == EACCES || errno == EPERM) && scope && scope->unreadable)
+        if ((errno == EACCES || errno == EPERM || outOfDescriptors()) && scope && scope->unreadable)
             scope->unreadable->unreadable(AT_FDCWD, path.constData());
         return 0;
     }
@@ -342,6 +399,11 @@ struct Measure {
 
 void work(const std::shared_ptr<Measure>& owner);
 bool startHelper(const std::shared_ptr<Measure>& m);
+int fittingThreads(int wanted);
+
+// Threads walking, the callers of every measurement in flight and the pool's helpers alike:
+// two measurements at once share one descriptor budget.
+std::atomic<int> walking{0};
 
 class PathSharing final : public WalkSharing {
 public:
@@ -478,30 +540,58 @@ Q_GLOBAL_STATIC(MeasurePool, measurePool)
 // Counted busy before it starts, so that the others cannot all finish while it is on its way.
 bool startHelper(const std::shared_ptr<Measure>& m)
 {
+    // Taken from the descriptor budget before it starts: two measurements cannot both take the
+    // last room.
+    if (walking.fetch_add(1, std::memory_order_relaxed) >= fittingThreads(maxWalkThreads)) {
+        walking.fetch_sub(1, std::memory_order_relaxed);
+        return false;
+    }
     {
         std::lock_guard lock(m->mutex);
         ++m->busy;
     }
     // Only threads that are free now: waiting for a busy pool would stall the scan.
-    if (measurePool()->tryStart([m] { work(m); }))
+    if (measurePool()->tryStart([m] {
+            work(m);
+            walking.fetch_sub(1, std::memory_order_relaxed);
+        }))
         return true;
+    walking.fetch_sub(1, std::memory_order_relaxed);
     std::lock_guard lock(m->mutex);
     --m->busy;
     return false;
+}
+
+// Descriptors the walks may hold: the limit, less some left for the rest of the program (a
+// thread that cannot get one for its event loop aborts). Unbounded: -1.
+long long descriptorRoom()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    const rlim_t spare = 64;
+    return limit.rlim_cur > spare ? static_cast<long long>(limit.rlim_cur - spare) : 0;
 }
 
 // Threads the descriptor limit leaves room for, at most `wanted`: each walk holds up to
 // maxOpenDirectories descriptors, and a folder it cannot open is a size it cannot count.
 int fittingThreads(int wanted)
 {
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    const long long room = descriptorRoom();
+    if (room < 0)
         return wanted;
-    // Some left for the rest of the program.
-    const rlim_t spare = 64;
-    const rlim_t perWalk = maxOpenDirectories + 2;
-    const rlim_t fits = limit.rlim_cur > spare ? (limit.rlim_cur - spare) / perWalk : 0;
-    return int(std::clamp<rlim_t>(fits, 1, rlim_t(wanted)));
+    const long long perWalk = maxOpenDirectories + 2;
+    return int(std::clamp<long long>(room / perWalk, 1, wanted));
+}
+
+// Below the room for one full walk each, the two walks a pair of scans runs share what there
+// is, down to two levels open each.
+void fitOpenWindow()
+{
+    const long long room = descriptorRoom();
+    openWindow.store(room < 0 ? maxOpenDirectories
+                              : int(std::clamp<long long>(room / 2, 2, maxOpenDirectories)),
+                     std::memory_order_relaxed);
 }
 
 bool answersFromAfar(const QByteArray& path)
@@ -530,6 +620,13 @@ std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int th
 {
     if (threads > measurePool()->maxThreadCount())
         measurePool()->setMaxThreadCount(threads);
+    fitOpenWindow();
+    const int inFlight = walking.fetch_add(1, std::memory_order_relaxed) + 1;
+    const auto done = qScopeGuard([] { walking.fetch_sub(1, std::memory_order_relaxed); });
+    // No more helpers than the descriptor budget has room for besides the walks in flight: a
+    // folder handed over to a helper that cannot start holds its descriptor until this thread
+    // gets to it.
+    threads = std::clamp(fittingThreads(maxWalkThreads) - inFlight + 1, 1, std::max(1, threads));
     auto m = std::make_shared<Measure>(paths, rules);
     {
         std::lock_guard lock(m->mutex);

@@ -24,7 +24,8 @@ protected:
     ~WalkSharing() = default;
 };
 
-// Receives the folders a walk could not open for lack of permission. Rare: it may allocate.
+// Receives the folders a walk could not open for lack of permission (or, after waiting, of a
+// descriptor). Rare: it may allocate.
 class UnreadableSink {
 public:
     // `name` in the open folder `parentFd` (AT_FDCWD: `name` is a path); with no name, that
@@ -52,7 +53,8 @@ struct WalkScope {
 // With `sharing`, subfolders near the top of the walk may be handed over instead of walked;
 // their sizes are then not part of the returned value. With a scope, folders its rules leave
 // out are not entered, a marked name sets *scope->marked, and a folder that cannot be opened for
-// lack of permission is reported to scope->unreadable.
+// lack of permission is reported to scope->unreadable. Out of descriptors, the walk closes
+// ancestors it can reopen and waits for other threads' before it reports a folder it cannot open.
 std::int64_t walkTreeSize(int dirFd, WalkSharing* sharing = nullptr,
                           const WalkScope* scope = nullptr);
 

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <dirent.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+
+#include <thread>
 
 namespace {
 
@@ -64,6 +67,38 @@ void writeSizedAt(int dirFd, const char* name, off_t size)
         qFatal("cannot create %s", name);
     ::close(fd);
 }
+
+// A soft descriptor limit that leaves exactly `free` numbers unused; the old one comes back
+// when it goes out of scope.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(int free)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        std::vector<int> open;
+        if (DIR* d = ::opendir("/proc/self/fd")) {
+            const int own = ::dirfd(d);
+            while (const dirent* e = ::readdir(d)) {
+                if (e->d_name[0] != '.' && std::atoi(e->d_name) != own)
+                    open.push_back(std::atoi(e->d_name));
+            }
+            ::closedir(d);
+        }
+        rlim_t limit = 0;
+        for (int unused = 0; unused < free; ++limit) {
+            if (std::count(open.begin(), open.end(), int(limit)) == 0)
+                ++unused;
+        }
+        const rlimit low{limit, saved_.rlim_max};
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &low) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
 
 std::vector<QByteArray> sorted(std::vector<QByteArray> v)
 {
@@ -318,6 +353,56 @@ private slots:
         QCOMPARE(fs.treeSize(top), expected);
         QCOMPARE(openFdCount(), fdsBefore);
     }
+
+    // With few descriptors to spare, two measurements at once (as two category scans) still
+    // count every file of trees deeper than the spare descriptors: walks give back their
+    // ancestors' descriptors and wait for each other's rather than leave folders out.
+    void walksShareAFewDescriptors_data()
+    {
+        QTest::addColumn<int>("free");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("6 free, 1 thread each") << 6 << 1;
+        QTest::newRow("6 free, 4 threads each") << 6 << 4;
+        QTest::newRow("3 free, 4 threads each") << 3 << 4;
+    }
+    void walksShareAFewDescriptors()
+    {
+        QFETCH(int, free);
+        QFETCH(int, threads);
+        TempHome home;
+        std::vector<QByteArray> first, second;
+        std::vector<host::TreeMeasure> expectedFirst, expectedSecond;
+        for (int tree = 0; tree < 6; ++tree) {
+            const QByteArray top = home.folder("tree" + QByteArray::number(tree));
+            std::int64_t expected = 0;
+            int dir = ::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            for (int level = 0; level < 30; ++level) {
+                const off_t size = off_t(tree) * 1000 + level + 1;
+                writeSizedAt(dir, "f", size);
+                expected += size;
+                QCOMPARE(::mkdirat(dir, "d", 0755), 0);
+                const int next = ::openat(dir, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ::close(dir);
+                dir = next;
+            }
+            ::close(dir);
+            (tree % 2 ? second : first).push_back(top);
+            (tree % 2 ? expectedSecond : expectedFirst).push_back({expected, false, {}});
+        }
+
+        std::vector<host::TreeMeasure> measuredFirst, measuredSecond;
+        {
+            const host::WalkRules rules;
+            const DescriptorLimit limit(free);
+            QVERIFY(limit.ok());
+            std::thread other([&] { measuredSecond = host::measureTrees(second, threads, rules); });
+            measuredFirst = host::measureTrees(first, threads, rules);
+            other.join();
+        }
+        QCOMPARE(measuredFirst, expectedFirst);
+        QCOMPARE(measuredSecond, expectedSecond);
+    }
+
     // Under walk rules, folders left out by name or by identity are not measured, a marked
     // name is reported however deep or late it comes, and every thread count agrees.
     void walkRulesLeaveOutAndMark_data()

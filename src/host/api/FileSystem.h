@@ -97,7 +97,7 @@ struct TreeMeasure {
     // An entry named in markNames was met somewhere inside the tree.
     bool marked = false;
     // The folders in the tree (the tree itself included) that could not be opened for lack of
-    // permission: the size leaves out what they hold.
+    // permission (or of a descriptor): the size leaves out what they hold.
     QList<QByteArray> unreadable;
     friend bool operator==(const TreeMeasure&, const TreeMeasure&) = default;
 };
