@@ -132,6 +132,46 @@ QByteArray jsonList(const QStringList& lines)
     return out + ']';
 }
 
+QString argumentText(const QByteArray& raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(raw.constData());
+    const qsizetype n = raw.size();
+    for (qsizetype i = 0; i < n;) {
+        const int length = utf8SequenceLength(s + i, n - i);
+        if (length == 0) {
+            out += QChar(char16_t(0xdc00 | s[i]));
+            ++i;
+        } else {
+            out += QString::fromUtf8(raw.constData() + i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+QByteArray argumentBytes(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype run = 0; // start of the text not written yet
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i; // a character beyond U+FFFF, not an escaped byte
+            continue;
+        }
+        if (c.unicode() >= 0xdc80 && c.unicode() <= 0xdcff) {
+            out += QStringView(text).mid(run, i - run).toUtf8();
+            out += char(c.unicode() & 0xff);
+            run = i + 1;
+        }
+    }
+    out += QStringView(text).mid(run).toUtf8();
+    return out;
+}
+
 QString terminalPath(const QByteArray& raw)
 {
     const QString decoded = QFile::decodeName(raw);

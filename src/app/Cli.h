@@ -104,6 +104,12 @@ QString validTitles();
 // maps it, so a reader can restore the exact name.
 QByteArray jsonString(const QByteArray& raw);
 
+// A command-line argument as text. Valid UTF-8 decodes; each byte that does not becomes the
+// lone surrogate U+DCXX (XX its value), as in jsonString, so that argumentBytes gives back the
+// very bytes: a path typed in an older encoding still names its file.
+QString argumentText(const QByteArray& raw);
+QByteArray argumentBytes(const QString& text);
+
 // A JSON array of texts: ["…", "…"].
 QByteArray jsonList(const QStringList& lines);
 

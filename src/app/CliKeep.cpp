@@ -4,8 +4,6 @@
 #include "KeepList.h"
 #include "Settings.h"
 
-#include <QFile>
-
 namespace cli {
 
 namespace {
@@ -58,7 +56,7 @@ int runKeep(const Invocation& invocation, Console& console, const Services& serv
     const QString written =
         removing ? invocation.value(QStringLiteral("remove")) : invocation.words.value(0);
     const QByteArray path =
-        KeepList::absolute(fs, QFile::encodeName(written), KeepList::workingFolder(fs));
+        KeepList::absolute(fs, argumentBytes(written), KeepList::workingFolder(fs));
     const QString shown = terminalPath(path);
     const KeepList::Change change = removing ? keep->remove(path) : keep->add(path);
     switch (change) {

@@ -86,5 +86,10 @@ int main(int argc, char** argv)
                                  interrupts,
                                  loginItems,
                                  journals};
-    return cli::run(app.arguments().mid(1), services);
+    // From argv rather than QCoreApplication::arguments(), which replaces bytes that do not
+    // decode: a path given in them would name another file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(cli::argumentText(QByteArray(argv[i])));
+    return cli::run(arguments, services);
 }

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
@@ -25,6 +26,25 @@ class TestCliKeep : public QObject {
 
     Run dustoria(const QStringList& args, const QByteArray& workingFolder = {})
     {
+        return run(dustoriaPath(), args, workingFolder);
+    }
+
+    // The same with arguments as raw bytes, as a shell passes a name in another encoding.
+    Run dustoriaBytes(const QList<QByteArray>& args)
+    {
+        QTemporaryFile list;
+        if (!list.open() || list.write(args.join('\0')) < 0 || !list.flush())
+            qFatal("cannot write the argument list");
+        return run(QStringLiteral("xargs"), {"-0", "-a", list.fileName(), dustoriaPath()});
+    }
+
+    static QString dustoriaPath()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria");
+    }
+
+    Run run(const QString& program, const QStringList& args, const QByteArray& workingFolder = {})
+    {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), QFile::decodeName(m_home->root));
@@ -34,8 +54,7 @@ class TestCliKeep : public QObject {
         env.insert(QStringLiteral("PWD"), QFile::decodeName(folder));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QFile::decodeName(folder));
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria"),
-                      args);
+        process.start(program, args);
         if (!process.waitForFinished(60'000))
             qFatal("dustoria did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -119,6 +138,34 @@ private slots:
         QCOMPARE(dustoria({"keep", "--remove", "gone"}).status, 0);
         r = dustoria({"keep", "--list"});
         QCOMPARE(r.out, "Nothing is kept.\n");
+    }
+
+    // A name that is not UTF-8 (Latin-1 "caf\xe9" beside UTF-8 "café") is kept as the very
+    // bytes typed: the scan stops offering that folder and still offers the other, and the same
+    // bytes take it off the list again.
+    void undecodableNamesAreKeptByteForByte()
+    {
+        m_home->file(".cache/caf\xe9/data", 50);
+        m_home->file(".cache/caf\xc3\xa9/data", 50);
+        const QByteArray latin = m_home->path(".cache/caf\xe9");
+
+        Run r = dustoriaBytes({"keep", latin});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith("Kept: ") && !r.out.contains("Nothing is there now"),
+                 qPrintable(r.out));
+        const QJsonArray kept = keptJson();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].toObject().value("exists").toBool(), true);
+
+        r = dustoria({"scan", "--json", "--category", "User Caches"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(!r.out.contains("/.cache/caf\\udce9\"") && r.out.contains("/.cache/café\""),
+                 qPrintable(r.out));
+
+        QCOMPARE(dustoriaBytes({"keep", "--remove", latin}).status, 0);
+        QVERIFY(keptJson().isEmpty());
+        r = dustoria({"scan", "--json", "--category", "User Caches"});
+        QVERIFY2(r.out.contains("/.cache/caf\\udce9\""), qPrintable(r.out));
     }
 };
 

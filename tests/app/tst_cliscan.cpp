@@ -107,6 +107,9 @@ private slots:
             << QByteArray("\xf4\x90\x80\x80") << QByteArray("\"\\udcf4\\udc90\\udc80\\udc80\"");
         QTest::newRow("highest code point")
             << QByteArray("\xf4\x8f\xbf\xbf") << QByteArray("\"\xf4\x8f\xbf\xbf\"");
+        // U+10080 is the surrogate pair D800 DC80: its low half is not an escaped byte.
+        QTest::newRow("beyond U+FFFF beside a lone byte")
+            << QByteArray("\xf0\x90\x82\x80\xe9") << QByteArray("\"\xf0\x90\x82\x80\\udce9\"");
     }
     void jsonStringsEscapeWhatDoesNotDecode()
     {
@@ -117,6 +120,8 @@ private slots:
         const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]");
         QVERIFY(!doc.isNull());
         QCOMPARE(restoreBytes(doc.array().at(0).toString()), raw);
+        // A command-line argument made of these bytes names the same path.
+        QCOMPARE(cli::argumentBytes(cli::argumentText(raw)), raw);
     }
 
     void terminalPathsStayOnOneLine()
