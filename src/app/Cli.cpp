@@ -47,14 +47,19 @@ int utf8SequenceLength(const unsigned char* s, qsizetype n)
 
 } // namespace
 
+QString scanningLine(CleanupCategory category, const QString& entries)
+{
+    return QStringLiteral("\r\033[KScanning %1\u2026 \u2022 %2")
+        .arg(Catalogue::title(category), entries);
+}
+
 void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
                       const Console& console)
 {
     const auto draw = [&] {
         if (console.showsProgress && store.scanningCategory())
-            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026 \u2022 %2")
-                                           .arg(Catalogue::title(*store.scanningCategory()),
-                                                store.scannedEntriesText()));
+            console.write(console.err,
+                          scanningLine(*store.scanningCategory(), store.scannedEntriesText()));
     };
     const QMetaObject::Connection progress =
         QObject::connect(&store, &ScanStore::scanningCategoryChanged, draw);

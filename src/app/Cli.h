@@ -117,6 +117,9 @@ QByteArray jsonList(const QStringList& lines);
 // (a newline in a name) as visible escapes so one item stays on one line.
 QString terminalPath(const QByteArray& raw);
 
+// The terminal's progress line while a scan waits for `category`, drawn over the last one.
+QString scanningLine(CleanupCategory category, const QString& entries);
+
 // Scans the categories through the store, as the window does, drawing the category being
 // scanned on a terminal.
 void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,

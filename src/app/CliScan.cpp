@@ -141,19 +141,16 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
     ticker.setInterval(100);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (awaited)
-            console.write(console.err, QStringLiteral("\r\033[KScanning %1\u2026 \u2022 %2")
-                                           .arg(Catalogue::title(*awaited),
-                                                formatting::entryCount(progress->entries.load(
-                                                    std::memory_order_relaxed))));
+            console.write(console.err,
+                          scanningLine(*awaited, formatting::entryCount(progress->entries.load(
+                                                     std::memory_order_relaxed))));
     });
     if (console.showsProgress)
         ticker.start();
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         const CleanupCategory c = wanted[i];
         if (!interrupted) {
-            while (scans.size() < std::min(i + DiskScanner::scansAtOnce, wanted.size()))
-                scans.append(
-                    scanner.scan(wanted[scans.size()], Catalogue::downloadAgeDays, progress));
+            scanner.scanAhead(scans, wanted, i, Catalogue::downloadAgeDays, progress);
             awaited = c;
             futures::await(scans[i]);
             awaited.reset();

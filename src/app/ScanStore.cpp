@@ -164,10 +164,8 @@ void ScanStore::step(const std::shared_ptr<Run>& run)
     // so that the cores stay busy while this one ends; the rest continues here on the main
     // thread, in catalogue order. If the store goes away first, the continuation is dropped
     // and the run's future cancelled.
-    const qsizetype ahead = std::min(run->next + DiskScanner::scansAtOnce, run->categories.size());
-    while (run->scans.size() < ahead)
-        run->scans.append(m_scanner.scan(run->categories[run->scans.size()], run->downloadAgeDays,
-                                         run->progress));
+    m_scanner.scanAhead(run->scans, run->categories, run->next, run->downloadAgeDays,
+                        run->progress);
     futures::then(this, std::exchange(run->scans[run->next], {}),
                   [this, run, category](const ScanOutcome& found) {
                       // Stopped: what the walk found, if it ended at all, is only part.

@@ -163,6 +163,16 @@ DiskScanner::~DiskScanner()
     m_worker.waitForDone();
 }
 
+void DiskScanner::scanAhead(QList<QFuture<ScanOutcome>>& scans,
+                            const QList<CleanupCategory>& categories, qsizetype next,
+                            int downloadAgeDays,
+                            const std::shared_ptr<host::WalkProgress>& progress)
+{
+    const qsizetype ahead = std::min(next + scansAtOnce, categories.size());
+    while (scans.size() < ahead)
+        scans.append(scan(categories[scans.size()], downloadAgeDays, progress));
+}
+
 QFuture<ScanOutcome> DiskScanner::scan(CleanupCategory category, int downloadAgeDays,
                                        std::shared_ptr<host::WalkProgress> progress)
 {

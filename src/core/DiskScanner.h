@@ -47,6 +47,13 @@ public:
     QFuture<ScanOutcome> scan(CleanupCategory category, int downloadAgeDays,
                               std::shared_ptr<host::WalkProgress> progress = {});
 
+    // For a caller that takes the scans of `categories` one by one in order and has come to
+    // `next`: starts the ones not started yet (scans holds one future per category started,
+    // in order) up to scansAtOnce from `next`, so the cores stay busy while `next` ends.
+    void scanAhead(QList<QFuture<ScanOutcome>>& scans, const QList<CleanupCategory>& categories,
+                   qsizetype next, int downloadAgeDays,
+                   const std::shared_ptr<host::WalkProgress>& progress);
+
     // The same scan, run on the calling thread; `unreadable`, when given, receives the folders
     // that could not be opened.
     static QList<ScanItem> scanNow(const HostAccess& access, CleanupCategory category,
