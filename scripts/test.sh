@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build and one with
 # AddressSanitizer + UndefinedBehaviorSanitizer. An interface test that passed only on a second
-# run is printed as "FLAKY: <build dir>: <name>" at the end. Interface tests run under Xvfb on a private
-# session bus. Then every libFuzzer target (fuzz/) runs on a copy of its seed corpus, two
-# minutes in all. DUSTORIA_TEST_SUITES picks suites ("release", "sanitize", "fuzz").
+# run is printed as "FLAKY: <build dir>: <name>" at the end. Each interface test runs on an Xvfb
+# server and session bus of its own. Then every libFuzzer target (fuzz/) runs on a copy of its
+# seed corpus, one per core, about a minute in all. DUSTORIA_TEST_SUITES picks suites ("release", "sanitize", "fuzz").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Many tests spend their time waiting (for timers, an X server, a child process): one more test
+# than there are cores keeps the cores busy.
+test_jobs=$((jobs + 1))
 # Interface tests that passed only on their second run, named at the end.
 flaky=()
 under_display() {
@@ -24,7 +27,7 @@ run_suite() {
     # fails both times. Any other failure fails the suite there and then.
     local log
     log=$(mktemp)
-    if under_display ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$log"; then
+    if under_display ctest --test-dir "$dir" --output-on-failure -j "$test_jobs" | tee "$log"; then
         rm -f "$log"
         return 0
     fi
@@ -48,8 +51,23 @@ run_suite() {
     done
 }
 
-# The fuzzers share DUSTORIA_FUZZ_SECONDS (default 110) and stop at the first crash, which is
-# kept under <dir>/artifacts for a regression test.
+# The fuzzers run side by side, one per core, for DUSTORIA_FUZZ_SECONDS in all (default 56, which
+# gives each of four fuzzers 28 s on two cores), and stop at the first crash, which is kept under
+# <dir>/artifacts for a regression test.
+fuzz_one() {
+    local dir=$1 target=$2 seconds=$3 work=$4 name
+    name=$(basename "$target")
+    mkdir -p "$work/$name"
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/$name/"
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/artifacts/$name-" "$work/$name" 2>"$work/$name.log"; then
+        tail -n 60 "$work/$name.log"
+        echo "$name found a fault" >&2
+        return 1
+    fi
+    echo "== $name: $seconds s"
+    grep -E "^(Done|stat::number_of_executed_units)" "$work/$name.log" || true
+}
 run_fuzz() {
     local dir=$1
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DDUSTORIA_FUZZ=ON \
@@ -60,23 +78,26 @@ run_fuzz() {
         [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
     done
     [ ${#targets[@]} -gt 0 ] || { echo "no fuzzers in $dir/fuzz" >&2; return 1; }
-    local total=${DUSTORIA_FUZZ_SECONDS:-110}
-    local each=$((total / ${#targets[@]}))
+    local total=${DUSTORIA_FUZZ_SECONDS:-56}
+    local rounds=$(((${#targets[@]} + jobs - 1) / jobs))
+    local each=$((total / rounds))
     [ "$each" -ge 1 ] || each=1
     local work
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
     mkdir -p "$dir/artifacts"
-    for target in "${targets[@]}"; do
-        local name
-        name=$(basename "$target")
-        mkdir -p "$work/$name"
-        [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/$name/"
-        echo "== $name: ${each} s"
-        "$target" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="$dir/artifacts/$name-" "$work/$name" 2>"$work/$name.log" ||
-            { tail -n 60 "$work/$name.log"; echo "$name found a fault" >&2; return 1; }
-        grep -E "^(Done|stat::number_of_executed_units)" "$work/$name.log" || true
+    # A round of one fuzzer per core at a time; each round takes the same time.
+    local failed=0 first pids pid target
+    for ((first = 0; first < ${#targets[@]}; first += jobs)); do
+        pids=()
+        for target in "${targets[@]:first:jobs}"; do
+            fuzz_one "$dir" "$target" "$each" "$work" &
+            pids+=($!)
+        done
+        for pid in "${pids[@]}"; do
+            wait "$pid" || failed=1
+        done
+        [ "$failed" -eq 0 ] || return 1
     done
 }
 

@@ -10,6 +10,7 @@
 #include "ScanStore.h"
 #include "TempHome.h"
 #include "TestSuite.h"
+#include "WaitFor.h"
 
 #include <QtTest>
 
@@ -27,11 +28,6 @@ mode_t modeOf(const QByteArray& path)
 ScanItem madeItem(const QByteArray& path, std::int64_t size, CleanupCategory category)
 {
     return ScanItem{QUuid::createUuid(), path, size, category, true};
-}
-
-void waitFor(const QFuture<CleanupResult>& future)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
 }
 
 using Kind = CleanupJournal::Entry::Kind;

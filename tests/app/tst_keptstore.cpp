@@ -5,6 +5,7 @@
 #include "ScanStore.h"
 #include "TempHome.h"
 #include "TestSuite.h"
+#include "WaitFor.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -12,11 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-void waitFor(const QFuture<void>& future)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
-}
 
 QList<QByteArray> names(const QList<ScanItem>& items)
 {

@@ -3,6 +3,7 @@
 #include "ScanStore.h"
 #include "TempHome.h"
 #include "TestSuite.h"
+#include "WaitFor.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -11,11 +12,6 @@ namespace {
 
 constexpr int userCaches = int(CleanupCategory::userCaches);
 constexpr int pip = int(CleanupCategory::pipCache);
-
-void waitFor(const QFuture<CleanupResult>& future)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "TempHome.h"
 #include "TestSuite.h"
 #include "Unreadable.h"
+#include "WaitFor.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -37,11 +38,6 @@ void fillHome(TempHome& home)
     home.age("Library/Logs/app.log");
     home.age("Library/Logs/old");
     home.file(".cache/pip/wheels/w.whl", 900);
-}
-
-void waitFor(const QFuture<void>& future)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
 }
 
 // Cleans the selection and waits for the result to be published.

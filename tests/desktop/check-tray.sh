@@ -165,7 +165,9 @@ check_edge() {
     xdotool key Escape
     wait_for '! viewable "$panel"' 30 || fail "$edge: Escape left the panel open"
     local menu=""
-    xdotool mousemove --sync $((ix + iw / 2)) $((iy + ih / 2)) click 3
+    # The pointer still rests on the icon: "mousemove --sync" would wait for a move that never
+    # comes (xdotool gives up after 15 s).
+    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 3
     # The menu: the new topmost window (Qt gives it no menu type here).
     wait_for 'menu=$(topmost_viewable); [ "$menu" != "$bar" ] && [ $((menu)) -ne $((panel)) ]' 30 ||
         fail "$edge: no menu on a right click"
