@@ -3,7 +3,8 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer. An interface test that passed only on a second
 # run is printed as "FLAKY: <build dir>: <name>" at the end. Each interface test runs on an Xvfb
 # server and session bus of its own. Then every libFuzzer target (fuzz/) runs on a copy of its
-# seed corpus, one per core, about a minute in all. DUSTORIA_TEST_SUITES picks suites ("release", "sanitize", "fuzz").
+# seed corpus, one per core, about a minute in all. DUSTORIA_TEST_SUITES picks suites
+# ("release", "sanitize", "fuzz").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
