@@ -265,6 +265,10 @@ TestCase {
         const bar = findChild(root, "actionBar")
         const button = findChild(bar, "moveToTrashButton")
         compare(button.text, "Move and delete")
+        // As a person would: once the bar has come in. It fades in from nothing when the scan
+        // selects something, and a click before its first frame found no button (seen under load).
+        const panel = findChild(bar, "actionBarPanel")
+        tryVerify(() => panel.opacity === 1 && panel.y === 0, 3000)
         mouseClick(button)
         const dialog = findChild(bar, "eraseConfirmDialog")
         tryCompare(dialog, "opened", true)

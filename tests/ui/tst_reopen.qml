@@ -137,6 +137,9 @@ TestCase {
         verify(home.scanAndWait())
         let window = open()
         const bar = findChild(window.contentItem, "actionBar")
+        // Once the bar has come in: a click while it still fades in from nothing finds no button.
+        const panel = findChild(bar, "actionBarPanel")
+        tryVerify(() => panel.opacity === 1 && panel.y === 0, 3000)
         mouseClick(findChild(bar, "moveToTrashButton"))
         const dialog = findChild(bar, "eraseConfirmDialog")
         tryCompare(dialog, "opened", true)
