@@ -20,45 +20,42 @@ Q_LOGGING_CATEGORY(lcScan, "dustoria.scan", QtWarningMsg)
 
 namespace {
 
-// Candidates are measured in parallel and turned into items afterwards, in the order they were
-// found, so a parallel scan returns exactly what a sequential one would.
-struct Candidate {
-    QByteArray path;
-    host::FileId id;
-};
-
-// What one scan has gathered so far: candidates, and the identity of each, so that an entry
-// reached through two roots is offered once.
+// What one scan has gathered so far: candidates (measured in parallel afterwards, and turned
+// into items in the order they were found, so a parallel scan returns exactly what a sequential
+// one would), and the identity of each, so that an entry reached through two roots is offered
+// once.
 struct Gathered {
-    std::vector<Candidate> candidates;
+    std::vector<QByteArray> candidates;
     QSet<host::FileId> seen;
     QList<QByteArray> unreadable;
 };
 
+// A home can hold a hundred thousand items in one category, so only what is still needed is
+// kept at each step: the identities go before measuring, the measures once their sizes are
+// taken, and the items are made once, in their final order, with the candidates' paths.
 QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCategory category,
                         const ScanFilter& filter, host::WalkProgress* progress)
 {
     const host::FileSystem& fs = access.files;
-    std::vector<QByteArray> paths;
-    paths.reserve(gathered.candidates.size());
-    for (const Candidate& c : gathered.candidates)
-        paths.push_back(c.path);
+    gathered.seen = {};
+    std::vector<QByteArray>& candidates = gathered.candidates;
     std::vector<host::TreeMeasure> measures;
     if (progress) {
         host::WalkRules rules = filter.walkRules();
         rules.progress = progress;
-        measures = fs.measureTrees(paths, rules);
+        measures = fs.measureTrees(candidates, rules);
     } else {
-        measures = fs.measureTrees(paths, filter.walkRules());
+        measures = fs.measureTrees(candidates, filter.walkRules());
     }
     // Empty entries free nothing, except in the Trash, which is emptied whole.
     const std::int64_t minimum = category == CleanupCategory::trash ? 0 : 1;
     // A model is its manifest with the blobs no other model names.
-    std::vector<std::int64_t> extra(gathered.candidates.size(), 0);
+    std::vector<std::int64_t> extra;
     if (category == CleanupCategory::ollamaModels) {
+        extra.assign(candidates.size(), 0);
         QHash<QByteArray, QList<QByteArray>> manifestsIn;
-        for (size_t i = 0; i < gathered.candidates.size(); ++i) {
-            const QByteArray& manifest = gathered.candidates[i].path;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            const QByteArray& manifest = candidates[i];
             const QByteArray folder = OllamaModels::modelsFolderOf(manifest);
             if (folder.isEmpty())
                 continue;
@@ -71,11 +68,14 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
                                               OllamaModels::blobsOf(fs, folder, manifest), others));
         }
     }
-    QList<ScanItem> items;
-    // At most one item per candidate: a list grown step by step would hold its old copy and
-    // twice the room at its peak.
-    items.reserve(qsizetype(gathered.candidates.size()));
-    for (size_t i = 0; i < gathered.candidates.size() && i < measures.size(); ++i) {
+    // The candidates offered, with their sizes.
+    struct Kept {
+        std::int64_t size;
+        size_t index;
+    };
+    std::vector<Kept> kept;
+    kept.reserve(measures.size());
+    for (size_t i = 0; i < candidates.size() && i < measures.size(); ++i) {
         // A folder inside that could not be read hides what it holds, whether or not the rest
         // is offered.
         for (const QByteArray& folder : measures[i].unreadable) {
@@ -84,14 +84,23 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
         }
         // An item holding what the guard protects (a repository, a key) is not offered.
         if (measures[i].marked) {
-            qCDebug(lcScan) << "left out, it holds what the guard protects:"
-                            << gathered.candidates[i].path;
+            qCDebug(lcScan) << "left out, it holds what the guard protects:" << candidates[i];
             continue;
         }
         if (measures[i].size < minimum)
             continue;
-        ScanItem item{QUuid::createUuid(), std::move(gathered.candidates[i].path),
-                      measures[i].size + extra[i], category, true};
+        kept.push_back({measures[i].size + (extra.empty() ? 0 : extra[i]), i});
+    }
+    measures = {};
+    extra = {};
+    // Largest first; equal sizes in the order found (what a stable sort of the items gives).
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        return a.size != b.size ? a.size > b.size : a.index < b.index;
+    });
+    QList<ScanItem> items;
+    items.reserve(qsizetype(kept.size()));
+    for (const Kept& k : kept) {
+        ScanItem item{QUuid::createUuid(), std::move(candidates[k.index]), k.size, category, true};
         // Where a trashed entry came from tells more than the name it has in the can.
         if (category == CleanupCategory::trash) {
             if (const std::optional<host::TrashInfo> info = access.trash.trashInfo(item.path)) {
@@ -101,6 +110,7 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
         }
         items.append(std::move(item));
     }
+    candidates = {};
     return items;
 }
 
@@ -147,7 +157,7 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
         if (out.seen.contains(st->id))
             continue;
         out.seen.insert(st->id);
-        out.candidates.push_back(Candidate{std::move(child), st->id});
+        out.candidates.push_back(std::move(child));
     }
 }
 
@@ -208,8 +218,6 @@ QList<ScanItem> DiskScanner::scanNow(const HostAccess& access, CleanupCategory c
     QList<ScanItem> items = toItems(access, gathered, category, filter, progress);
     if (unreadable)
         *unreadable = gathered.unreadable;
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ScanItem& a, const ScanItem& b) { return a.size > b.size; });
     qCDebug(lcScan) << Catalogue::title(category) << "found" << items.size() << "items in"
                     << QDateTime::currentMSecsSinceEpoch() - nowMs << "ms";
     return items;

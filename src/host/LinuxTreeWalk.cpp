@@ -1,5 +1,6 @@
 #include "LinuxTreeWalk.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
@@ -367,7 +368,7 @@ namespace {
 // however late they finish.
 struct Measure {
     Measure(const std::vector<QByteArray>& p, const WalkRules* r)
-        : paths(p), rules(r), totals(p.size()), marked(p.size()), unreadable(p.size())
+        : paths(p), rules(r), totals(p.size()), marked(p.size())
     {
     }
 
@@ -376,8 +377,9 @@ struct Measure {
     const WalkRules* rules;
     std::vector<std::atomic<std::int64_t>> totals;
     std::vector<std::atomic<bool>> marked;
-    // Per path, under unreadableMutex (rarely taken).
-    std::vector<QList<QByteArray>> unreadable;
+    // By path index, under unreadableMutex (rarely taken); only the few paths that have any,
+    // since a category can have a hundred thousand paths.
+    QHash<size_t, QList<QByteArray>> unreadable;
     std::mutex unreadableMutex;
     std::atomic<size_t> nextPath{0};
 
@@ -458,8 +460,9 @@ public:
         if (path.isEmpty())
             path = start;
         std::lock_guard lock(m_.unreadableMutex);
-        if (!m_.unreadable[index_].contains(path))
-            m_.unreadable[index_].append(path);
+        QList<QByteArray>& named = m_.unreadable[index_];
+        if (!named.contains(path))
+            named.append(path);
     }
 
 private:
@@ -674,7 +677,7 @@ std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int 
     std::lock_guard lock(m->unreadableMutex);
     for (size_t i = 0; i < paths.size(); ++i)
         out.push_back({m->totals[i].load(std::memory_order_relaxed),
-                       m->marked[i].load(std::memory_order_relaxed), m->unreadable[i]});
+                       m->marked[i].load(std::memory_order_relaxed), m->unreadable.value(i)});
     return out;
 }
 
