@@ -23,6 +23,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The window lives in a module beside the executable (build tree) or in lib/dustoria beside
@@ -53,6 +57,13 @@ int runWindow(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // A scan's large lists (a category's items, the state of a measurement) come and go. Once
+    // one was freed, glibc would raise its threshold and carve the next ones from the heap,
+    // whose room then stays with the process; at a fixed threshold each is mapped on its own
+    // and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The window, also when started in the background (at login).
     if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--background") == 0))
         return runWindow(argc, argv);

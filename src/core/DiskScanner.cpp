@@ -39,6 +39,8 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
     const host::FileSystem& fs = access.files;
     gathered.seen = {};
     std::vector<QByteArray>& candidates = gathered.candidates;
+    // Grown by doubling while listing; held until the items are made.
+    candidates.shrink_to_fit();
     std::vector<host::TreeMeasure> measures;
     if (progress) {
         host::WalkRules rules = filter.walkRules();
@@ -91,8 +93,9 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
             continue;
         kept.push_back({measures[i].size + (extra.empty() ? 0 : extra[i]), i});
     }
-    measures = {};
-    extra = {};
+    // (`= {}` would keep the room: an empty initializer list is assigned.)
+    std::vector<host::TreeMeasure>().swap(measures);
+    std::vector<std::int64_t>().swap(extra);
     // Largest first; equal sizes in the order found (what a stable sort of the items gives).
     std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
         return a.size != b.size ? a.size > b.size : a.index < b.index;
@@ -110,7 +113,7 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
         }
         items.append(std::move(item));
     }
-    candidates = {};
+    std::vector<QByteArray>().swap(candidates);
     return items;
 }
 
