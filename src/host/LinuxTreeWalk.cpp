@@ -14,6 +14,7 @@
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +118,38 @@ bool waitForDescriptor(int& waits)
     return true;
 }
 
+// Tells whether a walk spends its time asleep, waiting for the disk, rather than computing:
+// the thread's voluntary context switches over a number of directory reads. A walk that is
+// only preempted (a busy machine) is computing, and more threads would not help it. Walks of a
+// few folders are never timed.
+class WaitMeter {
+public:
+    // Counts a directory read; true when the reads since the last answer slept often.
+    bool read()
+    {
+        ++reads_;
+        if (reads_ < firstRead || (reads_ - firstRead) % readsPerCheck != 0)
+            return false;
+        const long now = sleeps();
+        const long slept = now - sleepsBefore_;
+        const bool timed = reads_ > firstRead;
+        sleepsBefore_ = now;
+        return timed && slept >= readsPerCheck / 4;
+    }
+
+private:
+    static long sleeps()
+    {
+        struct rusage usage;
+        return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+    }
+
+    static constexpr int firstRead = 16;
+    static constexpr int readsPerCheck = 64;
+    int reads_ = 0;
+    long sleepsBefore_ = 0;
+};
+
 class Walker {
 public:
     std::int64_t run(int rootFd, WalkSharing* sharing, const WalkScope* scope)
@@ -127,6 +160,7 @@ public:
         WalkProgress* progress = scope ? scope->rules->progress : nullptr;
         // Entries looked at since the count was last handed over: one atomic add per batch.
         std::int64_t seen = 0;
+        WaitMeter waits;
         push(rootFd);
         while (!frames_.empty()) {
             const int depth = int(frames_.size()) - 1;
@@ -146,6 +180,8 @@ public:
                         break;
                     }
                 }
+                if (sharing && waits.read())
+                    sharing->readsWait();
                 const ssize_t n = ::getdents64(f.fd, buffer, bufferSize);
                 if (n <= 0) {
                     if (!pop())
@@ -375,6 +411,9 @@ struct Measure {
     std::vector<QByteArray> paths;
     // Owned by the caller, who waits for every walk to end before returning.
     const WalkRules* rules;
+    // Threads the measurement may use, and what it may grow to while its reads wait.
+    std::atomic<int> allowed{1};
+    int ceiling = 1;
     std::vector<std::atomic<std::int64_t>> totals;
     std::vector<std::atomic<bool>> marked;
     // By path index, under unreadableMutex (rarely taken); only the few paths that have any,
@@ -402,6 +441,7 @@ struct Measure {
 void work(const std::shared_ptr<Measure>& owner);
 bool startHelper(const std::shared_ptr<Measure>& m);
 int fittingThreads(int wanted);
+void growPool(int threads);
 
 // Threads walking, the callers of every measurement in flight and the pool's helpers alike:
 // two measurements at once share one descriptor budget.
@@ -438,6 +478,15 @@ public:
         }
         if (left > 0)
             startHelper(owner_);
+    }
+    void readsWait() override
+    {
+        int allowed = m_.allowed.load(std::memory_order_relaxed);
+        if (allowed >= m_.ceiling ||
+            !m_.allowed.compare_exchange_strong(allowed, allowed + 1, std::memory_order_relaxed))
+            return;
+        growPool(allowed + 1);
+        m_.unstarted.fetch_add(1, std::memory_order_relaxed);
     }
 
 private:
@@ -540,6 +589,15 @@ public:
 };
 Q_GLOBAL_STATIC(MeasurePool, measurePool)
 
+// Room for `threads` helpers of one measurement (the pool is never shrunk: idle threads expire).
+void growPool(int threads)
+{
+    static std::mutex growing;
+    std::lock_guard lock(growing);
+    if (threads > measurePool()->maxThreadCount())
+        measurePool()->setMaxThreadCount(threads);
+}
+
 // Counted busy before it starts, so that the others cannot all finish while it is on its way.
 bool startHelper(const std::shared_ptr<Measure>& m)
 {
@@ -621,8 +679,7 @@ bool answersFromAfar(const QByteArray& path)
 std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int threads,
                                     const WalkRules* rules)
 {
-    if (threads > measurePool()->maxThreadCount())
-        measurePool()->setMaxThreadCount(threads);
+    growPool(threads);
     fitOpenWindow();
     const int inFlight = walking.fetch_add(1, std::memory_order_relaxed) + 1;
     const auto done = qScopeGuard([] { walking.fetch_sub(1, std::memory_order_relaxed); });
@@ -631,6 +688,10 @@ std::shared_ptr<Measure> measureAll(const std::vector<QByteArray>& paths, int th
     // gets to it.
     threads = std::clamp(fittingThreads(maxWalkThreads) - inFlight + 1, 1, std::max(1, threads));
     auto m = std::make_shared<Measure>(paths, rules);
+    m->allowed.store(threads, std::memory_order_relaxed);
+    m->ceiling = std::max(
+        threads, fittingThreads(std::clamp(QThread::idealThreadCount() * waitingThreadsPerCore, 1,
+                                           maxWalkThreads)));
     {
         std::lock_guard lock(m->mutex);
         m->busy = 1;

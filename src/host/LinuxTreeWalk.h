@@ -19,6 +19,9 @@ public:
     virtual bool wantsWork() const = 0;
     // Takes over an open directory; its size belongs to the same total as the walk's.
     virtual void share(int dirFd) = 0;
+    // The walk's thread keeps going to sleep for its reads (a cold cache): more reads in flight
+    // than there are cores would finish sooner.
+    virtual void readsWait() {}
 
 protected:
     ~WalkSharing() = default;
@@ -71,11 +74,15 @@ std::vector<std::int64_t> measureTrees(const std::vector<QByteArray>& paths, int
 std::vector<TreeMeasure> measureTrees(const std::vector<QByteArray>& paths, int threads,
                                       const WalkRules& rules);
 
-// Threads a measurement uses: one per core. A bare walker gains from several per core on a cold
-// cache, but the scan measured slower with four per core, warm and cold (bench/README.md).
+// Threads a measurement starts with: one per core, which is fastest on a warm cache. While its
+// walks keep sleeping for their reads (a cold cache), it grows one thread at a time up to
+// waitingThreadsPerCore per core (bench/README.md).
 int walkThreads();
 inline constexpr int threadsPerCore = 1;
 inline constexpr int maxWalkThreads = 32;
+// Threads per core a measurement grows to, one at a time, while its walks keep sleeping for
+// their reads: a cold cache on a local disk.
+inline constexpr int waitingThreadsPerCore = 8;
 
 // Threads a measurement of trees on the file system of `path` uses: walkThreads() on local
 // disks; where every directory read and status is a round trip to a server or to a process
