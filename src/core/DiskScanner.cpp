@@ -140,6 +140,7 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
     }
     if (progress)
         progress->entries.fetch_add(std::int64_t(children.size()), std::memory_order_relaxed);
+    const SafetyGuard::ChildJudge guard(fs, listing.folder);
     for (QByteArray& child : children) {
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
         if (!st) {
@@ -153,7 +154,7 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
             continue;
         if (!CategoryRoots::takes(listing, child.mid(child.lastIndexOf('/') + 1), st->kind))
             continue;
-        if (!SafetyGuard::isSafe(fs, child) || filter.exclusion(child, *st))
+        if (!guard.isSafe(child) || filter.exclusion(child, *st))
             continue;
         if (st->modifiedMs >= cutoffMs)
             continue;

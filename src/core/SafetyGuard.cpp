@@ -178,26 +178,55 @@ QList<QByteArray> workPaths(const host::FileSystem& fs)
     return workPathsOf(fs.homeDirectory());
 }
 
+namespace {
+
+QByteArray realHomeOf(const host::FileSystem& fs, const QByteArray& home)
+{
+    const QByteArray real = fs.realPath(home);
+    return real.isEmpty() ? home : real;
+}
+
+// The standardized path `p`, already judged as written, judged where it really lies: in
+// `realParent`, where its folder's links lead (empty: the folder does not exist).
+bool judgeWhereItLies(const host::FileSystem& fs, const QByteArray& p, const QByteArray& home,
+                      const QByteArray& realParent, const QByteArray& realHome)
+{
+    if (realParent.isEmpty())
+        return true; // nothing there to clean; judged by its path alone
+    const QByteArray name = p.mid(p.lastIndexOf('/') + 1);
+    const QByteArray real = realParent == "/" ? '/' + name : realParent + '/' + name;
+    if (real == p && realHome == home)
+        return true;
+    return judge(fs, real, realHome);
+}
+
+} // namespace
+
 bool isSafe(const host::FileSystem& fs, const QByteArray& path)
 {
     const QByteArray p = fs.standardize(path);
     const QByteArray home = fs.homeDirectory();
     if (!judge(fs, p, home))
         return false;
-
     // Where it really lies: the item itself is not followed (a link is cleaned as the link),
     // the folders on the way are.
-    const QByteArray realParent = fs.realPath(parentOf(p));
-    if (realParent.isEmpty())
-        return true; // nothing there to clean; judged by its path alone
-    const QByteArray name = p.mid(p.lastIndexOf('/') + 1);
-    const QByteArray real = realParent == "/" ? '/' + name : realParent + '/' + name;
-    QByteArray realHome = fs.realPath(home);
-    if (realHome.isEmpty())
-        realHome = home;
-    if (real == p && realHome == home)
-        return true;
-    return judge(fs, real, realHome);
+    return judgeWhereItLies(fs, p, home, fs.realPath(parentOf(p)), realHomeOf(fs, home));
+}
+
+ChildJudge::ChildJudge(const host::FileSystem& fs, const QByteArray& folder)
+    : m_fs(fs), m_folder(fs.standardize(folder)), m_home(fs.homeDirectory()),
+      m_realFolder(fs.realPath(m_folder)), m_realHome(realHomeOf(fs, m_home))
+{
+}
+
+bool ChildJudge::isSafe(const QByteArray& child) const
+{
+    const QByteArray p = m_fs.standardize(child);
+    if (p.isEmpty() || parentOf(p) != m_folder)
+        return SafetyGuard::isSafe(m_fs, child);
+    if (!judge(m_fs, p, m_home))
+        return false;
+    return judgeWhereItLies(m_fs, p, m_home, m_realFolder, m_realHome);
 }
 
 const host::NameSet& protectedNames()

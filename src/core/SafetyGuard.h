@@ -25,6 +25,22 @@ namespace SafetyGuard {
 // What lies inside a folder is checked by the measuring walk with protectedNames().
 bool isSafe(const host::FileSystem& fs, const QByteArray& path);
 
+// isSafe for the children of one folder, with what they all share (the home, where the folder
+// really lies) resolved once, when the judge is made: a folder can list a hundred thousand
+// children. A path whose standardized parent is not the folder is judged by isSafe.
+class ChildJudge {
+public:
+    ChildJudge(const host::FileSystem& fs, const QByteArray& folder);
+    bool isSafe(const QByteArray& child) const;
+
+private:
+    const host::FileSystem& m_fs;
+    QByteArray m_folder;
+    QByteArray m_home;
+    QByteArray m_realFolder; // empty when it does not exist
+    QByteArray m_realHome;
+};
+
 // Absolute paths of the user's work directories (eight in Documents, then eight on the
 // Desktop), built from the current home on every call. These, everything below them and
 // every folder that holds one are refused.

@@ -13,6 +13,18 @@ class TestSafetyGuard : public QObject {
 
     const host::LinuxFileSystem fs;
 
+    // isSafe, checked against the judge of the path's folder (what a scan asks), which must
+    // come to the same answer.
+    bool judged(const QByteArray& path) const
+    {
+        const bool safe = SafetyGuard::isSafe(fs, path);
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+        if (SafetyGuard::ChildJudge(fs, folder).isSafe(path) != safe)
+            QTest::qFail(("the folder's judge differs on " + path).constData(), __FILE__, __LINE__);
+        return safe;
+    }
+
 private slots:
     void judgesPaths_data()
     {
@@ -88,7 +100,7 @@ private slots:
         TempHome home;
         if (path.startsWith('~'))
             path = home.root + path.mid(1);
-        QCOMPARE(SafetyGuard::isSafe(fs, path), safe);
+        QCOMPARE(judged(path), safe);
     }
 
     void rootFolderIsAllowedWhenItIsTheHome()
@@ -172,7 +184,7 @@ private slots:
         QFETCH(bool, safe);
         TempHome temp;
         qputenv("HOME", home);
-        QCOMPARE(SafetyGuard::isSafe(fs, path), safe);
+        QCOMPARE(judged(path), safe);
     }
 
     // The guard judges where an item really lies: the links of its folders are resolved (the
@@ -194,12 +206,12 @@ private slots:
             ::symlink(home.path(".ssh").constData(), home.path(".local/share/Trash").constData()),
             0);
 
-        QVERIFY(!SafetyGuard::isSafe(fs, home.path("Downloads/app")));
-        QVERIFY(SafetyGuard::isSafe(fs, home.path(".cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(fs, home.path("ssh-link/config")));
-        QVERIFY(!SafetyGuard::isSafe(fs, home.path(".local/share/Trash/config")));
+        QVERIFY(!judged(home.path("Downloads/app")));
+        QVERIFY(judged(home.path(".cache/x")));
+        QVERIFY(!judged(home.path("ssh-link/config")));
+        QVERIFY(!judged(home.path(".local/share/Trash/config")));
         // The link itself is an entry of its own folder: moving it moves only the link.
-        QVERIFY(SafetyGuard::isSafe(fs, home.path("ssh-link")));
+        QVERIFY(judged(home.path("ssh-link")));
     }
 
     // A home reached through a link (/home -> /var/home on image-based desktops): the real
@@ -214,12 +226,12 @@ private slots:
         TempHome::mkdirs("/mnt/home/bob/.cache/x");
         QCOMPARE(::symlink("/mnt/home", temp.path("home").constData()), 0);
         qputenv("HOME", temp.path("home/ada"));
-        QVERIFY(SafetyGuard::isSafe(fs, temp.path("home/ada/.cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(fs, temp.path("home/bob/.cache/x")));
-        QVERIFY(!SafetyGuard::isSafe(fs, temp.path("home/ada")));
+        QVERIFY(judged(temp.path("home/ada/.cache/x")));
+        QVERIFY(!judged(temp.path("home/bob/.cache/x")));
+        QVERIFY(!judged(temp.path("home/ada")));
         qputenv("HOME", "/mnt/home/ada");
-        QVERIFY(SafetyGuard::isSafe(fs, "/mnt/home/ada/.cache/x"));
-        QVERIFY(!SafetyGuard::isSafe(fs, "/mnt/home/bob/.cache/x"));
+        QVERIFY(judged("/mnt/home/ada/.cache/x"));
+        QVERIFY(!judged("/mnt/home/bob/.cache/x"));
     }
 
     // A folder whose every child would be offered: not the home or above it, not a personal
