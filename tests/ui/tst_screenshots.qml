@@ -256,7 +256,7 @@ Item {
             const kind = data.shot || data.tag;
             const failing = kind === "devtools-running-and-failed";
             fixtures.installTools(failing ? {
-                docker: 'while [ ! -e "$HOME/release" ]; do sleep 0.1; done',
+                docker: 'while [ ! -e "$HOME/release" ] && [ -d "$HOME" ]; do sleep 0.1; done',
                 brew: 'echo "Error: no permission to write /home/linuxbrew" >&2; exit 1'
             } : { docker: top.dockerDf });
             const window = openWindow(data, "devTools");
