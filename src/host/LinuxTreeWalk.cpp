@@ -566,7 +566,16 @@ void work(const std::shared_ptr<Measure>& owner)
                 return;
             }
             m.waiting.fetch_add(1, std::memory_order_relaxed);
-            m.wake.wait(lock);
+            // The walks near their end hand over one small folder after another: a worker
+            // that slept for each would pay two context switches per folder.
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+            while (m.queued.load(std::memory_order_relaxed) == 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            lock.lock();
+            if (m.jobs.empty() && m.busy > 0)
+                m.wake.wait(lock);
             m.waiting.fetch_sub(1, std::memory_order_relaxed);
         }
         const Measure::Job job = m.jobs.back();
