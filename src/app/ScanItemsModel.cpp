@@ -74,13 +74,13 @@ Qt::ItemFlags ScanItemsModel::flags(const QModelIndex& index) const
 
 QString ScanItemsModel::location(const ScanItem& item) const
 {
-    if (item.origin.isEmpty()) {
+    if (item.origin().isEmpty()) {
         const qsizetype slash = item.path.lastIndexOf('/');
         return formatting::homeRelative(item.path.left(std::max<qsizetype>(1, slash)), m_home);
     }
-    QString text = QStringLiteral("From ") + formatting::homeRelative(item.origin, m_home);
-    if (item.trashedAt.isValid())
-        text += QStringLiteral(", deleted ") + formatting::dateTime(item.trashedAt);
+    QString text = QStringLiteral("From ") + formatting::homeRelative(item.origin(), m_home);
+    if (item.trashedAt().isValid())
+        text += QStringLiteral(", deleted ") + formatting::dateTime(item.trashedAt());
     return text;
 }
 

@@ -13,7 +13,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcScan, "dustoria.scan", QtWarningMsg)
@@ -32,14 +34,15 @@ struct Gathered {
 
 // A home can hold a hundred thousand items in one category, so only what is still needed is
 // kept at each step: the identities go before measuring, the measures once their sizes are
-// taken, and the items are made once, in their final order, with the candidates' paths.
+// taken, the candidates once the items have their paths; the items are then sorted in place.
 QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCategory category,
                         const ScanFilter& filter, host::WalkProgress* progress)
 {
     const host::FileSystem& fs = access.files;
     gathered.seen = {};
     std::vector<QByteArray>& candidates = gathered.candidates;
-    // Grown by doubling while listing; held until the items are made.
+    // Grown by doubling while listing, and what was left out of a listing leaves room; held
+    // until the items are made.
     candidates.shrink_to_fit();
     std::vector<host::TreeMeasure> measures;
     if (progress) {
@@ -70,13 +73,9 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
                                               OllamaModels::blobsOf(fs, folder, manifest), others));
         }
     }
-    // The candidates offered, with their sizes.
-    struct Kept {
-        std::int64_t size;
-        size_t index;
-    };
-    std::vector<Kept> kept;
-    kept.reserve(measures.size());
+    // What each candidate offered frees; -1 for those left out.
+    std::vector<std::int64_t> sizes(candidates.size(), -1);
+    qsizetype offered = 0;
     for (size_t i = 0; i < candidates.size() && i < measures.size(); ++i) {
         // A folder inside that could not be read hides what it holds, whether or not the rest
         // is offered.
@@ -91,29 +90,55 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
         }
         if (measures[i].size < minimum)
             continue;
-        kept.push_back({measures[i].size + (extra.empty() ? 0 : extra[i]), i});
+        sizes[i] = measures[i].size + (extra.empty() ? 0 : extra[i]);
+        ++offered;
     }
     // (`= {}` would keep the room: an empty initializer list is assigned.)
     std::vector<host::TreeMeasure>().swap(measures);
     std::vector<std::int64_t>().swap(extra);
-    // Largest first; equal sizes in the order found (what a stable sort of the items gives).
-    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-        return a.size != b.size ? a.size > b.size : a.index < b.index;
-    });
+    // Made in the order found, each taking its candidate's path, so that the candidates can go
+    // before the items are sorted.
     QList<ScanItem> items;
-    items.reserve(qsizetype(kept.size()));
-    for (const Kept& k : kept) {
-        ScanItem item{QUuid::createUuid(), std::move(candidates[k.index]), k.size, category, true};
+    items.reserve(offered);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (sizes[i] < 0)
+            continue;
+        ScanItem& item = items.emplaceBack(
+            ScanItem{QUuid::createUuid(), std::move(candidates[i]), sizes[i], category, true});
         // Where a trashed entry came from tells more than the name it has in the can.
         if (category == CleanupCategory::trash) {
             if (const std::optional<host::TrashInfo> info = access.trash.trashInfo(item.path)) {
-                item.origin = info->originalPath;
-                item.trashedAt = info->deletionDate;
+                item.trashed = new TrashedFrom;
+                item.trashed->origin = info->originalPath;
+                item.trashed->at = info->deletionDate;
             }
         }
-        items.append(std::move(item));
     }
     std::vector<QByteArray>().swap(candidates);
+    std::vector<std::int64_t>().swap(sizes);
+    // Largest first; equal sizes in the order found. The order is sorted and then applied in
+    // place, one cycle at a time: a stable sort of the items would take room for half of them.
+    std::vector<size_t> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&all = std::as_const(items)](size_t a, size_t b) {
+        const std::int64_t sa = all[qsizetype(a)].size, sb = all[qsizetype(b)].size;
+        return sa != sb ? sa > sb : a < b;
+    });
+    // Place `at` takes the item at order[at]; a place already served holds its own index.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        ScanItem held = std::move(items[qsizetype(start)]);
+        size_t at = start;
+        while (order[at] != start) {
+            const size_t from = order[at];
+            items[qsizetype(at)] = std::move(items[qsizetype(from)]);
+            order[at] = at;
+            at = from;
+        }
+        items[qsizetype(at)] = std::move(held);
+        order[at] = at;
+    }
     return items;
 }
 
@@ -141,6 +166,9 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
     if (progress)
         progress->entries.fetch_add(std::int64_t(children.size()), std::memory_order_relaxed);
     const SafetyGuard::ChildJudge guard(fs, listing.folder);
+    // Those taken are moved to the front and the rest dropped, in place: a folder of a hundred
+    // thousand entries is then held once, not once listed and again taken.
+    size_t taken = 0;
     for (QByteArray& child : children) {
         const std::optional<host::FileStatus> st = fs.fileStatus(child, false);
         if (!st) {
@@ -161,7 +189,16 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
         if (out.seen.contains(st->id))
             continue;
         out.seen.insert(st->id);
-        out.candidates.push_back(std::move(child));
+        if (&child != &children[taken])
+            children[taken] = std::move(child);
+        ++taken;
+    }
+    children.resize(taken);
+    if (out.candidates.empty()) {
+        out.candidates.swap(children);
+    } else {
+        out.candidates.insert(out.candidates.end(), std::make_move_iterator(children.begin()),
+                              std::make_move_iterator(children.end()));
     }
 }
 

@@ -4,9 +4,16 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSharedData>
 #include <QUuid>
 
 #include <cstdint>
+
+// Where an entry of a trash can was trashed from and when, as its .trashinfo file says.
+struct TrashedFrom : QSharedData {
+    QByteArray origin;
+    QDateTime at;
+};
 
 // One reclaimable file or folder found by a scan. The path is kept as the raw bytes the
 // directory listing returned (absolute, not standardized); convert only for display.
@@ -16,10 +23,14 @@ struct ScanItem {
     std::int64_t size = 0;
     CleanupCategory category = CleanupCategory::userCaches;
     bool selected = true;
-    // For an entry of a trash can: where it was trashed from and when, as its .trashinfo file
-    // says; empty for anything else or when the file says nothing usable.
-    QByteArray origin{};
-    QDateTime trashedAt{};
+    // Set only for an entry of a trash can whose .trashinfo file says something usable. Behind
+    // a pointer: a category can hold a hundred thousand items, and the others carry nothing.
+    QSharedDataPointer<TrashedFrom> trashed{};
+
+    // Where a trashed entry came from; empty for anything else.
+    QByteArray origin() const { return trashed ? trashed->origin : QByteArray(); }
+    // When a trashed entry was trashed; invalid for anything else.
+    QDateTime trashedAt() const { return trashed ? trashed->at : QDateTime(); }
 
     // The path for display (undecodable bytes shown the way Qt maps file names).
     QString displayPath() const { return QFile::decodeName(path); }
@@ -28,7 +39,12 @@ struct ScanItem {
     // What the item is called on screen (Catalogue::itemName).
     QString displayName() const { return Catalogue::itemName(category, path); }
 
-    friend bool operator==(const ScanItem&, const ScanItem&) = default;
+    friend bool operator==(const ScanItem& a, const ScanItem& b)
+    {
+        return a.id == b.id && a.path == b.path && a.size == b.size && a.category == b.category &&
+               a.selected == b.selected && a.origin() == b.origin() &&
+               a.trashedAt() == b.trashedAt();
+    }
 };
 
 inline size_t qHash(const ScanItem& item, size_t seed = 0) noexcept

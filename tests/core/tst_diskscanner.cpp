@@ -760,10 +760,10 @@ private slots:
         const QList<ScanItem> items = DiskScanner::scanNow(access(), CleanupCategory::trash, 30);
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].name(), QByteArray("report.2.pdf"));
-        QCOMPARE(items[0].origin, home.path("Documents/report.pdf"));
-        QCOMPARE(items[0].trashedAt, QDateTime(QDate(2026, 12, 3), QTime(15, 0)));
-        QCOMPARE(items[1].origin, QByteArray());
-        QVERIFY(!items[1].trashedAt.isValid());
+        QCOMPARE(items[0].origin(), home.path("Documents/report.pdf"));
+        QCOMPARE(items[0].trashedAt(), QDateTime(QDate(2026, 12, 3), QTime(15, 0)));
+        QCOMPARE(items[1].origin(), QByteArray());
+        QVERIFY(!items[1].trashedAt().isValid());
     }
 
     // Two roots that are one folder (one reached through a link) list each entry once, under
