@@ -68,7 +68,15 @@ int main(int argc, char** argv)
     if (argc < 2 || (argc == 2 && std::strcmp(argv[1], "--background") == 0))
         return runWindow(argc, argv);
 
+    // Nothing in the command line shares its loop with a GLib library, and Qt's own loop leaves
+    // GLib's start-up work undone (about 1 MB resident). Read once, when the application is
+    // made; the commands it runs get the environment as it was.
+    const bool noGlibSetByUser = qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (!noGlibSetByUser)
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
+    if (!noGlibSetByUser)
+        qunsetenv("QT_NO_GLIB");
     QCoreApplication::setOrganizationName(QStringLiteral("Dustoria"));
     QCoreApplication::setApplicationName(QStringLiteral("Dustoria"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DUSTORIA_VERSION));
