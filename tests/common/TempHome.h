@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,7 +140,13 @@ private:
             } else {
                 removeContentsAt(child);
             }
-            ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+            if (::unlinkat(fd, name.constData(), AT_REMOVEDIR) != 0 && errno == EBUSY) {
+                // A file system a test mounted here in its private mount view: detached, its
+                // folder goes too (the home would otherwise outlive the test in /tmp).
+                const QByteArray at = "/proc/self/fd/" + QByteArray::number(fd) + '/' + name;
+                if (::umount2(at.constData(), MNT_DETACH) == 0)
+                    ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+            }
         }
         ::closedir(d);
     }
