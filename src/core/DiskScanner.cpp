@@ -9,13 +9,13 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcScan, "dustoria.scan", QtWarningMsg)
@@ -28,9 +28,40 @@ namespace {
 // once.
 struct Gathered {
     std::vector<QByteArray> candidates;
-    QSet<host::FileId> seen;
+    // The identity of each candidate, in the same order, until those found twice are dropped.
+    // A list rather than a set: a large one is mapped on its own and given back whole, where a
+    // set's many small blocks would stay with the process among the paths.
+    std::vector<host::FileId> ids;
     QList<QByteArray> unreadable;
 };
+
+// Drops each candidate whose entry was found before (through another root), keeping the order.
+void dropRepeated(Gathered& gathered)
+{
+    std::vector<QByteArray>& candidates = gathered.candidates;
+    const std::vector<host::FileId>& ids = gathered.ids;
+    std::vector<size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&ids](size_t a, size_t b) {
+        return std::tie(ids[a].device, ids[a].inode, a) < std::tie(ids[b].device, ids[b].inode, b);
+    });
+    std::vector<bool> repeated(candidates.size());
+    for (size_t k = 1; k < order.size(); ++k) {
+        if (ids[order[k]] == ids[order[k - 1]])
+            repeated[order[k]] = true;
+    }
+    std::vector<size_t>().swap(order);
+    std::vector<host::FileId>().swap(gathered.ids);
+    size_t kept = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (repeated[i])
+            continue;
+        if (kept != i)
+            candidates[kept] = std::move(candidates[i]);
+        ++kept;
+    }
+    candidates.resize(kept);
+}
 
 // A home can hold a hundred thousand items in one category, so only what is still needed is
 // kept at each step: the identities go before measuring, the measures once their sizes are
@@ -39,7 +70,7 @@ QList<ScanItem> toItems(const HostAccess& access, Gathered& gathered, CleanupCat
                         const ScanFilter& filter, host::WalkProgress* progress)
 {
     const host::FileSystem& fs = access.files;
-    gathered.seen = {};
+    dropRepeated(gathered);
     std::vector<QByteArray>& candidates = gathered.candidates;
     // Grown by doubling while listing, and what was left out of a listing leaves room; held
     // until the items are made.
@@ -186,9 +217,7 @@ void collect(const host::FileSystem& fs, const CategoryRoots::Listing& listing,
             continue;
         if (st->modifiedMs >= cutoffMs)
             continue;
-        if (out.seen.contains(st->id))
-            continue;
-        out.seen.insert(st->id);
+        out.ids.push_back(st->id);
         if (&child != &children[taken])
             children[taken] = std::move(child);
         ++taken;

@@ -801,6 +801,37 @@ private slots:
         QCOMPARE(scanned(access(), CleanupCategory(category), home), listed);
     }
 
+    // An entry met in two roots (a file hard-linked into both) is offered once, under the name
+    // found first; the others keep their order.
+    void anEntryMetTwiceIsOfferedWhereFoundFirst()
+    {
+        TempHome home;
+        layout = CatalogueProfile::linuxDesktop;
+        home.file("Library/Caches/pip/a", 10);
+        home.file(".cache/pip/b", 10);
+        home.file("Library/Caches/pip/c", 10);
+        home.file(".cache/pip/d", 10);
+        QCOMPARE(::link(home.path(".cache/pip/b").constData(),
+                        home.path("Library/Caches/pip/b").constData()),
+                 0);
+        // The roots in the order they are walked; within a folder, the file system's order.
+        QList<QByteArray> expected;
+        bool linkMet = false;
+        for (const QByteArray& root :
+             {QByteArray("Library/Caches/pip"), QByteArray(".cache/pip")}) {
+            std::vector<QByteArray> children;
+            QVERIFY(machine.files.list(home.path(root), children));
+            for (const QByteArray& child : children) {
+                if (child.endsWith("/b") && std::exchange(linkMet, true))
+                    continue;
+                expected.append(child.mid(home.root.size() + 1));
+            }
+        }
+        QCOMPARE(expected.size(), 4);
+        QCOMPARE(relativePaths(DiskScanner::scanNow(access(), CleanupCategory::pipCache, 30), home),
+                 expected);
+    }
+
     // Mounts, in a private mount view: a mount point is never an item, an item's walk stays on
     // its own file system (a bind mount included), a cache folder on its own file system keeps
     // its trash can to the Trash category, and the Trash lists the cans of every file system
