@@ -12,6 +12,10 @@
 #include <optional>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -149,6 +153,13 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
         ticker.start();
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         const CleanupCategory c = wanted[i];
+#ifdef __GLIBC__
+        // The last category's lists are gone, but glibc keeps the small blocks of their paths
+        // for the thread that made them, which may have no more to scan: given back, so that
+        // large categories one after another do not add up.
+        if (i > 0)
+            malloc_trim(0);
+#endif
         if (!interrupted) {
             scanner.scanAhead(scans, wanted, i, Catalogue::downloadAgeDays, progress);
             awaited = c;
