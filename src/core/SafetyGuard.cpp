@@ -42,13 +42,14 @@ constexpr const char* blockedFragments[] = {
     ".keychain",    ".keychain-db", "node_modules",
 };
 
-bool isAtOrBelow(const QByteArray& path, const QByteArray& prefix)
+// Views, so that the fixed places are compared where they lie, without a copy per path.
+bool isAtOrBelow(QByteArrayView path, QByteArrayView prefix)
 {
     return path.startsWith(prefix) &&
            (path.size() == prefix.size() || path.at(prefix.size()) == '/' || prefix == "/");
 }
 
-bool isStrictlyBelow(const QByteArray& path, const QByteArray& folder)
+bool isStrictlyBelow(QByteArrayView path, QByteArrayView folder)
 {
     return path.size() > folder.size() && isAtOrBelow(path, folder);
 }
@@ -108,20 +109,26 @@ QList<QByteArray> secretPathsOf(const host::FileSystem& fs, const QByteArray& ho
 bool hasSecretComponent(const QByteArray& path)
 {
     for (const char* name : secretNames) {
-        const QByteArray component = QByteArray("/") + name;
+        const QByteArrayView component(name);
         for (qsizetype at = path.indexOf(component); at >= 0;
              at = path.indexOf(component, at + 1)) {
             const qsizetype end = at + component.size();
-            if (end == path.size() || path.at(end) == '/')
+            if (at > 0 && path.at(at - 1) == '/' && (end == path.size() || path.at(end) == '/'))
                 return true;
         }
     }
     return false;
 }
 
-// The rules for one spelling of a path (standardized, absolute) against one spelling of home.
-bool judge(const host::FileSystem& fs, const QByteArray& p, const QByteArray& home)
+ChildJudge::HomePlaces placesOf(const host::FileSystem& fs, const QByteArray& home)
 {
+    return {home, workPathsOf(home), secretPathsOf(fs, home)};
+}
+
+// The rules for one spelling of a path (standardized, absolute) against one spelling of home.
+bool judge(const QByteArray& p, const ChildJudge::HomePlaces& places)
+{
+    const QByteArray& home = places.home;
     if (p.isEmpty() || p == "/")
         return false;
     // A relative path would be judged against whatever the working directory happens to be.
@@ -147,11 +154,11 @@ bool judge(const host::FileSystem& fs, const QByteArray& p, const QByteArray& ho
     }
 
     // Work and secret folders: themselves, what lies below them, and what holds them.
-    for (const QByteArray& work : workPathsOf(home)) {
+    for (const QByteArray& work : places.work) {
         if (isAtOrBelow(p, work) || isAtOrBelow(work, p))
             return false;
     }
-    for (const QByteArray& secret : secretPathsOf(fs, home)) {
+    for (const QByteArray& secret : places.secret) {
         if (isAtOrBelow(p, secret) || isAtOrBelow(secret, p))
             return false;
     }
@@ -188,16 +195,16 @@ QByteArray realHomeOf(const host::FileSystem& fs, const QByteArray& home)
 
 // The standardized path `p`, already judged as written, judged where it really lies: in
 // `realParent`, where its folder's links lead (empty: the folder does not exist).
-bool judgeWhereItLies(const host::FileSystem& fs, const QByteArray& p, const QByteArray& home,
-                      const QByteArray& realParent, const QByteArray& realHome)
+bool judgeWhereItLies(const QByteArray& p, const ChildJudge::HomePlaces& home,
+                      const QByteArray& realParent, const ChildJudge::HomePlaces& realHome)
 {
     if (realParent.isEmpty())
         return true; // nothing there to clean; judged by its path alone
     const QByteArray name = p.mid(p.lastIndexOf('/') + 1);
     const QByteArray real = realParent == "/" ? '/' + name : realParent + '/' + name;
-    if (real == p && realHome == home)
+    if (real == p && realHome.home == home.home)
         return true;
-    return judge(fs, real, realHome);
+    return judge(real, realHome);
 }
 
 } // namespace
@@ -205,18 +212,23 @@ bool judgeWhereItLies(const host::FileSystem& fs, const QByteArray& p, const QBy
 bool isSafe(const host::FileSystem& fs, const QByteArray& path)
 {
     const QByteArray p = fs.standardize(path);
-    const QByteArray home = fs.homeDirectory();
-    if (!judge(fs, p, home))
+    const ChildJudge::HomePlaces home = placesOf(fs, fs.homeDirectory());
+    if (!judge(p, home))
         return false;
     // Where it really lies: the item itself is not followed (a link is cleaned as the link),
     // the folders on the way are.
-    return judgeWhereItLies(fs, p, home, fs.realPath(parentOf(p)), realHomeOf(fs, home));
+    const QByteArray realParent = fs.realPath(parentOf(p));
+    const QByteArray realHome = realHomeOf(fs, home.home);
+    return judgeWhereItLies(p, home, realParent,
+                            realHome == home.home ? home : placesOf(fs, realHome));
 }
 
 ChildJudge::ChildJudge(const host::FileSystem& fs, const QByteArray& folder)
-    : m_fs(fs), m_folder(fs.standardize(folder)), m_home(fs.homeDirectory()),
-      m_realFolder(fs.realPath(m_folder)), m_realHome(realHomeOf(fs, m_home))
+    : m_fs(fs), m_folder(fs.standardize(folder)), m_realFolder(fs.realPath(m_folder)),
+      m_home(placesOf(fs, fs.homeDirectory()))
 {
+    const QByteArray realHome = realHomeOf(fs, m_home.home);
+    m_realHome = realHome == m_home.home ? m_home : placesOf(fs, realHome);
 }
 
 bool ChildJudge::isSafe(const QByteArray& child) const
@@ -224,9 +236,9 @@ bool ChildJudge::isSafe(const QByteArray& child) const
     const QByteArray p = m_fs.standardize(child);
     if (p.isEmpty() || parentOf(p) != m_folder)
         return SafetyGuard::isSafe(m_fs, child);
-    if (!judge(m_fs, p, m_home))
+    if (!judge(p, m_home))
         return false;
-    return judgeWhereItLies(m_fs, p, m_home, m_realFolder, m_realHome);
+    return judgeWhereItLies(p, m_home, m_realFolder, m_realHome);
 }
 
 const host::NameSet& protectedNames()

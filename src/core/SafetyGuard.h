@@ -33,12 +33,19 @@ public:
     ChildJudge(const host::FileSystem& fs, const QByteArray& folder);
     bool isSafe(const QByteArray& child) const;
 
+    // One spelling of the home with the folders the rules name in it.
+    struct HomePlaces {
+        QByteArray home;
+        QList<QByteArray> work;
+        QList<QByteArray> secret;
+    };
+
 private:
     const host::FileSystem& m_fs;
     QByteArray m_folder;
-    QByteArray m_home;
     QByteArray m_realFolder; // empty when it does not exist
-    QByteArray m_realHome;
+    HomePlaces m_home;
+    HomePlaces m_realHome;
 };
 
 // Absolute paths of the user's work directories (eight in Documents, then eight on the
