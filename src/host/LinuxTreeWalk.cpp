@@ -38,6 +38,10 @@ namespace {
 
 constexpr int bufferSize = 32 * 1024;
 
+// Entries a walk counts on its own before adding them to the shared progress count: a few
+// milliseconds of a warm walk, far below the 100 ms at which the count is shown.
+constexpr std::int64_t progressBatch = 4096;
+
 // One directory on the walk's path from the starting directory to the current one.
 struct Frame {
     int fd = -1;      // -1 while closed to spare descriptors
@@ -158,7 +162,9 @@ public:
         frames_.clear();
         lowestOpen_ = 0;
         WalkProgress* progress = scope ? scope->rules->progress : nullptr;
-        // Entries looked at since the count was last handed over: one atomic add per batch.
+        // Entries looked at since the count was last handed over. Handed over in batches: the
+        // count is shared by every thread, and an add per read kept its line moving between
+        // cores (the stop flag beside it too).
         std::int64_t seen = 0;
         WaitMeter waits;
         push(rootFd);
@@ -174,7 +180,9 @@ public:
                     break;
                 }
                 if (progress) {
-                    progress->entries.fetch_add(std::exchange(seen, 0), std::memory_order_relaxed);
+                    if (seen >= progressBatch)
+                        progress->entries.fetch_add(std::exchange(seen, 0),
+                                                    std::memory_order_relaxed);
                     if (progress->stop.load(std::memory_order_relaxed)) {
                         closeAll();
                         break;
