@@ -3,7 +3,7 @@
 # time the window takes to be made again. See bench/README.md ("Resident memory").
 #
 #   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-#       bash bench/bench_resident.sh [--build build/rel] [--cycles 20] [--software] HOME_DIR
+#       bash bench/bench_resident.sh [--build build/rel] [--cycles 20] [--software|--opengl] HOME_DIR
 set -euo pipefail
 
 build=build/rel
@@ -14,11 +14,12 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --cycles) cycles=$2; shift 2 ;;
     --software) export QT_QUICK_BACKEND=software; shift ;;
+    --opengl) export QT_QUICK_BACKEND=rhi; shift ;;
     -h | --help) sed -n 2,7p "$0"; exit 0 ;;
     *) home=$1; shift ;;
     esac
 done
-[ -n "$home" ] && [ -d "$home" ] || { echo "usage: $0 [--build DIR] [--cycles N] [--software] HOME_DIR" >&2; exit 2; }
+[ -n "$home" ] && [ -d "$home" ] || { echo "usage: $0 [--build DIR] [--cycles N] [--software|--opengl] HOME_DIR" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "needs a display and a session bus (see the top of $0)" >&2; exit 2; }
 command -v xdotool > /dev/null || { echo "needs xdotool" >&2; exit 2; }
 exe=$(readlink -f "$build/bin/dustoria")
@@ -70,7 +71,8 @@ close_window() {
     settle 10
 }
 
-echo "backend: ${QT_QUICK_BACKEND:-default (OpenGL)}   home: $HOME"
+# Without either flag the program chooses: software without a graphics device, else OpenGL.
+echo "backend: ${QT_QUICK_BACKEND:-the program's choice}   home: $HOME"
 "$exe" --background > "$log" 2>&1 &
 pid=$!
 sleep 1

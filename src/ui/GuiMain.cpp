@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "DevToolsStore.h"
 #include "FirstFrameProbe.h"
+#include "GraphicsDevices.h"
 #include "HistoryModel.h"
 #include "HomeSpace.h"
 #include "JournalStore.h"
@@ -19,6 +20,7 @@
 #include "PermissionState.h"
 #include "PermissionsService.h"
 #include "QtSettings.h"
+#include "Rendering.h"
 #include "RunLock.h"
 #include "ScanStore.h"
 #include "ScheduleStore.h"
@@ -32,6 +34,7 @@
 #include "XdgAutostart.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -54,6 +57,7 @@ int runGui(int& argc, char** argv)
     const QString applicationId = QLatin1String(PermissionsService::applicationId);
     QGuiApplication::setDesktopFileName(applicationId);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    Rendering::choose(QProcessEnvironment::systemEnvironment(), host::hasGraphicsDevice());
 
     // One window per session: a later launch shows the running one and ends here, before it
     // makes any store (so only the running instance keeps the schedule's timer).

@@ -40,13 +40,26 @@ Item {
         color: frame.shadowColor
     }
     // The effects are made only when asked for: a graphical effect builds its shaders (and
-    // writes them to the cache folder) as soon as it exists.
+    // writes them to the cache folder) as soon as it exists. The software renderer draws no
+    // effect: there the soft shadow has a plain stand-in and the outline one colour.
     Loader {
         anchors.fill: parent
         anchors.topMargin: frame.shadowOffset
         anchors.bottomMargin: -frame.shadowOffset
         active: frame.shadowBlur > 0
-        sourceComponent: RectangularGlow {
+        sourceComponent: Rendering.shaderEffects ? glow : plainGlow
+    }
+    Component {
+        id: plainGlow
+        SoftShadow {
+            blur: frame.shadowBlur
+            radius: frame.radius
+            color: frame.shadowColor
+        }
+    }
+    Component {
+        id: glow
+        RectangularGlow {
             glowRadius: frame.shadowBlur
             spread: 0
             cornerRadius: frame.radius + glowRadius
@@ -65,7 +78,7 @@ Item {
     Loader {
         id: outline
         anchors.fill: parent
-        active: !Qt.colorEqual(frame.stroke, frame.strokeEnd)
+        active: Rendering.shaderEffects && !Qt.colorEqual(frame.stroke, frame.strokeEnd)
         sourceComponent: LinearGradient {
             start: Qt.point(0, 0)
             end: Qt.point(width, height)

@@ -49,16 +49,34 @@ ButtonBase {
             color: button.shadowColor
         }
         // Made only when asked for: a graphical effect builds its shaders (and writes them to
-        // the cache folder) as soon as it exists.
+        // the cache folder) as soon as it exists. The software renderer draws no effect: a
+        // plain stand-in there.
         Loader {
             anchors.fill: parent
             active: button.shadowBlur > 0
-            sourceComponent: DropShadow {
+            sourceComponent: Rendering.shaderEffects ? dropShadow : plainShadow
+        }
+        Component {
+            id: dropShadow
+            DropShadow {
                 source: fill
                 verticalOffset: button.shadowOffset
                 radius: button.shadowBlur
                 samples: 21
                 color: button.shadowColor
+            }
+        }
+        Component {
+            id: plainShadow
+            Item {
+                SoftShadow {
+                    anchors.fill: parent
+                    anchors.topMargin: button.shadowOffset
+                    anchors.bottomMargin: -button.shadowOffset
+                    blur: button.shadowBlur / 2
+                    radius: button.radius
+                    color: button.shadowColor
+                }
             }
         }
         GradientFill {

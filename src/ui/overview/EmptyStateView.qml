@@ -24,29 +24,38 @@ ColumnLayout {
             anchors.centerIn: parent
             width: glyph.implicitWidth
             height: glyph.implicitHeight
+            // The software renderer draws no effect: there the glyph is drawn in the
+            // gradient's first colour.
             SymbolIcon {
                 id: glyph
                 anchors.fill: parent
                 name: "sparkles"
                 size: 32
                 bold: true
-                visible: false
+                color: Theme.brandGradient[0]
+                visible: !Rendering.shaderEffects
             }
-            LinearGradient {
-                id: brandFill
+            Loader {
                 anchors.fill: parent
-                visible: false
-                start: Qt.point(0, 0)
-                end: Qt.point(width, height)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Theme.brandGradient[0] }
-                    GradientStop { position: 1; color: Theme.brandGradient[1] }
+                active: Rendering.shaderEffects
+                sourceComponent: Item {
+                    LinearGradient {
+                        id: brandFill
+                        anchors.fill: parent
+                        visible: false
+                        start: Qt.point(0, 0)
+                        end: Qt.point(width, height)
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: Theme.brandGradient[0] }
+                            GradientStop { position: 1; color: Theme.brandGradient[1] }
+                        }
+                    }
+                    OpacityMask {
+                        anchors.fill: parent
+                        source: brandFill
+                        maskSource: glyph
+                    }
                 }
-            }
-            OpacityMask {
-                anchors.fill: parent
-                source: brandFill
-                maskSource: glyph
             }
             // While shown and the window is in use; a pulse that is stopped ends at full
             // opacity.

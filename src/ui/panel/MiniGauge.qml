@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import Dustoria
 
 // A ring gauge: a soft glow that grows with the progress, a faint track, the filled arc from
@@ -34,27 +34,66 @@ Item {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Selected share of what was found: " + Math.round(gauge.clampedProgress * 100) + "%"
 
-    // 1. Glow.
+    // 1. Glow. The software renderer draws no effect: a plain stand-in there.
     Item {
-        id: glowSource
-        anchors.fill: parent
-        visible: false
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: Theme.withAlpha(gauge.accent, 0.18)
-        }
-    }
-    FastBlur {
         id: glow
         objectName: "gaugeGlow"
         anchors.fill: parent
-        source: glowSource
-        radius: 14 * 2
-        transparentBorder: true
         scale: gauge.glowScale
         Behavior on scale {
             Spring { spring: Theme.spring(0.6, 1.0) }
+        }
+        Loader {
+            anchors.fill: parent
+            sourceComponent: Rendering.shaderEffects ? blurredGlow : plainGlow
+        }
+        Component {
+            id: blurredGlow
+            Item {
+                Item {
+                    id: glowSource
+                    anchors.fill: parent
+                    visible: false
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: Theme.withAlpha(gauge.accent, 0.18)
+                    }
+                }
+                Effects.FastBlur {
+                    anchors.fill: parent
+                    source: glowSource
+                    radius: 14 * 2
+                    transparentBorder: true
+                }
+            }
+        }
+        // The blurred disc as a radial gradient: even inside, fading out past the rim.
+        Component {
+            id: plainGlow
+            Shape {
+                ShapePath {
+                    strokeWidth: -1
+                    fillGradient: RadialGradient {
+                        centerX: gauge.size / 2
+                        centerY: gauge.size / 2
+                        centerRadius: gauge.size / 2 + 14
+                        focalX: gauge.size / 2
+                        focalY: gauge.size / 2
+                        GradientStop { position: 0.0; color: Theme.withAlpha(gauge.accent, 0.18) }
+                        GradientStop { position: 0.45; color: Theme.withAlpha(gauge.accent, 0.16) }
+                        GradientStop { position: 1.0; color: "transparent" }
+                    }
+                    PathAngleArc {
+                        centerX: gauge.size / 2
+                        centerY: gauge.size / 2
+                        radiusX: gauge.size / 2 + 14
+                        radiusY: gauge.size / 2 + 14
+                        startAngle: 0
+                        sweepAngle: 360
+                    }
+                }
+            }
         }
     }
 
@@ -78,17 +117,18 @@ Item {
         }
     }
 
-    // 3. Arc, coloured by an angular gradient through the accent.
+    // 3. Arc, coloured by an angular gradient through the accent (in the accent alone where
+    // the renderer draws no effect).
     Shape {
         id: arcShape
         objectName: "gaugeArc"
         anchors.fill: parent
-        visible: false
+        visible: !Rendering.shaderEffects
         layer.enabled: true
         layer.samples: 4
         readonly property real sweep: 360 * gauge.shownProgress
         ShapePath {
-            strokeColor: "white"
+            strokeColor: Rendering.shaderEffects ? "white" : Theme.withAlpha(gauge.accent, 0.8)
             strokeWidth: gauge.lineWidth
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -102,15 +142,18 @@ Item {
             }
         }
     }
-    ConicalGradient {
+    Loader {
         anchors.fill: parent
-        source: arcShape
+        active: Rendering.shaderEffects
         visible: arcShape.sweep > 0.01
-        angle: 0
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.withAlpha(gauge.accent, 0.85) }
-            GradientStop { position: 0.5; color: Theme.withAlpha(gauge.accent, 0.6) }
-            GradientStop { position: 1.0; color: Theme.withAlpha(gauge.accent, 0.85) }
+        sourceComponent: Effects.ConicalGradient {
+            source: arcShape
+            angle: 0
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Theme.withAlpha(gauge.accent, 0.85) }
+                GradientStop { position: 0.5; color: Theme.withAlpha(gauge.accent, 0.6) }
+                GradientStop { position: 1.0; color: Theme.withAlpha(gauge.accent, 0.85) }
+            }
         }
     }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // The tray panel: status, the selection gauge, the three largest categories, the schedule and
@@ -46,15 +45,11 @@ Item {
     }
 
     // Backdrop: a faint brand tint over the whole column.
-    LinearGradient {
+    DiagonalTint {
         anchors.fill: parent
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Theme.withAlpha(Theme.accentBlue, 0.1) }
-            GradientStop { position: 0.5; color: Theme.withAlpha(Theme.accentViolet, 0.05) }
-            GradientStop { position: 1.0; color: "transparent" }
-        }
+        GradientStop { position: 0.0; color: Theme.withAlpha(Theme.accentBlue, 0.1) }
+        GradientStop { position: 0.5; color: Theme.withAlpha(Theme.accentViolet, 0.05) }
+        GradientStop { position: 1.0; color: "transparent" }
     }
 
     ColumnLayout {
@@ -66,14 +61,10 @@ Item {
         Item {
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 24
-            LinearGradient {
+            DiagonalTint {
                 anchors.fill: parent
-                start: Qt.point(0, 0)
-                end: Qt.point(width, height)
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: Theme.withAlpha(Theme.accentBlue, 0.18) }
-                    GradientStop { position: 1.0; color: Theme.withAlpha(Theme.accentViolet, 0.08) }
-                }
+                GradientStop { position: 0.0; color: Theme.withAlpha(Theme.accentBlue, 0.18) }
+                GradientStop { position: 1.0; color: Theme.withAlpha(Theme.accentViolet, 0.08) }
             }
             RowLayout {
                 id: header

@@ -15,21 +15,44 @@ Item {
     implicitHeight: 30
     Accessible.ignored: true
 
-    GradientFill {
-        id: fill
+    // The software renderer draws no effect: a plain stand-in for the shadow there.
+    Loader {
         anchors.fill: parent
-        radius: Theme.radiusL
-        diagonal: true
-        stops: Theme.brandGradient
-        visible: false
+        sourceComponent: Rendering.shaderEffects ? dropShadow : plainShadow
     }
-    DropShadow {
-        anchors.fill: fill
-        source: fill
-        verticalOffset: 2
-        radius: 6
-        samples: 13
-        color: Theme.withAlpha(Theme.accentBlue, 0.4)
+    Component {
+        id: dropShadow
+        Item {
+            GradientFill {
+                id: fill
+                anchors.fill: parent
+                radius: Theme.radiusL
+                diagonal: true
+                stops: Theme.brandGradient
+                visible: false
+            }
+            DropShadow {
+                anchors.fill: fill
+                source: fill
+                verticalOffset: 2
+                radius: 6
+                samples: 13
+                color: Theme.withAlpha(Theme.accentBlue, 0.4)
+            }
+        }
+    }
+    Component {
+        id: plainShadow
+        Item {
+            SoftShadow {
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
+                blur: 3
+                radius: Theme.radiusL
+                color: Theme.withAlpha(Theme.accentBlue, 0.4)
+            }
+        }
     }
     GradientFill {
         anchors.fill: parent
