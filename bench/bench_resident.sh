@@ -72,7 +72,7 @@ close_window() {
 }
 
 # Without either flag the program chooses: software without a graphics device, else OpenGL.
-echo "backend: ${QT_QUICK_BACKEND:-the program's choice}   home: $HOME"
+echo "backend: ${QT_QUICK_BACKEND:-chosen by the program}   home: $HOME"
 "$exe" --background > "$log" 2>&1 &
 pid=$!
 sleep 1
