@@ -3,6 +3,10 @@
 #include "Rendering.h"
 #include "TestSuite.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -47,6 +51,27 @@ private slots:
             environment.insert(variable.left(equals), variable.mid(equals + 1));
         }
         QCOMPARE(Rendering::prefersSoftware(environment, graphicsDevice), software);
+    }
+
+    // Importing the effects maps Qt's shader compiler for good (7 MB resident): only the files
+    // loaded where effects are drawn may import them.
+    void onlyEffectFilesImportEffects()
+    {
+        const QString ui =
+            qEnvironmentVariable("DUSTORIA_TEST_SOURCE_DIR") + QStringLiteral("/../src/ui");
+        QDirIterator files(ui, {QStringLiteral("*.qml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        int effects = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            if (!file.readAll().contains("import Qt5Compat.GraphicalEffects"))
+                continue;
+            QVERIFY2(QFileInfo(path).dir().dirName() == QLatin1String("effects"), qPrintable(path));
+            ++effects;
+        }
+        QVERIFY(effects > 0);
     }
 
     // Last: the choice holds for the rest of the process.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // The frame of a card or a floating panel: a rounded fill (the regular material unless told)
@@ -46,23 +45,18 @@ Item {
         anchors.fill: parent
         anchors.topMargin: frame.shadowOffset
         anchors.bottomMargin: -frame.shadowOffset
-        active: frame.shadowBlur > 0
-        sourceComponent: Rendering.shaderEffects ? glow : plainGlow
+        active: frame.shadowBlur > 0 && Rendering.shaderEffects
+        source: "CardGlow.qml"
+        onLoaded: item.card = frame
     }
-    Component {
-        id: plainGlow
-        SoftShadow {
+    Loader {
+        anchors.fill: parent
+        anchors.topMargin: frame.shadowOffset
+        anchors.bottomMargin: -frame.shadowOffset
+        active: frame.shadowBlur > 0 && !Rendering.shaderEffects
+        sourceComponent: SoftShadow {
             blur: frame.shadowBlur
             radius: frame.radius
-            color: frame.shadowColor
-        }
-    }
-    Component {
-        id: glow
-        RectangularGlow {
-            glowRadius: frame.shadowBlur
-            spread: 0
-            cornerRadius: frame.radius + glowRadius
             color: frame.shadowColor
         }
     }
@@ -79,29 +73,8 @@ Item {
         id: outline
         anchors.fill: parent
         active: Rendering.shaderEffects && !Qt.colorEqual(frame.stroke, frame.strokeEnd)
-        sourceComponent: LinearGradient {
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            source: Rectangle {
-                width: frame.width
-                height: frame.height
-                radius: frame.radius
-                color: "transparent"
-                border.width: 1
-                border.color: "white"
-                visible: false
-            }
-            gradient: Gradient {
-                GradientStop {
-                    position: 0
-                    color: frame.stroke
-                }
-                GradientStop {
-                    position: 1
-                    color: frame.strokeEnd
-                }
-            }
-        }
+        source: "CardOutline.qml"
+        onLoaded: item.card = frame
     }
 
     ColumnLayout {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // The call to action: white symbol and text on a two-stop Theme gradient, leading to trailing
@@ -53,30 +52,22 @@ ButtonBase {
         // plain stand-in there.
         Loader {
             anchors.fill: parent
-            active: button.shadowBlur > 0
-            sourceComponent: Rendering.shaderEffects ? dropShadow : plainShadow
-        }
-        Component {
-            id: dropShadow
-            DropShadow {
-                source: fill
-                verticalOffset: button.shadowOffset
-                radius: button.shadowBlur
-                samples: 21
-                color: button.shadowColor
+            active: button.shadowBlur > 0 && Rendering.shaderEffects
+            source: "ButtonShadow.qml"
+            onLoaded: {
+                item.source = fill;
+                item.button = button;
             }
         }
-        Component {
-            id: plainShadow
-            Item {
-                SoftShadow {
-                    anchors.fill: parent
-                    anchors.topMargin: button.shadowOffset
-                    anchors.bottomMargin: -button.shadowOffset
-                    blur: button.shadowBlur / 2
-                    radius: button.radius
-                    color: button.shadowColor
-                }
+        Loader {
+            anchors.fill: parent
+            anchors.topMargin: button.shadowOffset
+            anchors.bottomMargin: -button.shadowOffset
+            active: button.shadowBlur > 0 && !Rendering.shaderEffects
+            sourceComponent: SoftShadow {
+                blur: button.shadowBlur / 2
+                radius: button.radius
+                color: button.shadowColor
             }
         }
         GradientFill {

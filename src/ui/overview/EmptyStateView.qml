@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // Shown by the dashboard before the first scan: an invitation to scan.
@@ -38,24 +37,8 @@ ColumnLayout {
             Loader {
                 anchors.fill: parent
                 active: Rendering.shaderEffects
-                sourceComponent: Item {
-                    LinearGradient {
-                        id: brandFill
-                        anchors.fill: parent
-                        visible: false
-                        start: Qt.point(0, 0)
-                        end: Qt.point(width, height)
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Theme.brandGradient[0] }
-                            GradientStop { position: 1; color: Theme.brandGradient[1] }
-                        }
-                    }
-                    OpacityMask {
-                        anchors.fill: parent
-                        source: brandFill
-                        maskSource: glyph
-                    }
-                }
+                source: "GlyphGradient.qml"
+                onLoaded: item.glyph = glyph
             }
             // While shown and the window is in use; a pulse that is stopped ends at full
             // opacity.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Dustoria
 
 // A ring gauge: a soft glow that grows with the progress, a faint track, the filled arc from
@@ -45,33 +44,16 @@ Item {
         }
         Loader {
             anchors.fill: parent
-            sourceComponent: Rendering.shaderEffects ? blurredGlow : plainGlow
+            active: Rendering.shaderEffects
+            source: "GaugeGlow.qml"
+            onLoaded: item.gauge = gauge
         }
-        Component {
-            id: blurredGlow
-            Item {
-                Item {
-                    id: glowSource
-                    anchors.fill: parent
-                    visible: false
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: width / 2
-                        color: Theme.withAlpha(gauge.accent, 0.18)
-                    }
-                }
-                Effects.FastBlur {
-                    anchors.fill: parent
-                    source: glowSource
-                    radius: 14 * 2
-                    transparentBorder: true
-                }
-            }
-        }
-        // The blurred disc as a radial gradient: even inside, fading out past the rim.
-        Component {
-            id: plainGlow
-            Shape {
+        // Without effects, the blurred disc as a radial gradient: even inside, fading out past
+        // the rim.
+        Loader {
+            anchors.fill: parent
+            active: !Rendering.shaderEffects
+            sourceComponent: Shape {
                 ShapePath {
                     strokeWidth: -1
                     fillGradient: RadialGradient {
@@ -146,14 +128,10 @@ Item {
         anchors.fill: parent
         active: Rendering.shaderEffects
         visible: arcShape.sweep > 0.01
-        sourceComponent: Effects.ConicalGradient {
-            source: arcShape
-            angle: 0
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: Theme.withAlpha(gauge.accent, 0.85) }
-                GradientStop { position: 0.5; color: Theme.withAlpha(gauge.accent, 0.6) }
-                GradientStop { position: 1.0; color: Theme.withAlpha(gauge.accent, 0.85) }
-            }
+        source: "ArcGradient.qml"
+        onLoaded: {
+            item.source = arcShape;
+            item.gauge = gauge;
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Dustoria
 
 // The application's tile: a rounded square in the brand gradient with a white symbol and a
@@ -18,40 +17,18 @@ Item {
     // The software renderer draws no effect: a plain stand-in for the shadow there.
     Loader {
         anchors.fill: parent
-        sourceComponent: Rendering.shaderEffects ? dropShadow : plainShadow
+        active: Rendering.shaderEffects
+        source: "TileShadow.qml"
     }
-    Component {
-        id: dropShadow
-        Item {
-            GradientFill {
-                id: fill
-                anchors.fill: parent
-                radius: Theme.radiusL
-                diagonal: true
-                stops: Theme.brandGradient
-                visible: false
-            }
-            DropShadow {
-                anchors.fill: fill
-                source: fill
-                verticalOffset: 2
-                radius: 6
-                samples: 13
-                color: Theme.withAlpha(Theme.accentBlue, 0.4)
-            }
-        }
-    }
-    Component {
-        id: plainShadow
-        Item {
-            SoftShadow {
-                anchors.fill: parent
-                anchors.topMargin: 2
-                anchors.bottomMargin: -2
-                blur: 3
-                radius: Theme.radiusL
-                color: Theme.withAlpha(Theme.accentBlue, 0.4)
-            }
+    Loader {
+        anchors.fill: parent
+        anchors.topMargin: 2
+        anchors.bottomMargin: -2
+        active: !Rendering.shaderEffects
+        sourceComponent: SoftShadow {
+            blur: 3
+            radius: Theme.radiusL
+            color: Theme.withAlpha(Theme.accentBlue, 0.4)
         }
     }
     GradientFill {
