@@ -75,7 +75,12 @@ close_window() {
 echo "backend: ${QT_QUICK_BACKEND:-chosen by the program}   home: $HOME"
 "$exe" --background > "$log" 2>&1 &
 pid=$!
-sleep 1
+# Started in the background, it hands back what start-up ran once that has settled (a build
+# before that never says so: 10 s at most).
+for _ in $(seq 50); do
+    grep -q 'code pages handed back' "$log" && break
+    sleep 0.2
+done
 settle 20
 report "idle, started in the background"
 

@@ -1,5 +1,6 @@
 #include "TrayHost.h"
 
+#include "CodePages.h"
 #include "HomeSpace.h"
 #include "Navigation.h"
 #include "Notifications.h"
@@ -20,6 +21,9 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <chrono>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -244,10 +248,23 @@ void TrayHost::releasePanel()
     emit panelVisibleChanged();
 }
 
+void TrayHost::setStartedInBackground(bool background)
+{
+    m_startedInBackground = background;
+    if (!background)
+        return;
+    // Waiting in the tray from login on, the process does not need what start-up ran.
+    QTimer::singleShot(std::chrono::seconds(5), this, [this] {
+        if (!m_mainWindow && !m_panel)
+            trimMemory();
+    });
+}
+
 void TrayHost::trimMemory()
 {
     // What only the destroyed window used: its objects' script side, then the compiled
-    // components no live object needs, then the C library's free pages.
+    // components no live object needs, then the C library's free pages, then the pages of code
+    // it ran (they stay cached; the next opening maps them again).
     if (m_engine) {
         m_engine->collectGarbage();
         m_engine->trimComponentCache();
@@ -255,6 +272,8 @@ void TrayHost::trimMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+    const std::int64_t released = host::releaseCodePages();
+    qCDebug(lcWindow) << "code pages handed back:" << released / 1024 << "KiB of address space";
 }
 
 void TrayHost::ensurePanel()

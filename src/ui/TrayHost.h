@@ -86,7 +86,8 @@ public:
     // Asks the desktop whether it has a tray now.
     void checkTray();
     // Started with --background: closing the window never quits, tray or not.
-    void setStartedInBackground(bool background) { m_startedInBackground = background; }
+    // Started at login: once start-up has settled, what it ran is handed back (trimMemory).
+    void setStartedInBackground(bool background);
     // The words said, once, when the window closes and the application keeps running: for the
     // schedule, or because it was started in the background.
     static QString keepsRunningText(bool forSchedule);

@@ -1,0 +1,165 @@
+#include "CodePages.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// The whole of a /proc file; empty when it cannot be read.
+std::string readProcFile(const char* path)
+{
+    std::string text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool beingTraced()
+{
+    const std::string status = readProcFile("/proc/self/status");
+    const size_t at = status.find("\nTracerPid:");
+    if (at == std::string::npos)
+        return true; // cannot tell: leave the pages alone
+    return std::strtol(status.c_str() + at + 11, nullptr, 10) != 0;
+}
+
+// One mapping of the process as the kernel lists it.
+struct Mapping {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    bool writable = false;
+    // Pages of the mapping that are the process's own copies rather than the file's: code
+    // relocated in place, a debugger's breakpoints, anything patched at run time.
+    bool privateCopies = false;
+};
+
+std::vector<Mapping> mappings()
+{
+    std::vector<Mapping> all;
+    const std::string smaps = readProcFile("/proc/self/smaps");
+    std::string_view rest(smaps);
+    while (!rest.empty()) {
+        const size_t eol = rest.find('\n');
+        const std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
+        if (line.starts_with("Anonymous:")) {
+            if (!all.empty() && std::strtoll(line.data() + 10, nullptr, 10) != 0)
+                all.back().privateCopies = true;
+            continue;
+        }
+        // A mapping's first line: "start-end perms offset ...", in hexadecimal.
+        const size_t dash = line.find('-');
+        const size_t space = line.find(' ');
+        if (dash == std::string_view::npos || space == std::string_view::npos || dash > space ||
+            line.find_first_not_of("0123456789abcdef") != dash)
+            continue;
+        Mapping m;
+        m.start = std::strtoull(line.data(), nullptr, 16);
+        m.end = std::strtoull(line.data() + dash + 1, nullptr, 16);
+        m.writable = space + 2 < line.size() && line[space + 2] == 'w';
+        all.push_back(m);
+    }
+    return all;
+}
+
+// Whether every page of [first, last) lies in a mapping the process has not written to.
+bool onlyFilePages(const std::vector<Mapping>& all, std::uintptr_t first, std::uintptr_t last)
+{
+    std::uintptr_t covered = first;
+    for (const Mapping& m : all) {
+        if (m.end <= first || m.start >= last)
+            continue;
+        if (m.writable || m.privateCopies || m.start > covered)
+            return false;
+        covered = std::max(covered, m.end);
+    }
+    return covered >= last;
+}
+
+bool holds(const dl_phdr_info& object, std::uintptr_t address)
+{
+    for (int i = 0; i < object.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = object.dlpi_phdr[i];
+        const std::uintptr_t start = object.dlpi_addr + segment.p_vaddr;
+        if (segment.p_type == PT_LOAD && address >= start && address - start < segment.p_memsz)
+            return true;
+    }
+    return false;
+}
+
+struct Release {
+    std::uintptr_t pageSize = 0;
+    std::uintptr_t vdso = 0;
+    bool listed = false;
+    std::vector<Mapping> mappings;
+    std::int64_t released = 0;
+};
+
+// Called with the loader's lock held: no library is mapped or unmapped until the last call
+// returns, so the mappings read at the first call still hold what they held.
+int releaseObject(dl_phdr_info* object, size_t, void* data)
+{
+    auto& r = *static_cast<Release*>(data);
+    if (!r.listed) {
+        r.mappings = mappings();
+        r.listed = true;
+    }
+    if (holds(*object, r.vdso))
+        return 0;
+    for (int i = 0; i < object->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+            continue;
+        // Whole pages inside the segment only: a page it shares with a writable neighbour
+        // holds that neighbour's data.
+        const std::uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+        const std::uintptr_t first = (start + r.pageSize - 1) & ~(r.pageSize - 1);
+        const std::uintptr_t last = (start + segment.p_filesz) & ~(r.pageSize - 1);
+        if (last <= first || !onlyFilePages(r.mappings, first, last))
+            continue;
+        if (::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0)
+            r.released += std::int64_t(last - first);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::int64_t releaseCodePages()
+{
+    // A debugger may be writing breakpoints into code pages right now.
+    if (beingTraced())
+        return 0;
+    Release r;
+    r.pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    r.vdso = std::uintptr_t(::getauxval(AT_SYSINFO_EHDR));
+    ::dl_iterate_phdr(releaseObject, &r);
+    return r.released;
+}
+
+} // namespace host
