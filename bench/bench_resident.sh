@@ -30,7 +30,7 @@ work=$(mktemp -d)
 trap '[ -z "${BENCH_SHOW_LOG:-}" ] || cat "$log" >&2; kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; rm -rf "$work"' EXIT
 export HOME=$(readlink -f "$home") XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 unset XDG_CACHE_HOME XDG_DATA_HOME
-export QT_LOGGING_RULES="dustoria.window.debug=true;dustoria.scan.debug=true"
+export QT_LOGGING_RULES="dustoria.window.debug=true;dustoria.memory.debug=true;dustoria.scan.debug=true"
 log=$work/log
 # The scan logs one line per category; an empty home tells how many categories there are.
 mkdir -p "$work/empty"

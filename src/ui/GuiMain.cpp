@@ -1,5 +1,6 @@
 #include "GuiMain.h"
 
+#include "CodePages.h"
 #include "DBusNotifications.h"
 #include "Desktop.h"
 #include "DevToolsStore.h"
@@ -34,6 +35,7 @@
 #include "XdgAutostart.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -42,6 +44,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
+
+Q_LOGGING_CATEGORY(lcMemory, "dustoria.memory", QtWarningMsg)
 
 int runGui(int& argc, char** argv)
 {
@@ -112,6 +116,13 @@ int runGui(int& argc, char** argv)
     QObject::connect(&trayPresence, &host::TrayPresence::vanished, &tray,
                      [&tray] { tray.setTrayAvailable(false); });
     tray.checkTray();
+
+    // The pages of code a closed window ran stay in the page cache, not in this process: the
+    // next opening maps them again.
+    QObject::connect(&tray, &TrayHost::memoryTrimmed, &tray, [] {
+        const std::int64_t released = host::releaseCodePages();
+        qCDebug(lcMemory) << "code pages handed back:" << released / 1024 << "KiB of address space";
+    });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,6 +1,5 @@
 #include "TrayHost.h"
 
-#include "CodePages.h"
 #include "HomeSpace.h"
 #include "Navigation.h"
 #include "Notifications.h"
@@ -263,8 +262,7 @@ void TrayHost::setStartedInBackground(bool background)
 void TrayHost::trimMemory()
 {
     // What only the destroyed window used: its objects' script side, then the compiled
-    // components no live object needs, then the C library's free pages, then the pages of code
-    // it ran (they stay cached; the next opening maps them again).
+    // components no live object needs, then the C library's free pages.
     if (m_engine) {
         m_engine->collectGarbage();
         m_engine->trimComponentCache();
@@ -272,8 +270,7 @@ void TrayHost::trimMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    const std::int64_t released = host::releaseCodePages();
-    qCDebug(lcWindow) << "code pages handed back:" << released / 1024 << "KiB of address space";
+    emit memoryTrimmed();
 }
 
 void TrayHost::ensurePanel()

@@ -86,7 +86,7 @@ public:
     // Asks the desktop whether it has a tray now.
     void checkTray();
     // Started with --background: closing the window never quits, tray or not.
-    // Started at login: once start-up has settled, what it ran is handed back (trimMemory).
+    // Started at login: once start-up has settled, its memory is trimmed as after a window.
     void setStartedInBackground(bool background);
     // The words said, once, when the window closes and the application keeps running: for the
     // schedule, or because it was started in the background.
@@ -122,6 +122,9 @@ signals:
     // Quit, from the panel, its shortcut or the tray menu; the application connects it to its
     // event loop.
     void quitRequested();
+    // The window or the panel is gone (or start-up has settled in the tray) and what only it
+    // used has been freed; the application hands back the code pages it ran.
+    void memoryTrimmed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -279,6 +279,8 @@ private slots:
         host.setMainWindowSource(QUrl::fromLocalFile(QFile::decodeName(source)), {});
         host.setTrayAvailable(true);
         QVERIFY(!host.mainWindow());
+        // Each closing frees what only the window used (its code pages go with that).
+        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
 
         for (int round = 0; round < 3; ++round) {
             host.openMainWindow();
@@ -292,11 +294,43 @@ private slots:
             window->close();
             QTRY_VERIFY(!window);
             QVERIFY(!host.mainWindow());
+            QTRY_COMPARE(trimmed.size(), round + 1);
         }
 
         host.setTrayAvailable(false);
         QVERIFY(host.mainWindow());
         QVERIFY(host.mainWindow()->isVisible());
+    }
+
+    // Started at login, the process frees what start-up used once it has settled, unless a
+    // window is up by then.
+    void startedInTheBackgroundTrimsOnceSettled_data()
+    {
+        QTest::addColumn<bool>("windowUp");
+        QTest::newRow("waiting in the tray") << false;
+        QTest::newRow("window opened meanwhile") << true;
+    }
+    void startedInTheBackgroundTrimsOnceSettled()
+    {
+        QFETCH(bool, windowUp);
+        TempHome home;
+        const QByteArray source = home.root + "/Main.qml";
+        {
+            QFile file(QFile::decodeName(source));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
+        }
+        QQmlEngine engine;
+        TrayHost host({});
+        host.setEngine(&engine);
+        host.setMainWindowSource(QUrl::fromLocalFile(QFile::decodeName(source)), {});
+        host.setTrayAvailable(true);
+        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
+        host.setStartedInBackground(true);
+        if (windowUp)
+            host.openMainWindow();
+        QTest::qWait(6000);
+        QCOMPARE(trimmed.size(), windowUp ? 0 : 1);
     }
 };
 
