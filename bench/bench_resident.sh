@@ -3,31 +3,38 @@
 # time the window takes to be made again. See bench/README.md ("Resident memory").
 #
 #   dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-#       bash bench/bench_resident.sh [--build build/rel] [--cycles 20] [--software|--opengl] HOME_DIR
+#       bash bench/bench_resident.sh [--build build/rel] [--cycles 20] [--software|--opengl] [--panel] HOME_DIR
+#
+# With --panel an XEmbed tray (trayer) holds the icon, and the panel is opened from it and closed
+# again at the end.
 set -euo pipefail
 
 build=build/rel
 cycles=20
 home=
+panel=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) build=$2; shift 2 ;;
     --cycles) cycles=$2; shift 2 ;;
     --software) export QT_QUICK_BACKEND=software; shift ;;
     --opengl) export QT_QUICK_BACKEND=rhi; shift ;;
-    -h | --help) sed -n 2,7p "$0"; exit 0 ;;
+    --panel) panel=1; shift ;;
+    -h | --help) sed -n 2,10p "$0"; exit 0 ;;
     *) home=$1; shift ;;
     esac
 done
-[ -n "$home" ] && [ -d "$home" ] || { echo "usage: $0 [--build DIR] [--cycles N] [--software|--opengl] HOME_DIR" >&2; exit 2; }
+[ -n "$home" ] && [ -d "$home" ] || { echo "usage: $0 [--build DIR] [--cycles N] [--software|--opengl] [--panel] HOME_DIR" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "needs a display and a session bus (see the top of $0)" >&2; exit 2; }
 command -v xdotool > /dev/null || { echo "needs xdotool" >&2; exit 2; }
+[ -z "$panel" ] || command -v trayer > /dev/null || { echo "--panel needs trayer" >&2; exit 2; }
 exe=$(readlink -f "$build/bin/dustoria")
 [ -x "$exe" ] || { echo "no $build/bin/dustoria: build it first" >&2; exit 2; }
 
 # The generated home is scanned as the user's; the program's own settings and state go aside.
 work=$(mktemp -d)
-trap '[ -z "${BENCH_SHOW_LOG:-}" ] || cat "$log" >&2; kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; rm -rf "$work"' EXIT
+trayer_pid=
+trap '[ -z "${BENCH_SHOW_LOG:-}" ] || cat "$log" >&2; kill "$pid" $trayer_pid 2> /dev/null || true; wait "$pid" 2> /dev/null || true; rm -rf "$work"' EXIT
 export HOME=$(readlink -f "$home") XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 unset XDG_CACHE_HOME XDG_DATA_HOME
 export QT_LOGGING_RULES="dustoria.window.debug=true;dustoria.memory.debug=true;dustoria.scan.debug=true"
@@ -71,6 +78,13 @@ close_window() {
     settle 10
 }
 
+# The tray's bar, before the program starts, so that its icon docks there.
+if [ -n "$panel" ]; then
+    trayer --edge top --align right --height 28 --SetDockType true > /dev/null 2>&1 &
+    trayer_pid=$!
+    until xwininfo -root -children | grep -q '("panel" "trayer")'; do sleep 0.1; done
+fi
+
 # Without either flag the program chooses: software without a graphics device, else OpenGL.
 echo "backend: ${QT_QUICK_BACKEND:-chosen by the program}   home: $HOME"
 "$exe" --background > "$log" 2>&1 &
@@ -98,6 +112,21 @@ for _ in $(seq "$cycles"); do
     close_window
 done
 report "closed after $cycles open/close"
+
+if [ -n "$panel" ]; then
+    bar=$(xwininfo -root -children | awk 'index($0, "(\"panel\" \"trayer\")") {print $1; exit}')
+    icon=$(xwininfo -tree -id "$bar" | awk 'index($0, "(\"dustoria\"") {print $1; exit}')
+    read -r ix iy iw ih < <(xwininfo -id "$icon" | awk '/Absolute upper-left X:/ {x=$4}
+        /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+    until xdotool search --onlyvisible --name "^Dustoria panel" > /dev/null 2>&1; do sleep 0.1; done
+    sleep 2
+    settle 10
+    report "panel open"
+    xdotool key Escape
+    settle 10
+    report "panel closed"
+fi
 
 echo "open to first frame of the window (ms; the first is made at the first opening):"
 sed -n 's/.*first frame after \([0-9]*\) ms.*/\1/p' "$log" > "$work/frames"
