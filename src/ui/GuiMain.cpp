@@ -124,6 +124,10 @@ int runGui(int& argc, char** argv)
         qCDebug(lcMemory) << "code pages handed back:" << released / 1024 << "KiB of address space";
     });
 
+    // A scheduled run while nothing is shown leaves its code and freed memory behind.
+    QObject::connect(&scheduleStore, &ScheduleStore::runFinished, &tray,
+                     &TrayHost::trimWhileHidden);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     new SupportLink(settings, engine); // owned by the engine, whose views read it

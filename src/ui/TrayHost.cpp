@@ -253,10 +253,13 @@ void TrayHost::setStartedInBackground(bool background)
     if (!background)
         return;
     // Waiting in the tray from login on, the process does not need what start-up ran.
-    QTimer::singleShot(std::chrono::seconds(5), this, [this] {
-        if (!m_mainWindow && !m_panel)
-            trimMemory();
-    });
+    QTimer::singleShot(std::chrono::seconds(5), this, &TrayHost::trimWhileHidden);
+}
+
+void TrayHost::trimWhileHidden()
+{
+    if (!m_mainWindow && !m_panel)
+        trimMemory();
 }
 
 void TrayHost::trimMemory()

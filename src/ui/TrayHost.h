@@ -88,6 +88,9 @@ public:
     // Started with --background: closing the window never quits, tray or not.
     // Started at login: once start-up has settled, its memory is trimmed as after a window.
     void setStartedInBackground(bool background);
+    // After work done unseen (a scheduled run): frees what only it used, as after a window.
+    // Nothing while the window or the panel is up.
+    void trimWhileHidden();
     // The words said, once, when the window closes and the application keeps running: for the
     // schedule, or because it was started in the background.
     static QString keepsRunningText(bool forSchedule);

@@ -22,6 +22,16 @@
 
 namespace {
 
+// A window source the tray host can make, written into the home.
+QUrl smallWindow(const TempHome& home)
+{
+    const QString source = QFile::decodeName(home.root + "/Main.qml");
+    QFile file(source);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
+    return QUrl::fromLocalFile(source);
+}
+
 class RecordingNotifications final : public host::Notifications {
 public:
     QStringList bodies;
@@ -267,16 +277,10 @@ private slots:
     void madeMainWindowLivesOnlyWhileShown()
     {
         TempHome home;
-        const QByteArray source = home.root + "/Main.qml";
-        {
-            QFile file(QFile::decodeName(source));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
-        }
         QQmlEngine engine;
         TrayHost host({});
         host.setEngine(&engine);
-        host.setMainWindowSource(QUrl::fromLocalFile(QFile::decodeName(source)), {});
+        host.setMainWindowSource(smallWindow(home), {});
         host.setTrayAvailable(true);
         QVERIFY(!host.mainWindow());
         // Each closing frees what only the window used (its code pages go with that).
@@ -302,35 +306,38 @@ private slots:
         QVERIFY(host.mainWindow()->isVisible());
     }
 
-    // Started at login, the process frees what start-up used once it has settled, unless a
-    // window is up by then.
-    void startedInTheBackgroundTrimsOnceSettled_data()
+    // Work done unseen (start-up, a scheduled run) is followed by a trim, as a closed window
+    // is; never while the window is up.
+    void trimsOnlyWhileNothingIsShown_data()
     {
         QTest::addColumn<bool>("windowUp");
         QTest::newRow("waiting in the tray") << false;
-        QTest::newRow("window opened meanwhile") << true;
+        QTest::newRow("window up") << true;
     }
-    void startedInTheBackgroundTrimsOnceSettled()
+    void trimsOnlyWhileNothingIsShown()
     {
         QFETCH(bool, windowUp);
         TempHome home;
-        const QByteArray source = home.root + "/Main.qml";
-        {
-            QFile file(QFile::decodeName(source));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
-        }
         QQmlEngine engine;
         TrayHost host({});
         host.setEngine(&engine);
-        host.setMainWindowSource(QUrl::fromLocalFile(QFile::decodeName(source)), {});
+        host.setMainWindowSource(smallWindow(home), {});
         host.setTrayAvailable(true);
         QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
-        host.setStartedInBackground(true);
         if (windowUp)
             host.openMainWindow();
-        QTest::qWait(6000);
+        host.trimWhileHidden();
         QCOMPARE(trimmed.size(), windowUp ? 0 : 1);
+    }
+
+    // Started at login, the process frees what start-up used once it has settled.
+    void startedInTheBackgroundTrimsOnceSettled()
+    {
+        TrayHost host({});
+        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
+        host.setStartedInBackground(true);
+        QCOMPARE(trimmed.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(trimmed.size(), 1, 8000);
     }
 };
 
