@@ -35,6 +35,7 @@
 #include "XdgAutostart.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
@@ -119,9 +120,12 @@ int runGui(int& argc, char** argv)
 
     // The pages of code a closed window ran stay in the page cache, not in this process: the
     // next opening maps them again.
-    QObject::connect(&tray, &TrayHost::memoryTrimmed, &tray, [] {
+    QObject::connect(&tray, &TrayHost::trimmedWhileHidden, &tray, [] {
+        QElapsedTimer took;
+        took.start();
         const std::int64_t released = host::releaseCodePages();
-        qCDebug(lcMemory) << "code pages handed back:" << released / 1024 << "KiB of address space";
+        qCDebug(lcMemory) << "code pages handed back:" << released / 1024
+                          << "KiB of address space, in" << took.elapsed() << "ms";
     });
 
     // A scheduled run while nothing is shown leaves its code and freed memory behind.

@@ -273,7 +273,9 @@ void TrayHost::trimMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    emit memoryTrimmed();
+    // The code pages go only when nothing shown would map them again at once.
+    if (!m_mainWindow && !m_panel)
+        emit trimmedWhileHidden();
 }
 
 void TrayHost::ensurePanel()

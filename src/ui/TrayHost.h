@@ -125,9 +125,9 @@ signals:
     // Quit, from the panel, its shortcut or the tray menu; the application connects it to its
     // event loop.
     void quitRequested();
-    // The window or the panel is gone (or start-up has settled in the tray) and what only it
-    // used has been freed; the application hands back the code pages it ran.
-    void memoryTrimmed();
+    // What a closed window or panel (or start-up, or a scheduled run) used has been freed, and
+    // neither is shown now: the application hands back the code pages they ran.
+    void trimmedWhileHidden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -284,7 +284,7 @@ private slots:
         host.setTrayAvailable(true);
         QVERIFY(!host.mainWindow());
         // Each closing frees what only the window used (its code pages go with that).
-        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
+        QSignalSpy trimmed(&host, &TrayHost::trimmedWhileHidden);
 
         for (int round = 0; round < 3; ++round) {
             host.openMainWindow();
@@ -323,7 +323,7 @@ private slots:
         host.setEngine(&engine);
         host.setMainWindowSource(smallWindow(home), {});
         host.setTrayAvailable(true);
-        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
+        QSignalSpy trimmed(&host, &TrayHost::trimmedWhileHidden);
         if (windowUp)
             host.openMainWindow();
         host.trimWhileHidden();
@@ -334,7 +334,7 @@ private slots:
     void startedInTheBackgroundTrimsOnceSettled()
     {
         TrayHost host({});
-        QSignalSpy trimmed(&host, &TrayHost::memoryTrimmed);
+        QSignalSpy trimmed(&host, &TrayHost::trimmedWhileHidden);
         host.setStartedInBackground(true);
         QCOMPARE(trimmed.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(trimmed.size(), 1, 8000);
