@@ -41,6 +41,15 @@ QStringList canonical(const cli::Invocation& invocation)
     case cli::Command::schedule:
         args << QStringLiteral("schedule") << invocation.subcommand;
         break;
+    case cli::Command::keep:
+        args << QStringLiteral("keep");
+        break;
+    case cli::Command::restore:
+        args << QStringLiteral("restore");
+        break;
+    case cli::Command::history:
+        args << QStringLiteral("history");
+        break;
     case cli::Command::help:
     case cli::Command::version:
         break;
@@ -51,7 +60,8 @@ QStringList canonical(const cli::Invocation& invocation)
     for (const auto& [name, value] : invocation.options) {
         // A flag has no value; an option that takes one is written with it, even empty.
         const bool flag = name == QLatin1String("json") || name == QLatin1String("yes") ||
-                          name == QLatin1String("dry-run") || name == QLatin1String("help");
+                          name == QLatin1String("dry-run") || name == QLatin1String("help") ||
+                          name == QLatin1String("list") || name == QLatin1String("last");
         args << (flag ? QStringLiteral("--") + name : QStringLiteral("--%1=%2").arg(name, value));
     }
     return args;
@@ -79,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (replied)
         return 0;
     check(invocation.command != cli::Command::help && invocation.command != cli::Command::version);
-    if (invocation.command != cli::Command::tools)
+    // Words belong to tools (action and tool), keep (the path) and restore (the cleanup's id).
+    if (invocation.command != cli::Command::tools && invocation.command != cli::Command::keep &&
+        invocation.command != cli::Command::restore)
         check(invocation.words.isEmpty());
     for (const auto& option : invocation.options)
         check(option.first != QLatin1String("category"));
