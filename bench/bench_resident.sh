@@ -82,7 +82,10 @@ close_window() {
 if [ -n "$panel" ]; then
     trayer --edge top --align right --height 28 --SetDockType true > /dev/null 2>&1 &
     trayer_pid=$!
-    until xwininfo -root -children | grep -q '("panel" "trayer")'; do sleep 0.1; done
+    for _ in $(seq 300); do
+        xwininfo -root -children | grep -q '("panel" "trayer")' && break
+        sleep 0.1
+    done
 fi
 
 # Without either flag the program chooses: software without a graphics device, else OpenGL.
@@ -119,7 +122,10 @@ if [ -n "$panel" ]; then
     read -r ix iy iw ih < <(xwininfo -id "$icon" | awk '/Absolute upper-left X:/ {x=$4}
         /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
     xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
-    until xdotool search --onlyvisible --name "^Dustoria panel" > /dev/null 2>&1; do sleep 0.1; done
+    for _ in $(seq 300); do
+        xdotool search --onlyvisible --name "^Dustoria panel" > /dev/null 2>&1 && break
+        sleep 0.1
+    done
     sleep 2
     settle 10
     report "panel open"
