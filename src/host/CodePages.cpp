@@ -112,6 +112,25 @@ bool holds(const dl_phdr_info& object, std::uintptr_t address)
     return false;
 }
 
+// Code the loader writes relocations into. It does that after the object has joined the list
+// this walk reads, so one that another thread is loading right now may be half written: its
+// pages are never let go.
+bool hasTextRelocations(const dl_phdr_info& object)
+{
+    for (int i = 0; i < object.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = object.dlpi_phdr[i];
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(object.dlpi_addr + segment.p_vaddr);
+        for (; entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_TEXTREL ||
+                (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL)))
+                return true;
+        }
+    }
+    return false;
+}
+
 struct Release {
     std::uintptr_t pageSize = 0;
     std::uintptr_t vdso = 0;
@@ -120,8 +139,8 @@ struct Release {
     std::int64_t released = 0;
 };
 
-// Called with the loader's lock held: no library is mapped or unmapped until the last call
-// returns, so the mappings read at the first call still hold what they held.
+// Called with the loader's lock held: no library joins or leaves the list, and none is unmapped,
+// until the last call returns, so the mappings read at the first call still hold what they held.
 int releaseObject(dl_phdr_info* object, size_t, void* data)
 {
     auto& r = *static_cast<Release*>(data);
@@ -129,7 +148,7 @@ int releaseObject(dl_phdr_info* object, size_t, void* data)
         r.mappings = mappings();
         r.listed = true;
     }
-    if (holds(*object, r.vdso))
+    if (holds(*object, r.vdso) || hasTextRelocations(*object))
         return 0;
     for (int i = 0; i < object->dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = object->dlpi_phdr[i];
