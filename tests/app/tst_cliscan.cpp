@@ -353,21 +353,29 @@ private slots:
         QStringList rest;
         for (CleanupCategory c : Catalogue::shown(CatalogueProfile::linuxDesktop))
             (c < CleanupCategory::pipCache ? measured : rest) << Catalogue::title(c);
+        // Two categories are measured at once: the one before pip Cache may still be under way
+        // (or not yet taken) when the interrupt comes, and is then not measured either.
+        const auto notMeasuredHere = [&](const QString& title) {
+            return run.out.contains(title + QStringLiteral(": not measured\n"));
+        };
         if (json) {
             const QJsonObject doc = QJsonDocument::fromJson(run.out.toUtf8()).object();
             QStringList titles;
             for (const QJsonValue& category : doc[QStringLiteral("categories")].toArray())
                 titles << category[QStringLiteral("title")].toString();
-            QCOMPARE(titles, measured);
+            QVERIFY2(titles == measured || titles == measured.first(measured.size() - 1),
+                     qPrintable(titles.join(QStringLiteral(", "))));
             QCOMPARE(doc[QStringLiteral("categories")][0][QStringLiteral("size")].toInt(), 3000);
             QCOMPARE(doc[QStringLiteral("stopped")], QJsonValue(true));
-            QCOMPARE(doc[QStringLiteral("notMeasured")].toVariant().toStringList(), rest);
+            QCOMPARE(doc[QStringLiteral("notMeasured")].toVariant().toStringList(),
+                     measured.mid(titles.size()) + rest);
         } else {
             QVERIFY2(run.out.contains(QStringLiteral("User Caches: 3 kB in 1 item\n")),
                      qPrintable(run.out));
+            for (const QString& title : measured.first(measured.size() - 1))
+                QVERIFY2(!notMeasuredHere(title), qPrintable(run.out));
             for (const QString& title : rest)
-                QVERIFY2(run.out.contains(title + QStringLiteral(": not measured\n")),
-                         qPrintable(run.out));
+                QVERIFY2(notMeasuredHere(title), qPrintable(run.out));
             QVERIFY(run.out.contains(QStringLiteral("Total: 3 kB in 1 item")));
         }
     }
