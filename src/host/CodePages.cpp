@@ -1,17 +1,16 @@
 #include "CodePages.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,32 +19,19 @@ namespace host {
 namespace {
 
 // The whole of a /proc file; empty when it cannot be read.
-std::string readProcFile(const char* path)
+QByteArray readProcFile(const QString& path)
 {
-    std::string text;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, size_t(n));
-    }
-    ::close(fd);
-    return text;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool beingTraced()
 {
-    const std::string status = readProcFile("/proc/self/status");
-    const size_t at = status.find("\nTracerPid:");
-    if (at == std::string::npos)
+    const QByteArray status = readProcFile(QStringLiteral("/proc/self/status"));
+    const qsizetype at = status.indexOf("\nTracerPid:");
+    if (at < 0)
         return true; // cannot tell: leave the pages alone
-    return std::strtol(status.c_str() + at + 11, nullptr, 10) != 0;
+    return std::strtol(status.constData() + at + 11, nullptr, 10) != 0;
 }
 
 // One mapping of the process as the kernel lists it.
@@ -61,8 +47,8 @@ struct Mapping {
 std::vector<Mapping> mappings()
 {
     std::vector<Mapping> all;
-    const std::string smaps = readProcFile("/proc/self/smaps");
-    std::string_view rest(smaps);
+    const QByteArray smaps = readProcFile(QStringLiteral("/proc/self/smaps"));
+    std::string_view rest(smaps.constData(), size_t(smaps.size()));
     while (!rest.empty()) {
         const size_t eol = rest.find('\n');
         const std::string_view line = rest.substr(0, eol);

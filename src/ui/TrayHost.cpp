@@ -258,7 +258,7 @@ void TrayHost::setStartedInBackground(bool background)
 
 void TrayHost::trimWhileHidden()
 {
-    if (!m_mainWindow && !m_panel)
+    if (nothingShown())
         trimMemory();
 }
 
@@ -274,7 +274,7 @@ void TrayHost::trimMemory()
     malloc_trim(0);
 #endif
     // The code pages go only when nothing shown would map them again at once.
-    if (!m_mainWindow && !m_panel)
+    if (nothingShown())
         emit trimmedWhileHidden();
 }
 

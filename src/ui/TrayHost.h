@@ -140,6 +140,8 @@ private:
     void releasePanel();
     void releaseMainWindow();
     void trimMemory();
+    // Neither the window nor the panel exists (both are destroyed when they close).
+    bool nothingShown() const { return !m_mainWindow && !m_panel; }
     void showPanelAt(const QRect& anchor);
     void placePanel();
     static bool canBecomeMain(const QWindow* window);

@@ -22,15 +22,22 @@
 
 namespace {
 
-// A window source the tray host can make, written into the home.
-QUrl smallWindow(const TempHome& home)
-{
-    const QString source = QFile::decodeName(home.root + "/Main.qml");
-    QFile file(source);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
-    return QUrl::fromLocalFile(source);
-}
+// A tray host with a tray, which makes a small window of its own each time it opens one.
+struct TrayWithWindow {
+    TrayWithWindow()
+    {
+        const QString source = QFile::decodeName(home.root + "/Main.qml");
+        QFile file(source);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("import QtQuick\nWindow { width: 200; height: 100 }\n");
+        host.setEngine(&engine);
+        host.setMainWindowSource(QUrl::fromLocalFile(source), {});
+        host.setTrayAvailable(true);
+    }
+    TempHome home;
+    QQmlEngine engine;
+    TrayHost host{{}};
+};
 
 class RecordingNotifications final : public host::Notifications {
 public:
@@ -276,12 +283,8 @@ private slots:
     // it is made and shown, else nothing would bring it back.
     void madeMainWindowLivesOnlyWhileShown()
     {
-        TempHome home;
-        QQmlEngine engine;
-        TrayHost host({});
-        host.setEngine(&engine);
-        host.setMainWindowSource(smallWindow(home), {});
-        host.setTrayAvailable(true);
+        TrayWithWindow tray;
+        TrayHost& host = tray.host;
         QVERIFY(!host.mainWindow());
         // Each closing frees what only the window used (its code pages go with that).
         QSignalSpy trimmed(&host, &TrayHost::trimmedWhileHidden);
@@ -317,12 +320,8 @@ private slots:
     void trimsOnlyWhileNothingIsShown()
     {
         QFETCH(bool, windowUp);
-        TempHome home;
-        QQmlEngine engine;
-        TrayHost host({});
-        host.setEngine(&engine);
-        host.setMainWindowSource(smallWindow(home), {});
-        host.setTrayAvailable(true);
+        TrayWithWindow tray;
+        TrayHost& host = tray.host;
         QSignalSpy trimmed(&host, &TrayHost::trimmedWhileHidden);
         if (windowUp)
             host.openMainWindow();
