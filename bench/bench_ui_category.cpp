@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
@@ -141,6 +142,19 @@ int main(int argc, char** argv)
     window.resize(1100, 720);
     window.show();
     timed(window, [] {}); // first frame of the empty window
+    // The main window shows the sidebar's text and symbols before any category opens: so does
+    // this one, so that the first open does not pay for starting the font system (fontconfig's
+    // configuration, the symbol font) as no user does.
+    QQmlComponent sidebarStandIn(&engine);
+    sidebarStandIn.setData("import QtQuick\nimport Dustoria\n"
+                           "Column { Text { text: 'Scan disk 12.3 GB'; font.pixelSize: 13 }"
+                           " SymbolIcon { name: 'trash' } }",
+                           QUrl());
+    std::unique_ptr<QQuickItem> shown(qobject_cast<QQuickItem*>(sidebarStandIn.create()));
+    if (!shown)
+        qFatal("%s", qPrintable(sidebarStandIn.errorString()));
+    shown->setParentItem(window.contentItem());
+    timed(window, [] {});
 
     QQmlComponent* component = nullptr;
     QQuickItem* view = nullptr;

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Dustoria
 
-// One item of a category: checkbox, name and size bar, size, and the reveal button. Clicking
-// the row outside the two buttons flips the item's selection through the store. The list is
-// one Tab stop (see CategoryDetailView): the row and its buttons take no focus of their own,
-// and the row shows the focus ring while it is the current row of a focused list.
+// One item of a category: check box, name and size bar, size, and the reveal button. Clicking
+// the row anywhere but on the reveal button flips the item's selection through the store. The
+// list is one Tab stop (see CategoryDetailView): the reveal button takes no focus, and the row
+// shows the focus ring while it is the current row of a focused list.
 RowBase {
     id: row
     required property ScanStore scanStore
@@ -55,7 +54,7 @@ RowBase {
     function flip() { scanStore.toggle(category, itemId) }
     function reveal() { Desktop.reveal(rawPath) }
 
-    ToolTip.visible: hovered && !reveal.hovered && !check.hovered
+    ToolTip.visible: hovered && !reveal.hovered
     ToolTip.delay: 800
     ToolTip.text: path
 
@@ -74,52 +73,70 @@ RowBase {
 
     leftPadding: 16
     rightPadding: 16
-    contentItem: RowLayout {
-        spacing: 12
-
-        SelectionBox {
+    // Placed with anchors, not layouts: a long list makes dozens of these at once, and nested
+    // layouts cost each row a polish pass of its own.
+    contentItem: Item {
+        // The check box is drawn, not a control: a click anywhere on the row flips it, and the
+        // row is the check box a screen reader reads.
+        Rectangle {
             id: check
             objectName: "itemCheck"
-            accent: row.accent
-            isOn: row.selected
-            onSwitchRequested: row.flip()
-            focusPolicy: Qt.NoFocus
-            // The row itself is the check box a screen reader reads.
-            Accessible.ignored: true
+            anchors.verticalCenter: parent.verticalCenter
+            x: 1
+            width: 16
+            height: 16
+            radius: Theme.radiusXS
+            color: row.selected ? row.accent : "transparent"
+            border.width: row.selected ? 0 : 1.5
+            border.color: Qt.rgba(1, 1, 1, row.hovered ? 0.55 : 0.35)
+            SymbolIcon {
+                anchors.centerIn: parent
+                visible: row.selected
+                name: "checkmark"
+                size: 10
+                bold: true
+                color: "white"
+            }
         }
-        ColumnLayout {
-            spacing: 4
-            Layout.fillWidth: true
+        Item {
+            id: info
+            x: 30
+            width: Math.max(0, sizeLabel.x - 32 - x)
+            height: nameLabel.height + 4 + locationLabel.height + 4 + 3
+            anchors.verticalCenter: parent.verticalCenter
             Text {
+                id: nameLabel
                 objectName: "itemName"
+                width: parent.width
                 text: row.name
                 elide: Text.ElideMiddle
                 font.pixelSize: Theme.textCallout
                 color: row.selected ? Theme.textPrimary : Theme.textSecondary
-                Layout.fillWidth: true
             }
-            RowLayout {
-                spacing: 8
-                Layout.fillWidth: true
-                Text {
-                    objectName: "itemLocation"
-                    text: row.location
-                    elide: Text.ElideMiddle
-                    font.pixelSize: Theme.textFootnote
-                    color: Theme.textTertiary
-                    Layout.fillWidth: true
-                }
-                Text {
-                    objectName: "itemNote"
-                    visible: row.note !== ""
-                    text: row.note
-                    font.pixelSize: Theme.textCaption
-                    color: Theme.systemOrange
-                }
+            Text {
+                id: locationLabel
+                objectName: "itemLocation"
+                y: nameLabel.height + 4
+                width: parent.width - (noteLabel.visible ? noteLabel.width + 8 : 0)
+                text: row.location
+                elide: Text.ElideMiddle
+                font.pixelSize: Theme.textFootnote
+                color: Theme.textTertiary
+            }
+            Text {
+                id: noteLabel
+                objectName: "itemNote"
+                anchors.right: parent.right
+                anchors.verticalCenter: locationLabel.verticalCenter
+                visible: row.note !== ""
+                text: row.note
+                font.pixelSize: Theme.textCaption
+                color: Theme.systemOrange
             }
             Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 3
+                y: parent.height - 3
+                width: parent.width
+                height: 3
                 radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.06)
                 Rectangle {
@@ -135,26 +152,30 @@ RowBase {
                 }
             }
         }
-        Item { Layout.preferredWidth: 8 }
         Text {
+            id: sizeLabel
             objectName: "itemSize"
+            anchors.right: reveal.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(70, implicitWidth)
             text: row.sizeText
             font.pixelSize: Theme.textBody
             font.weight: Font.Medium
             color: Theme.textSecondary
             horizontalAlignment: Text.AlignRight
-            Layout.minimumWidth: 70
         }
-        IconButton {
+        RowGlyphAction {
             id: reveal
             objectName: "revealButton"
-            padding: 4
-            symbol: "arrow.up.forward.app"
-            symbolColor: Theme.textSecondary
-            symbolOpacity: row.hovered || row.keyboardCurrent ? 1 : 0.35
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow.up.forward.app"
+            size: 12
+            color: Theme.textSecondary
+            glyphOpacity: row.hovered || row.keyboardCurrent ? 1 : 0.35
             tip: "Show in Files"
             tipDelay: 500
-            focusPolicy: Qt.NoFocus
             onClicked: row.reveal()
         }
     }
