@@ -7,7 +7,13 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QtTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
 
 // The portal's own connection: a separate one, as the real portal is another process (a
 // connection does not hear the signals it sends itself).
@@ -120,6 +126,31 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(desktop.darkScheme(), thenDark);
         QCOMPARE(changes.size(), heard);
+    }
+
+    // The tray panel's colours follow what the window's engine hears from the desktop.
+    void panelFollowsTheDesktop()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        m_portal.scheme = 1;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import Dustoria\nimport QtQml\n"
+                          "QtObject { readonly property bool dark: PanelTheme.dark }\n",
+                          QUrl());
+        std::unique_ptr<QObject> panel(component.create());
+        QVERIFY2(panel, qPrintable(component.errorString()));
+        LinuxDesktopServices services;
+        Desktop* desktop = Desktop::of(engine);
+        QVERIFY(desktop);
+        desktop->setServices(&services);
+        QTRY_VERIFY(panel->property("dark").toBool());
+        m_portal.change(2);
+        QTRY_VERIFY(!panel->property("dark").toBool());
+        m_portal.change(1);
+        QTRY_VERIFY(panel->property("dark").toBool());
+        desktop->setServices(nullptr);
     }
 };
 

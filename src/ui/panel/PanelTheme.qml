@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Dustoria
 
 // The tray panel's colours. Unlike the main window, which keeps its dark look, the panel
 // follows the desktop's light or dark appearance; everything else comes from Theme.

@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Dustoria
 
 // How the window shows the Full Disk Access status ("granted", "denied" or "unknown"): the
 // sidebar entry, the permissions screen, its status pill and the ambient tint all read it here.
