@@ -4,9 +4,9 @@
     /usr/bin/python3 scripts/a11y-check.py [build-dir] [--tree]     (build-dir: build/dev)
 
 Starts Dustoria itself under Xvfb, on a private session bus with the accessibility bus, in a
-temporary home holding a few files to find and stand-in docker and brew programs. It drives the
+temporary home holding a few files to find and stand-in docker, brew and xdg-open programs. It drives the
 window the way a screen reader does, through AT-SPI actions only: scans, opens each screen from
-the sidebar (a category; developer tools, with docker's "Check"; the schedule, switched on and
+the sidebar (a category, pressing its first row's "Show in Files"; developer tools, with docker's "Check"; the schedule, switched on and
 weekly; permissions), moves the selection to the Trash and closes the report, opens the
 history, opens the tray panel from the sidebar (Xvfb has no tray) and quits from it. After
 each step it walks the whole window, and the panel's window at the end: every node a user can act on (button, check box,
@@ -77,7 +77,8 @@ def make_home():
     file("Downloads/installer.iso", 40_000_000, age_days=90)
     bin_dir = os.path.join(home, "fakebin")
     os.makedirs(bin_dir)
-    for name, script in (("docker", DOCKER), ("brew", "#!/bin/sh\nexit 0\n")):
+    for name, script in (("docker", DOCKER), ("brew", "#!/bin/sh\nexit 0\n"),
+                         ("xdg-open", '#!/bin/sh\necho "$1" > "$HOME/opened"\n')):
         with open(os.path.join(bin_dir, name), "w") as f:
             f.write(script)
         os.chmod(os.path.join(bin_dir, name), 0o755)
@@ -178,7 +179,8 @@ def main():
 
     home = make_home()
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
-    env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               PATH=os.path.join(home, "fakebin") + os.pathsep + env.get("PATH", ""))
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
@@ -208,6 +210,11 @@ def main():
         check.press(main_window, "page tab", "User Caches", prefix=True)
         check.shows(main_window, "check box", "Deselect all")
         check.walk(main_window, "a category")
+        # A row's reveal button is drawn light, without a Qt control: a screen reader still
+        # presses it. With no file manager on this bus the folder is opened (xdg-open, a stand-in).
+        check.press(main_window, "push button", "Show in Files")
+        check.wait_for("the item's folder to be opened",
+                       lambda: os.path.exists(os.path.join(home, "opened")))
 
         check.press(main_window, "page tab", "Developer Tools")
         check.press(main_window, "push button", "Check")
