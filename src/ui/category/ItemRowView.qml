@@ -117,7 +117,7 @@ RowBase {
                 id: locationLabel
                 objectName: "itemLocation"
                 y: nameLabel.height + 4
-                width: parent.width - (noteLabel.visible ? noteLabel.width + 8 : 0)
+                width: Math.max(0, parent.width - (noteLabel.visible ? noteLabel.width + 8 : 0))
                 text: row.location
                 elide: Text.ElideMiddle
                 font.pixelSize: Theme.textFootnote
