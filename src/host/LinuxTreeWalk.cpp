@@ -42,6 +42,10 @@ constexpr int bufferSize = 32 * 1024;
 // milliseconds of a warm walk, far below the 100 ms at which the count is shown.
 constexpr std::int64_t progressBatch = 4096;
 
+// Marks a listed folder already handed to another thread, for the walk to pass over; no
+// d_type has this value.
+constexpr unsigned char handedOver = 0xff;
+
 // One directory on the walk's path from the starting directory to the current one.
 struct Frame {
     int fd = -1;      // -1 while closed to spare descriptors
@@ -50,6 +54,10 @@ struct Frame {
     off_t resume = 0; // position after the last entry taken from the buffer
     int length = 0;   // bytes of dirent records in the buffer
     int offset = 0;   // next record in the buffer
+    int unshared = 0; // records before this one hold no folder to hand over
+    // Folders handed over while listed ahead in the buffer when the descriptor was closed,
+    // (inode, position) in order: the buffer read again after reopening lists them afresh.
+    std::vector<std::pair<ino_t, off_t>> handedAhead;
     bool unsearchable = false; // reported as a folder whose entries cannot be looked at
 };
 
@@ -198,8 +206,12 @@ public:
                 }
                 f.length = int(n);
                 f.offset = 0;
+                f.unshared = 0;
+                if (!f.handedAhead.empty())
+                    markHandedAgain(f, buffer);
             }
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + f.offset);
+            const int entryAt = f.offset;
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + entryAt);
             f.offset += entry->d_reclen;
             f.resume = entry->d_off;
             const char* name = entry->d_name;
@@ -235,12 +247,16 @@ public:
                 continue; // links, FIFOs, sockets and devices add nothing and are never opened
             if (scope && isLeftOut(name, entry->d_ino, *scope))
                 continue;
+            // Another thread waits: it gets the folder nearest the top not walked yet, which
+            // holds the most left to do; handing over each folder on the way down kept it
+            // coming back for one small folder after another.
+            if (sharing && sharing->wantsWork() &&
+                handOverShallowest(*sharing, scope, depth, entryAt))
+                continue; // this folder was the one handed over
             int child;
             int waits = 0;
             do {
-                child = scope && scope->rules->oneFileSystem
-                            ? openOnSameMount(f.fd, name, scope->device)
-                            : ::openat(f.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                child = openFolder(f.fd, name, scope);
             } while (child < 0 && makeRoomForDescriptor(waits));
             if (child < 0) {
                 // Left unread: what a folder owned by another user (sudo's leftovers) holds, or
@@ -262,6 +278,46 @@ public:
     }
 
 private:
+    static int openFolder(int dirFd, const char* name, const WalkScope* scope)
+    {
+        return scope && scope->rules->oneFileSystem
+                   ? openOnSameMount(dirFd, name, scope->device)
+                   : ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+
+    // Hands over the first folder listed but not yet reached in the shallowest open level that
+    // has one; in the current level, from the entry at `entryAt`, which is being taken. True
+    // when that entry itself went. A folder the rules leave out or whose name is marked, or one
+    // that cannot be opened here, stays where it is for the walk to meet as usual.
+    bool handOverShallowest(WalkSharing& sharing, const WalkScope* scope, int depth, int entryAt)
+    {
+        const int last = std::min(depth, maxShareDepth - 1);
+        for (int d = lowestOpen_; d <= last; ++d) {
+            Frame& f = frames_[d];
+            char* buffer = bufferFor(d);
+            for (int at = std::max(d == depth ? entryAt : f.offset, f.unshared); at < f.length;) {
+                auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+                const int start = at;
+                at += entry->d_reclen;
+                f.unshared = at;
+                const char* name = entry->d_name;
+                if (entry->d_type != DT_DIR ||
+                    (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+                    continue;
+                if (scope && (scope->rules->markNames.matches(name) ||
+                              isLeftOut(name, entry->d_ino, *scope)))
+                    continue;
+                const int child = openFolder(f.fd, name, scope);
+                if (child < 0)
+                    continue;
+                entry->d_type = handedOver;
+                sharing.share(child);
+                return d == depth && start == entryAt;
+            }
+        }
+        return false;
+    }
+
     char* bufferFor(int depth)
     {
         // Open frames are a contiguous window of at most maxOpenDirectories levels, so the
@@ -285,6 +341,14 @@ private:
     void closeOldest()
     {
         Frame& oldest = frames_[lowestOpen_];
+        const char* buffer = bufferFor(lowestOpen_);
+        for (int at = oldest.offset; at < oldest.length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (entry->d_type == handedOver)
+                oldest.handedAhead.emplace_back(entry->d_ino, entry->d_off);
+        }
+        std::sort(oldest.handedAhead.begin(), oldest.handedAhead.end());
         struct stat st;
         if (::fstat(oldest.fd, &st) == 0) {
             oldest.dev = st.st_dev;
@@ -293,6 +357,17 @@ private:
         ::close(oldest.fd);
         oldest.fd = -1;
         ++lowestOpen_;
+    }
+
+    static void markHandedAgain(const Frame& f, char* buffer)
+    {
+        for (int at = 0; at < f.length;) {
+            auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (std::binary_search(f.handedAhead.begin(), f.handedAhead.end(),
+                                   std::pair<ino_t, off_t>(entry->d_ino, entry->d_off)))
+                entry->d_type = handedOver;
+        }
     }
 
     // After an open failed: true when it is worth trying again. Out of descriptors (a low

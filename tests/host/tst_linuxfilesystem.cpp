@@ -100,6 +100,21 @@ private:
     bool ok_ = false;
 };
 
+// Another thread that asks for work at every `every`-th folder the walk opens, and keeps what
+// it is handed to walk afterwards.
+class EagerSharing final : public host::WalkSharing {
+public:
+    explicit EagerSharing(int every) : every_(every) {}
+    bool wantsWork() const override { return ++asked_ % every_ == 0; }
+    void share(int dirFd) override { handed.push_back(dirFd); }
+
+    std::vector<int> handed;
+
+private:
+    int every_;
+    mutable int asked_ = 0;
+};
+
 std::vector<QByteArray> sorted(std::vector<QByteArray> v)
 {
     std::sort(v.begin(), v.end());
@@ -318,6 +333,73 @@ private slots:
         QCOMPARE(oneByOne[1], bigExpected);
         for (int round = 0; round < 20; ++round)
             QCOMPARE(host::measureTrees(paths, threads), oneByOne);
+    }
+
+    // The walk hands over folders it has listed but not reached yet, from the top of its path
+    // down: each is then walked by the one it went to and by nobody else (also when the folder
+    // listing it was closed and read again); one the rules leave out is not measured, and a
+    // marked name is seen whoever walks the folder holding it.
+    void handedOverFoldersAreWalkedOnce_data()
+    {
+        QTest::addColumn<int>("every");
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<std::int64_t>("size"); // -1: marked
+        const std::int64_t all = 1 + 5 * (10 + 2 * 100 + 4000) + 20 + 3000;
+        for (int every : {1, 2, 3, 7}) {
+            const QByteArray n = QByteArray::number(every);
+            QTest::newRow("asked at every " + n + ", no rules") << every << QByteArray() << all;
+            QTest::newRow("asked at every " + n + ", left out")
+                << every << QByteArray("name") << all - 20;
+            QTest::newRow("asked at every " + n + ", marked")
+                << every << QByteArray("mark") << std::int64_t(-1);
+        }
+    }
+    void handedOverFoldersAreWalkedOnce()
+    {
+        QFETCH(int, every);
+        QFETCH(QByteArray, rule);
+        QFETCH(std::int64_t, size);
+        TempHome home;
+        home.file("item/own", 1);
+        // Each folder also leads deeper than the walk keeps descriptors open: the folders
+        // above are closed on the way down and read again on the way back, after some of what
+        // they list has been handed over.
+        QByteArray chain;
+        for (int i = 0; i < host::maxOpenDirectories + 4; ++i)
+            chain += "/level";
+        for (char a = 'a'; a < 'f'; ++a) {
+            home.file(QByteArray("item/") + a + "/ten", 10);
+            for (char b = 'a'; b < 'c'; ++b)
+                home.file(QByteArray("item/") + a + '/' + b + "/deep/hundred", 100);
+            home.file(QByteArray("item/") + a + "/x" + chain + "/end", 4000);
+        }
+        home.file("item/.Trash-1000/files/x", 20);
+        home.file("item/work/.git/objects/pack", 3000);
+
+        host::WalkRules rules;
+        if (rule == "name")
+            rules.skipNames.add(".Trash-1000");
+        if (rule == "mark")
+            rules.markNames.add(".git");
+        struct stat st;
+        QCOMPARE(::stat(home.path("item").constData(), &st), 0);
+        std::atomic<bool> marked = false;
+        const host::WalkScope scope{&rules, st.st_dev, &marked, nullptr};
+        EagerSharing sharing(every);
+        const int fd = ::open(home.path("item").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        std::int64_t total = host::walkTreeSize(fd, &sharing, &scope);
+        int handed = 0;
+        while (!sharing.handed.empty()) {
+            const int next = sharing.handed.back();
+            sharing.handed.pop_back();
+            ++handed;
+            total += host::walkTreeSize(next, &sharing, &scope);
+        }
+        QVERIFY(handed > 0);
+        QCOMPARE(marked.load(), size < 0);
+        if (size >= 0)
+            QCOMPARE(total, size);
     }
 
     void treesDeeperThanPathMaxAreMeasuredInFull()
