@@ -1,8 +1,8 @@
 // The category screen with 100 000 items in one category: opening it (the first time and
-// again), "Deselect all", "Select all" and one toggle. For each action it prints the action's
-// own main-thread work (the call, up to the frame being asked for), the main-thread work up to
-// the scene graph's synchronisation (events, polish, layout, delegates) and the time until the
-// frame is on screen (frameSwapped), each measured on its own.
+// again), "Deselect all", "Select all", one toggle and scrolling a page. For each action it
+// prints the action's own main-thread work (the call, up to the frame being asked for), the
+// main-thread work up to the scene graph's synchronisation (events, polish, layout, delegates)
+// and the time until the frame is on screen (frameSwapped), each measured on its own.
 //
 //     cmake --build build/rel --target bench_ui_category
 //     xvfb-run -a -s "-screen 0 1280x800x24" build/rel/bench/bench_ui_category [items] [runs]
@@ -204,6 +204,12 @@ int main(int argc, char** argv)
         record(QStringLiteral("toggle it back"),
                timed(window, [&] { store.toggle(index, firstId); }));
         record(QStringLiteral("frame, nothing changed"), timed(window, [] {}));
+        // A page down and back up (Page Down, a fast wheel): rows that were not there come in.
+        const auto scrollBy = [&](qreal dy) {
+            view->setProperty("contentY", view->property("contentY").toReal() + dy);
+        };
+        record(QStringLiteral("scroll a page down"), timed(window, [&] { scrollBy(600); }));
+        record(QStringLiteral("scroll a page up"), timed(window, [&] { scrollBy(-600); }));
         // Opening again: the screen's QML is compiled by then, as on every visit after the first.
         delete view;
         view = nullptr;

@@ -73,7 +73,9 @@ ListView {
         actions.popup(currentItem, currentItem.width / 3, currentItem.height / 2)
     }
     ScrollBar.vertical: ScrollBar {}
-    cacheBuffer: 600
+    // Only the rows in sight are made: rows made ahead for scrolling were made with the
+    // screen, a third of the time it takes to open, and a page down took as long with them.
+    cacheBuffer: 0
     reuseItems: true
 
     model: FirstRowsModel {
