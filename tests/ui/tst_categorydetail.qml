@@ -306,7 +306,9 @@ TestCase {
         waitForRendering(detail)
         const current = detail.currentItem
         const top = current.mapToItem(detail, 0, 0).y
-        verify(top >= 0 && top + current.height <= detail.height, "the current row is off screen")
+        // Above the action bar that floats over the list's bottom, too.
+        verify(top >= 0 && top + current.height <= detail.height - detail.underActionBar,
+               "the current row is off screen or under the action bar: " + top)
         verify(current.keyboardCurrent)
 
         verify(current.selected)

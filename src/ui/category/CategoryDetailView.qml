@@ -52,7 +52,19 @@ ListView {
         }
         event.accepted = true
     }
-    onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
+    onCurrentIndexChanged: if (activeFocus) showCurrent()
+
+    // The window's action bar floats over this much of the list's bottom: the last rows scroll
+    // up from under it, and the current row is kept above it.
+    readonly property int underActionBar: 120
+    function showCurrent() {
+        positionViewAtIndex(currentIndex, ListView.Contain)
+        if (!currentItem)
+            return
+        const hidden = currentItem.y + currentItem.height - (contentY + height - underActionBar)
+        if (hidden > 0)
+            contentY = Math.min(contentY + hidden, originY + Math.max(0, contentHeight - height))
+    }
 
     // The current row's actions, for the keyboard. The menu (RowActionsMenu) is loaded and made
     // the first time it opens, not with the screen.
@@ -312,6 +324,6 @@ ListView {
                 onClicked: detail.showingAll = true
             }
         }
-        Item { Layout.preferredHeight: 120 }
+        Item { Layout.preferredHeight: detail.underActionBar }
     }
 }
