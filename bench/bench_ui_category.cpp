@@ -174,14 +174,20 @@ int main(int argc, char** argv)
             if (component->isError())
                 qFatal("%s", qPrintable(component->errorString()));
         }
-        view = qobject_cast<QQuickItem*>(component->createWithInitialProperties(
-            {{QStringLiteral("scanStore"), QVariant::fromValue(&store)},
-             {QStringLiteral("keptStore"), QVariant::fromValue(&kept)},
-             {QStringLiteral("category"), index}}));
+        // Made in the window from the start, as the window's createObject(parent) makes a
+        // screen: the frame it asks for is on its way while the rest is made.
+        QObject* made = component->beginCreate(engine.rootContext());
+        view = qobject_cast<QQuickItem*>(made);
         if (!view)
             qFatal("%s", qPrintable(component->errorString()));
         view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
+        component->setInitialProperties(
+            made, {{QStringLiteral("scanStore"), QVariant::fromValue(&store)},
+                   {QStringLiteral("keptStore"), QVariant::fromValue(&kept)},
+                   {QStringLiteral("category"), index},
+                   {QStringLiteral("width"), 1100},
+                   {QStringLiteral("height"), 720}});
+        component->completeCreate();
     };
     const QString firstId = store.items(category).constFirst().id.toString(QUuid::WithoutBraces);
 
