@@ -55,6 +55,7 @@ struct Frame {
     int length = 0;   // bytes of dirent records in the buffer
     int offset = 0;   // next record in the buffer
     int unshared = 0; // records before this one hold no folder to hand over
+    bool handedFrom = false; // a folder it lists went to another thread
     // Folders handed over while listed ahead in the buffer when the descriptor was closed,
     // (inode, position) in order: the buffer read again after reopening lists them afresh.
     std::vector<std::pair<ino_t, off_t>> handedAhead;
@@ -311,6 +312,7 @@ private:
                 if (child < 0)
                     continue;
                 entry->d_type = handedOver;
+                f.handedFrom = true;
                 sharing.share(child);
                 return d == depth && start == entryAt;
             }
@@ -341,14 +343,16 @@ private:
     void closeOldest()
     {
         Frame& oldest = frames_[lowestOpen_];
-        const char* buffer = bufferFor(lowestOpen_);
-        for (int at = oldest.offset; at < oldest.length;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            if (entry->d_type == handedOver)
-                oldest.handedAhead.emplace_back(entry->d_ino, entry->d_off);
+        if (oldest.handedFrom) {
+            const char* buffer = bufferFor(lowestOpen_);
+            for (int at = oldest.offset; at < oldest.length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                if (entry->d_type == handedOver)
+                    oldest.handedAhead.emplace_back(entry->d_ino, entry->d_off);
+            }
+            std::sort(oldest.handedAhead.begin(), oldest.handedAhead.end());
         }
-        std::sort(oldest.handedAhead.begin(), oldest.handedAhead.end());
         struct stat st;
         if (::fstat(oldest.fd, &st) == 0) {
             oldest.dev = st.st_dev;
