@@ -70,6 +70,18 @@ void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories
     QObject::disconnect(count);
     if (console.showsProgress)
         console.write(console.err, QStringLiteral("\r\033[K"));
+    // A cleanup moves such a folder whole with the item holding it, though its size was never
+    // counted: said before the totals, as the scan says it.
+    for (const CleanupCategory c : categories) {
+        for (const QByteArray& folder : store.results()->unreadable(c))
+            console.write(console.err, unreadableLine(folder, c));
+    }
+}
+
+QString unreadableLine(const QByteArray& folder, CleanupCategory category)
+{
+    return QStringLiteral("Could not read %1 (%2): not counted\n")
+        .arg(terminalPath(folder), Catalogue::title(category));
 }
 
 QByteArray jsonString(const QByteArray& raw)

@@ -120,8 +120,12 @@ QString terminalPath(const QByteArray& raw);
 // The terminal's progress line while a scan waits for `category`, drawn over the last one.
 QString scanningLine(CleanupCategory category, const QString& entries);
 
+// The line, for standard error, that says a folder of `category` could not be read, so what
+// it holds is not in the figures.
+QString unreadableLine(const QByteArray& folder, CleanupCategory category);
+
 // Scans the categories through the store, as the window does, drawing the category being
-// scanned on a terminal.
+// scanned on a terminal, and says each folder it could not read.
 void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories,
                       const Console& console);
 

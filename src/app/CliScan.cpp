@@ -176,8 +176,7 @@ int runScan(const Invocation& invocation, Console& console, const Services& serv
         const QList<ScanItem>& items = outcome.items;
         // Said as soon as known, on standard error, so a report on standard output stays whole.
         for (const QByteArray& folder : outcome.unreadable)
-            console.write(console.err, QStringLiteral("Could not read %1 (%2): not counted\n")
-                                           .arg(terminalPath(folder), Catalogue::title(c)));
+            console.write(console.err, unreadableLine(folder, c));
         if (json) {
             writeJsonCategory(console, c, items, outcome.unreadable, first);
         } else {

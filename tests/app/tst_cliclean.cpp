@@ -10,6 +10,7 @@
 #include "TempHome.h"
 #include "TestSuite.h"
 #include "ToolHome.h"
+#include "Unreadable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,11 +41,15 @@ QString binary()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/dustoria");
 }
 
-// Runs `dustoria clean` without a terminal (stdin is not a TTY).
-Run clean(const QStringList& args)
+// Runs `dustoria clean` without a terminal (stdin is not a TTY), as the user `lock` keeps out
+// when given.
+Run clean(const QStringList& args, const Unreadable* lock = nullptr)
 {
     QProcess process;
-    process.start(binary(), QStringList{QStringLiteral("clean")} + args);
+    QStringList command = QStringList{binary(), QStringLiteral("clean")} + args;
+    if (lock)
+        command = lock->asUser(command.first(), command.mid(1));
+    process.start(command.takeFirst(), command);
     process.closeWriteChannel();
     if (!process.waitForFinished(60'000))
         qFatal("dustoria did not finish");
@@ -270,6 +275,45 @@ private slots:
                      lines.value(1).endsWith("is not a folder"),
                  run.out.constData());
         QVERIFY(exists(a));
+    }
+
+    // A folder inside an item that the user cannot enter (left by a command run with sudo) goes
+    // to the Trash whole with the item, but its size was never counted: the command says so, as
+    // the scan does, next to totals that leave it out.
+    void unreadableFoldersInsideItemsAreSaid_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("text") << QStringList{"--yes"};
+        QTest::newRow("json") << QStringList{"--yes", "--json"};
+        QTest::newRow("dry run") << QStringList{"--dry-run"};
+    }
+    void unreadableFoldersInsideItemsAreSaid()
+    {
+        QFETCH(QStringList, args);
+        TempHome home;
+        const QByteArray readable = home.file(".cache/app/open/f", 3);
+        home.file(".cache/app/rootonly/big", 5000);
+        const QByteArray locked = home.path(".cache/app/rootonly");
+        const Unreadable lock(home.root, locked, Unreadable::Who::programs);
+        const Run run = clean(args, &lock);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, "Could not read " + locked + " (User Caches): not counted\n");
+        if (args.contains("--dry-run")) {
+            QVERIFY2(run.out.startsWith("   3 bytes  " + home.path(".cache/app") + '\n'),
+                     run.out.constData());
+            QVERIFY(exists(readable));
+            return;
+        }
+        if (args.contains("--json"))
+            QCOMPARE(QJsonDocument::fromJson(run.out).object().value("movedBytes").toInteger(), 3);
+        else
+            QVERIFY2(run.out.startsWith("Moved 3 bytes to the Trash \xe2\x80\xa2 1 item\n"),
+                     run.out.constData());
+        QVERIFY(!exists(readable));
+        const QByteArray moved = home.path(".local/share/Trash/files/app/rootonly");
+        QVERIFY(exists(moved));
+        // Kept out as the test too when it is not root: let the home be removed.
+        ::chmod(moved.constData(), 0755);
     }
 
     void asksOnATerminal_data()
