@@ -6,7 +6,8 @@
 //     floor_walker [--threads N] ROOT...
 //
 // Prints the total in bytes. Links are not followed; mounts are not checked (the bench homes
-// have none).
+// have none). A folder it could not open or read is counted on standard error and fails the
+// run, so a total that left something out is never taken for a floor.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +41,7 @@ struct Shared {
     std::atomic<int> waiting{0};
     std::atomic<int> queued{0};
     std::atomic<std::int64_t> total{0};
+    std::atomic<std::int64_t> unopened{0};
 };
 
 class Walker {
@@ -47,12 +50,15 @@ public:
 
     std::int64_t walk(int fd, int depth)
     {
-        if (int(buffers_.size()) <= depth)
+        // A thread's first folder may be one handed over, a level down.
+        while (int(buffers_.size()) <= depth)
             buffers_.push_back(std::make_unique<char[]>(bufferSize));
         char* buffer = buffers_[depth].get();
         std::int64_t sum = 0;
         for (;;) {
             const ssize_t n = ::getdents64(fd, buffer, bufferSize);
+            if (n < 0)
+                s_.unopened.fetch_add(1, std::memory_order_relaxed);
             if (n <= 0)
                 break;
             for (ssize_t at = 0; at < n;) {
@@ -78,8 +84,10 @@ public:
                     continue;
                 const int child =
                     ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (child < 0)
+                if (child < 0) {
+                    s_.unopened.fetch_add(1, std::memory_order_relaxed);
                     continue;
+                }
                 if (depth < shareDepth && s_.waiting.load(std::memory_order_relaxed) >
                                               s_.queued.load(std::memory_order_relaxed)) {
                     {
@@ -117,6 +125,8 @@ void work(Shared& s)
             fd = ::open(root, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0)
                 sum += walker.walk(fd, 0);
+            else if (errno != ENOENT)
+                s.unopened.fetch_add(1, std::memory_order_relaxed);
             lock.lock();
             continue;
         }
@@ -167,5 +177,10 @@ int main(int argc, char** argv)
     for (auto& h : helpers)
         h.join();
     std::printf("%lld\n", static_cast<long long>(s.total.load()));
+    if (const std::int64_t n = s.unopened.load(); n > 0) {
+        std::fprintf(stderr, "floor_walker: %lld folders could not be opened or read\n",
+                     static_cast<long long>(n));
+        return 1;
+    }
     return 0;
 }
