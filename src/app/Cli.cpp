@@ -70,8 +70,8 @@ void scanThroughStore(ScanStore& store, const QList<CleanupCategory>& categories
     QObject::disconnect(count);
     if (console.showsProgress)
         console.write(console.err, QStringLiteral("\r\033[K"));
-    // A cleanup moves such a folder whole with the item holding it, though its size was never
-    // counted: said before the totals, as the scan says it.
+    // Said as the scan says it, and before any totals: an item holding such a folder goes to
+    // the Trash whole, but what the folder holds is in none of the figures.
     for (const CleanupCategory c : categories) {
         for (const QByteArray& folder : store.results()->unreadable(c))
             console.write(console.err, unreadableLine(folder, c));
