@@ -78,25 +78,14 @@ RowBase {
     contentItem: Item {
         // The check box is drawn, not a control: a click anywhere on the row flips it, and the
         // row is the check box a screen reader reads.
-        Rectangle {
+        SelectionMark {
             id: check
             objectName: "itemCheck"
             anchors.verticalCenter: parent.verticalCenter
             x: 1
-            width: 16
-            height: 16
-            radius: Theme.radiusXS
-            color: row.selected ? row.accent : "transparent"
-            border.width: row.selected ? 0 : 1.5
-            border.color: Qt.rgba(1, 1, 1, row.hovered ? 0.55 : 0.35)
-            SymbolIcon {
-                anchors.centerIn: parent
-                visible: row.selected
-                name: "checkmark"
-                size: 10
-                bold: true
-                color: "white"
-            }
+            isOn: row.selected
+            hovered: row.hovered
+            accent: row.accent
         }
         Item {
             id: info

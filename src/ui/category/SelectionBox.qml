@@ -14,22 +14,11 @@ ButtonBase {
     focusRadius: Theme.radiusXS
 
     contentItem: Item {
-        Rectangle {
-            width: 16
-            height: 16
+        SelectionMark {
             anchors.centerIn: parent
-            radius: Theme.radiusXS
-            color: box.checked ? box.accent : "transparent"
-            border.width: box.checked ? 0 : 1.5
-            border.color: Qt.rgba(1, 1, 1, box.hovered ? 0.55 : 0.35)
-            SymbolIcon {
-                anchors.centerIn: parent
-                visible: box.checked
-                name: "checkmark"
-                size: 10
-                bold: true
-                color: "white"
-            }
+            isOn: box.checked
+            hovered: box.hovered
+            accent: box.accent
         }
     }
 }
