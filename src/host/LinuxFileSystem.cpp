@@ -250,7 +250,7 @@ bool LinuxFileSystem::list(const QByteArray& dir, std::vector<QByteArray>& child
             const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + at);
             at += entry->d_reclen;
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            if (isSelfOrParent(name))
                 continue;
             children.push_back(prefix + name);
         }

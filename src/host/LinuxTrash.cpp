@@ -1,6 +1,7 @@
 #include "LinuxTrash.h"
 
 #include "LinuxFileSystem.h"
+#include "LinuxTreeWalk.h"
 #include "TrashInfo.h"
 #include "XdgFolders.h"
 
@@ -473,7 +474,7 @@ private:
             f.offset += entry->d_reclen;
             f.resume = entry->d_off;
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            if (isSelfOrParent(name))
                 continue;
             if (!f.skip.isEmpty() && f.skip.contains(QByteArray(name)))
                 continue;

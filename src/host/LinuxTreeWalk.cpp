@@ -55,7 +55,8 @@ struct Frame {
     int length = 0;   // bytes of dirent records in the buffer
     int offset = 0;   // next record in the buffer
     int unshared = 0; // records before this one hold no folder to hand over
-    bool handedFrom = false; // a folder it lists went to another thread
+    // A folder it lists went to another thread.
+    bool handedFrom = false;
     // Folders handed over while listed ahead in the buffer when the descriptor was closed,
     // (inode, position) in order: the buffer read again after reopening lists them afresh.
     std::vector<std::pair<ino_t, off_t>> handedAhead;
@@ -216,7 +217,7 @@ public:
             f.offset += entry->d_reclen;
             f.resume = entry->d_off;
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            if (isSelfOrParent(name))
                 continue;
             ++seen;
             if (scope && scope->rules->markNames.matches(name)) {
@@ -302,8 +303,7 @@ private:
                 at += entry->d_reclen;
                 f.unshared = at;
                 const char* name = entry->d_name;
-                if (entry->d_type != DT_DIR ||
-                    (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+                if (entry->d_type != DT_DIR || isSelfOrParent(name))
                     continue;
                 if (scope && (scope->rules->markNames.matches(name) ||
                               isLeftOut(name, entry->d_ino, *scope)))

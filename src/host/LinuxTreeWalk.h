@@ -12,6 +12,12 @@
 
 namespace host {
 
+// "." and "..", which every listing of a folder passes over.
+inline bool isSelfOrParent(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 // Receives the subtrees a walk hands over to other threads.
 class WalkSharing {
 public:
