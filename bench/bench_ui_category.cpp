@@ -181,12 +181,12 @@ int main(int argc, char** argv)
         if (!view)
             qFatal("%s", qPrintable(component->errorString()));
         view->setParentItem(window.contentItem());
-        component->setInitialProperties(
-            made, {{QStringLiteral("scanStore"), QVariant::fromValue(&store)},
-                   {QStringLiteral("keptStore"), QVariant::fromValue(&kept)},
-                   {QStringLiteral("category"), index},
-                   {QStringLiteral("width"), 1100},
-                   {QStringLiteral("height"), 720}});
+        component->setInitialProperties(made,
+                                        {{QStringLiteral("scanStore"), QVariant::fromValue(&store)},
+                                         {QStringLiteral("keptStore"), QVariant::fromValue(&kept)},
+                                         {QStringLiteral("category"), index},
+                                         {QStringLiteral("width"), 1100},
+                                         {QStringLiteral("height"), 720}});
         component->completeCreate();
     };
     const QString firstId = store.items(category).constFirst().id.toString(QUuid::WithoutBraces);

@@ -10,8 +10,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <QtTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(DustoriaPlugin)
 
